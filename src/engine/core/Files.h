@@ -1,0 +1,67 @@
+#pragma once
+// Whole-file operations. Nothing here throws: every failure is a status
+// carrying a readable message.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Velmora::Ossward::Engine {
+
+struct IoStatus {
+  bool ok = true;
+  std::string message;
+  explicit operator bool() const { return ok; }
+  static IoStatus Ok() { return {}; }
+  static IoStatus Fail(std::string m) { return {false, std::move(m)}; }
+};
+
+template <class T>
+struct IoResult {
+  std::optional<T> value;
+  std::string message;
+  explicit operator bool() const { return value.has_value(); }
+};
+
+// The file operations behind Files::*, replaceable so that tests can inject
+// failures (a full disk, a torn write) at any step.
+class IFileSystem {
+ public:
+  virtual ~IFileSystem() = default;
+  virtual bool Exists(const std::string& path) = 0;
+  virtual IoResult<std::string> ReadAllText(const std::string& path) = 0;
+  // Create or replace. When durable, the data is flushed to the device
+  // before returning.
+  virtual IoStatus WriteAllText(const std::string& path, std::string_view text, bool durable) = 0;
+  virtual IoStatus Copy(const std::string& from, const std::string& to) = 0;
+  virtual IoStatus Delete(const std::string& path) = 0;
+  // Fails when `to` exists.
+  virtual IoStatus Move(const std::string& from, const std::string& to) = 0;
+  // Renames over an existing `to` in one step.
+  virtual IoStatus Replace(const std::string& from, const std::string& to) = 0;
+  virtual IoStatus CreateDirectories(const std::string& path) = 0;
+  // Flushes a folder's entries (after a rename) to the device.
+  virtual IoStatus SyncDirectory(const std::string& path) = 0;
+};
+
+// The real file system (std::filesystem with error codes, POSIX for fsync).
+IFileSystem& RealFileSystem();
+
+namespace Files {
+std::string Combine(std::string_view folder, std::string_view name);
+bool Exists(const std::string& path);
+IoResult<std::string> ReadAllText(const std::string& path);  // strips a UTF-8 byte-order mark
+[[nodiscard]] IoStatus WriteAllText(const std::string& path, std::string_view text, bool durable = false);
+[[nodiscard]] IoStatus Copy(const std::string& from, const std::string& to);  // replaces `to`
+[[nodiscard]] IoStatus Delete(const std::string& path);                      // missing file: ok
+[[nodiscard]] IoStatus Move(const std::string& from, const std::string& to); // fails if `to` exists
+[[nodiscard]] IoStatus Replace(const std::string& from, const std::string& to);
+[[nodiscard]] IoStatus CreateDirectories(const std::string& path);
+[[nodiscard]] IoStatus SyncDirectory(const std::string& path);
+
+// Tests swap the implementation; nullptr restores the real one.
+void SetFileSystem(IFileSystem* fs);
+IFileSystem& Current();
+}  // namespace Files
+
+}  // namespace Velmora::Ossward::Engine

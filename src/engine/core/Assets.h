@@ -1,0 +1,70 @@
+#pragma once
+// Content assets loaded by name: content/<folder>/<name>.json.
+//
+// Names come from content and, through sprite names, from ids in the
+// profile, so they are checked against [A-Za-z0-9_.-]+ before they become
+// paths: "../" can never leave the content root.
+//
+// Every instance is created and cached before its loader runs, so an asset
+// that refers to itself or to one that refers back (an enemy that summons
+// its own kind) resolves to the same shared instance. A failure is cached
+// too, logged once, and the asset reads as null from then on. Assets are
+// never unloaded while the process runs, so callers may keep plain pointers.
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include "engine/core/Json.h"
+
+namespace Velmora::Ossward::Engine::Assets {
+
+template <class T>
+using Loader = std::function<bool(const Json::Value& document, T& into, std::string& error)>;
+
+bool IsValidName(std::string_view name);
+
+// Sets the folder that holds content/<folder>/ trees and forgets every
+// cached result (instances already handed out stay alive).
+void SetContentRoot(std::filesystem::path root);
+const std::filesystem::path& ContentRoot();
+
+// content/<folder>/<name>.json, or empty when the name is not valid.
+std::filesystem::path PathFor(std::string_view folder, std::string_view name);
+
+// Forgets cached results; instances already handed out stay alive.
+void ClearCache();
+
+namespace Detail {
+struct TypeEntry {
+  std::string folder;
+  // Loads the document into a new instance held by `slot`.
+  std::function<bool(const Json::Value&, void* instance, std::string& error)> load;
+  std::function<std::shared_ptr<void>()> create;
+};
+void Register(std::type_index type, TypeEntry entry);
+// Returns the cached or freshly loaded instance, or null.
+void* Load(std::type_index type, std::string_view name);
+}  // namespace Detail
+
+template <class T>
+void RegisterType(std::string folder, Loader<T> loader) {
+  Detail::TypeEntry e;
+  e.folder = std::move(folder);
+  e.load = [loader = std::move(loader)](const Json::Value& doc, void* p, std::string& err) {
+    return loader(doc, *static_cast<T*>(p), err);
+  };
+  e.create = [] { return std::static_pointer_cast<void>(std::make_shared<T>()); };
+  Detail::Register(std::type_index(typeid(T)), std::move(e));
+}
+
+template <class T>
+const T* Load(std::string_view name) {
+  return static_cast<const T*>(Detail::Load(std::type_index(typeid(T)), name));
+}
+
+}  // namespace Velmora::Ossward::Engine::Assets

@@ -1,0 +1,100 @@
+#pragma once
+// The game's sprites and character rigs, found by name: one asset, named
+// "ArtCatalog". Every piece of art is optional; a lookup that finds nothing
+// gives null and the caller falls back on its own look.
+//
+// The catalogue holds sprite entries (which PNG under content/art/, which
+// rectangle of it, pivot, pixels per unit, nine-slice border); decoding the
+// image belongs to the drawing code.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Velmora::Ossward::Data {
+
+struct SpriteRect {
+  float x = 0, y = 0, width = 0, height = 0;
+};
+
+struct SpriteVector {
+  float x = 0, y = 0;
+};
+
+struct SpriteBorder {
+  float left = 0, bottom = 0, right = 0, top = 0;  // pixels
+};
+
+struct SpriteEntry {
+  std::string name;
+  std::string image;  // PNG path relative to content/art/
+  std::optional<SpriteRect> rect;  // pixels; none = the whole image
+  SpriteVector pivot{0.5f, 0.5f};  // normalised
+  float ppu = 100;
+  SpriteBorder border;
+};
+
+// Lets the dictionaries look up a string_view without building a string.
+struct NameHash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+class ArtCatalog {
+ public:
+  struct Part {
+    std::string name;
+    std::string sprite;  // name of a sprite of the same catalogue
+    SpriteVector position;  // pivot relative to the feet, world units
+    int order = 0;  // higher draws in front
+  };
+
+  struct Rig {
+    std::string id;
+    std::vector<Part> parts;
+    SpriteRect bounds;  // union of the parts around the feet, world units
+
+    const Part* Find(std::string_view partName) const {
+      for (const Part& p : parts)
+        if (p.name == partName) return &p;
+      return nullptr;
+    }
+  };
+
+  std::vector<Rig> rigs;
+  std::vector<SpriteEntry> sprites;
+
+  ArtCatalog() = default;
+  // Copies keep the lists and build their own dictionaries.
+  ArtCatalog(const ArtCatalog& o) : rigs(o.rigs), sprites(o.sprites) {}
+  ArtCatalog& operator=(const ArtCatalog& o) {
+    rigs = o.rigs;
+    sprites = o.sprites;
+    Invalidate();
+    return *this;
+  }
+
+  // The sprite of that name, or null; a later sprite of the same name wins.
+  const SpriteEntry* Sprite(std::string_view name) const;
+  // Null-name form: a null name finds nothing.
+  const SpriteEntry* Sprite(const char* name) const { return name ? Sprite(std::string_view(name)) : nullptr; }
+  // The rig with that id, or null; a later rig of the same id wins.
+  const Rig* FindRig(std::string_view id) const;
+  const Rig* FindRig(const char* id) const { return id ? FindRig(std::string_view(id)) : nullptr; }
+  const SpriteEntry* Portrait(std::string_view unitId) const { return Sprite("portrait_unit_" + std::string(unitId)); }
+  // Drops both dictionaries, so the next lookup rebuilds them from edited lists.
+  void Invalidate() {
+    m_Sprites.reset();
+    m_Rigs.reset();
+  }
+
+ private:
+  mutable std::optional<std::unordered_map<std::string, const Rig*, NameHash, std::equal_to<>>> m_Rigs;
+  mutable std::optional<std::unordered_map<std::string, const SpriteEntry*, NameHash, std::equal_to<>>> m_Sprites;
+};
+
+}  // namespace Velmora::Ossward::Data

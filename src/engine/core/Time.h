@@ -1,0 +1,29 @@
+#pragma once
+// Frame time. The loop advances it once per frame from the platform's real
+// delta (scripted in headless runs):
+// - unscaled delta = real delta;
+// - scaled delta = min(real delta, MaximumDeltaTime) x time scale, 0 while paused.
+
+#include <cstdint>
+
+namespace Velmora::Ossward::Engine::Time {
+
+constexpr float MaximumDeltaTime = 1.0f / 3;
+
+float DeltaTime();
+float UnscaledDeltaTime();
+double TimeSinceStart();        // scaled: the game clock
+double UnscaledTime();          // unscaled since start
+double TimeSinceScreenLoad();   // scaled
+double RealtimeSinceStartup();  // platform monotonic clock (virtual in headless)
+float TimeScale();
+void SetTimeScale(float scale);  // negative or non-finite scales are refused
+std::uint64_t FrameCount();      // frames begun so far
+
+namespace Detail {
+void BeginFrame(double realDelta);
+void ResetScreenLoad();
+void Reset();
+}  // namespace Detail
+
+}  // namespace Velmora::Ossward::Engine::Time

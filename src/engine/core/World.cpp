@@ -1,0 +1,397 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace Velmora::Ossward::Engine {
+
+World& World::Get() {
+  static World s_World;
+  return s_World;
+}
+
+void World::ReportException(const char* what, const Object* subject) {
+  std::string name;
+  if (auto* go = dynamic_cast<const GameObject*>(subject)) {
+    name = go->Name();
+  } else if (auto* c = dynamic_cast<const Component*>(subject)) {
+    name = c->Owner().Name();
+  }
+  std::string why = "an unknown exception";
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    why = e.what();
+  } catch (...) {
+  }
+  if (!subject) {
+    Log::Warning(std::string(what) + " failed: " + why);
+    return;
+  }
+  Log::Warning(std::string(what) + " of \"" + name + "\" failed: " + why);
+}
+
+void World::Reset() {
+  Routines::Clear();
+  m_Roots.clear();
+  m_Behaviours.clear();
+  m_RegistryHoles = false;
+  m_StartQueue.clear();
+  m_HeldList.clear();
+  m_HoldDepth = 0;
+  m_Pending.clear();
+  m_Delayed.clear();
+  m_Flushing = false;
+  auto objects = std::move(m_Objects);
+  m_Objects.clear();
+  objects.clear();  // destructors may look at the (now empty) World
+  m_Objects.clear();
+  m_Roots.clear();
+  m_Behaviours.clear();
+}
+
+void World::Register(std::unique_ptr<GameObject> go) {
+  go->m_Serial = m_NextSerial++;
+  GameObject* raw = go.get();
+  m_Objects.push_back(std::move(go));
+  if (m_Flushing) {
+    // Created by a teardown callback: it joins the dying batch.
+    MarkDestroyed(*raw);
+    m_Pending.push_back(raw);
+  }
+}
+
+void World::RegisterComponent(GameObject& go, Component& c) {
+  c.m_Serial = m_NextSerial++;
+  if (go.IsDestroyed()) c.m_Destroyed = true;
+  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    b->m_RegistryIndex = m_Behaviours.size();
+    m_Behaviours.push_back(b);
+  }
+}
+
+GameObject* World::FindRoot(std::string_view name) const {
+  for (Transform* t : m_Roots)
+    if (!t->Owner().IsDestroyed() && t->Owner().Name() == name) return &t->Owner();
+  return nullptr;
+}
+
+GameObject* World::FindPath(std::string_view path) const {
+  const auto slash = path.find('/');
+  GameObject* root = FindRoot(path.substr(0, slash));
+  if (!root || slash == std::string_view::npos) return root;
+  Transform* t = root->GetTransform().Find(path.substr(slash + 1));
+  return t ? &t->Owner() : nullptr;
+}
+
+namespace {
+GameObject* FindDeepUnder(Transform& t, std::string_view name) {
+  if (t.Owner().IsDestroyed()) return nullptr;
+  if (t.Owner().Name() == name) return &t.Owner();
+  for (Transform* c : t.Children())
+    if (auto* found = FindDeepUnder(*c, name)) return found;
+  return nullptr;
+}
+}  // namespace
+
+GameObject* World::FindDeep(std::string_view name) const {
+  for (Transform* t : m_Roots)
+    if (auto* found = FindDeepUnder(*t, name)) return found;
+  return nullptr;
+}
+
+// ---- activation ------------------------------------------------------------
+
+void World::PropagateActive(GameObject& go, bool parentActive) {
+  const bool now = go.m_ActiveSelf && parentActive;
+  if (now == go.m_ActiveInHierarchy) return;
+  // Flags first, for the whole subtree, so that every callback sees the
+  // final state.
+  struct Flags {
+    static void Set(GameObject& g, bool parent) {
+      g.m_ActiveInHierarchy = g.m_ActiveSelf && parent;
+      for (Transform* c : g.GetTransform().Children()) Set(c->Owner(), g.m_ActiveInHierarchy);
+    }
+  };
+  Flags::Set(go, parentActive);
+  if (now)
+    Activate(go);
+  else
+    Deactivate(go);
+}
+
+void World::WakeAndEnable(Behaviour& b) {
+  if (b.m_Held || b.IsDestroyed()) return;
+  GameObject& go = b.Owner();
+  if (!go.m_ActiveInHierarchy) return;
+  if (!b.m_Awoken) {
+    b.m_Awoken = true;
+    Guard("Awake", &b, [&b] { b.Awake(); });
+  }
+  if (b.m_Enabled && !b.m_EnableDelivered && go.m_ActiveInHierarchy && !b.IsDestroyed()) {
+    b.m_EnableDelivered = true;
+    if (!b.m_Started) QueueStart(b);
+    Guard("OnEnable", &b, [&b] { b.OnEnable(); });
+  }
+}
+
+void World::Disable(Behaviour& b) {
+  if (!b.m_EnableDelivered) return;
+  b.m_EnableDelivered = false;
+  Guard("OnDisable", &b, [&b] { b.OnDisable(); });
+}
+
+void World::QueueStart(Behaviour& b) {
+  if (b.m_StartQueued || b.m_Started) return;
+  b.m_StartQueued = true;
+  m_StartQueue.push_back(&b);
+}
+
+void World::Activate(GameObject& go) {
+  if (!go.m_ActiveInHierarchy || go.IsDestroyed()) return;
+  for (std::size_t i = 0; i < go.m_Components.size(); ++i) {
+    if (auto* b = dynamic_cast<Behaviour*>(go.m_Components[i].get())) WakeAndEnable(*b);
+    if (!go.m_ActiveInHierarchy) return;
+  }
+  const auto children = go.GetTransform().Children();
+  for (Transform* c : children)
+    if (c->Parent() == &go.GetTransform()) Activate(c->Owner());
+}
+
+void World::Deactivate(GameObject& go) {
+  if (go.m_ActiveInHierarchy) return;
+  for (std::size_t i = 0; i < go.m_Components.size(); ++i) {
+    if (auto* b = dynamic_cast<Behaviour*>(go.m_Components[i].get())) {
+      Disable(*b);
+      if (b->m_RoutineCount > 0) Routines::StopAll(*b);
+    }
+  }
+  const auto children = go.GetTransform().Children();
+  for (Transform* c : children)
+    if (c->Parent() == &go.GetTransform()) Deactivate(c->Owner());
+}
+
+void World::ReleaseLifecycle() {
+  if (m_HoldDepth == 0 || --m_HoldDepth > 0) return;
+  auto held = std::move(m_HeldList);
+  m_HeldList.clear();
+  // Creation order; each is released only at its turn, so an Awake that
+  // activates a later object does not wake it early.
+  for (Behaviour* b : held) {
+    b->m_Held = false;
+    WakeAndEnable(*b);
+  }
+}
+
+// ---- phases ----------------------------------------------------------------
+
+void World::RunStartPhase() {
+  while (!m_StartQueue.empty()) {
+    auto batch = std::move(m_StartQueue);
+    m_StartQueue.clear();
+    std::sort(batch.begin(), batch.end(), [](const Behaviour* a, const Behaviour* b) {
+      return static_cast<const Component*>(a)->m_Serial < static_cast<const Component*>(b)->m_Serial;
+    });
+    for (Behaviour* b : batch) {
+      b->m_StartQueued = false;
+      if (b->m_Started || !b->IsActiveAndEnabled()) continue;  // re-queued by its next OnEnable
+      b->m_Started = true;
+      Guard("Start", b, [b] { b->Start(); });
+    }
+  }
+}
+
+void World::SendApplicationPause(bool paused) {
+  const std::size_t n = m_Behaviours.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = m_Behaviours[i];
+    if (!b || !b->IsActiveAndEnabled()) continue;
+    Guard("OnApplicationPause", b, [b, paused] { b->OnApplicationPause(paused); });
+  }
+}
+
+void World::RunUpdatePhase() {
+  const std::size_t n = m_Behaviours.size();  // behaviours added now wait for the next frame
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = m_Behaviours[i];
+    if (!b || !b->m_Started || !b->m_EnableDelivered || b->IsDestroyed()) continue;
+    Guard("Update", b, [b] { b->Update(); });
+  }
+}
+
+void World::RunLateUpdatePhase() {
+  const std::size_t n = m_Behaviours.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Behaviour* b = m_Behaviours[i];
+    if (!b || !b->m_Started || !b->m_EnableDelivered || b->IsDestroyed()) continue;
+    Guard("LateUpdate", b, [b] { b->LateUpdate(); });
+  }
+}
+
+void World::RunDelayedDestroys() {
+  if (m_Delayed.empty()) return;
+  const double now = Time::TimeSinceStart();
+  auto due = std::partition(m_Delayed.begin(), m_Delayed.end(), [now](const Delayed& d) {
+    return !d.life.expired() && !d.obj->IsDestroyed() && now < d.due;
+  });
+  std::vector<Delayed> fire(due, m_Delayed.end());
+  m_Delayed.erase(due, m_Delayed.end());
+  for (const Delayed& d : fire)
+    if (!d.life.expired()) Destroy(d.obj);
+}
+
+void World::EndFrame() {
+  if (!m_RegistryHoles) return;
+  std::erase(m_Behaviours, nullptr);
+  for (std::size_t i = 0; i < m_Behaviours.size(); ++i) m_Behaviours[i]->m_RegistryIndex = i;
+  m_RegistryHoles = false;
+}
+
+// ---- destruction -----------------------------------------------------------
+
+void World::MarkDestroyed(GameObject& go) {
+  go.m_Destroyed = true;
+  for (auto& c : go.m_Components) c->m_Destroyed = true;
+  for (Transform* child : go.GetTransform().Children())
+    if (!child->Owner().IsDestroyed()) MarkDestroyed(child->Owner());
+}
+
+void World::Destroy(Object* obj) {
+  if (!obj || obj->IsDestroyed()) return;
+  if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    MarkDestroyed(*go);
+    m_Pending.push_back(go);
+    return;
+  }
+  if (auto* t = dynamic_cast<Transform*>(obj)) {
+    Log::Warning("A transform cannot be destroyed on its own; destroy \"" + t->Owner().Name() + "\" instead");
+    return;
+  }
+  obj->m_Destroyed = true;
+  m_Pending.push_back(obj);
+}
+
+void World::Destroy(Object* obj, float scaledSeconds) {
+  if (!obj || obj->IsDestroyed()) return;
+  if (!(scaledSeconds > 0)) {
+    Destroy(obj);
+    return;
+  }
+  m_Delayed.push_back({obj, obj->LifeToken(), Time::TimeSinceStart() + static_cast<double>(scaledSeconds)});
+}
+
+void World::KeepAcrossLoads(GameObject* root) {
+  if (!root || root->IsDestroyed()) return;
+  if (root->GetTransform().Parent()) {
+    Log::Warning("Only root objects can be kept across screen loads; \"" + root->Name() + "\" has a parent");
+    return;
+  }
+  root->m_KeepAcrossLoads = true;
+}
+
+void World::TearDownCallbacks(Component& c) {
+  auto* b = dynamic_cast<Behaviour*>(&c);
+  if (!b || b->m_TornDown) return;
+  b->m_TornDown = true;
+  Disable(*b);
+  if (b->m_Awoken) Guard("OnDestroy", b, [b] { b->OnDestroy(); });
+}
+
+void World::TearDownCallbacks(GameObject& go) {
+  const auto children = go.GetTransform().Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it)
+    if ((*it)->Owner().IsDestroyed()) TearDownCallbacks((*it)->Owner());
+  for (std::size_t i = 0; i < go.m_Components.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(go.m_Components[i].get());
+    if (b && !b->m_TornDown) Disable(*b);
+  }
+  for (std::size_t i = 0; i < go.m_Components.size(); ++i) TearDownCallbacks(*go.m_Components[i]);
+}
+
+void World::FlushDestroyed() {
+  if (m_Pending.empty() || m_Flushing) return;
+  m_Flushing = true;
+  for (std::size_t i = 0; i < m_Pending.size(); ++i) {
+    Object* o = m_Pending[i];
+    if (auto* go = dynamic_cast<GameObject*>(o))
+      TearDownCallbacks(*go);
+    else
+      TearDownCallbacks(*static_cast<Component*>(o));
+  }
+  m_Flushing = false;
+  FreeDestroyed();
+  m_Pending.clear();
+}
+
+void World::Unregister(Behaviour& b) {
+  if (b.m_RegistryIndex < m_Behaviours.size() && m_Behaviours[b.m_RegistryIndex] == &b) {
+    m_Behaviours[b.m_RegistryIndex] = nullptr;
+    m_RegistryHoles = true;
+  }
+  if (b.m_StartQueued) std::erase(m_StartQueue, &b);
+  if (b.m_Held) std::erase(m_HeldList, &b);
+  if (b.m_RoutineCount > 0) Routines::StopAll(b);
+}
+
+void World::FreeDestroyed() {
+  // Unlink first, while every pointer of the batch is still valid.
+  std::vector<Transform*> touchedParents;
+  for (auto& go : m_Objects) {
+    if (!go->IsDestroyed()) continue;
+    for (auto& c : go->m_Components)
+      if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(*b);
+    Transform& t = go->GetTransform();
+    if (!t.m_Parent) {
+      std::erase(m_Roots, &t);
+    } else if (!t.m_Parent->Owner().IsDestroyed()) {
+      std::erase(t.m_Parent->m_Children, &t);
+      touchedParents.push_back(t.m_Parent);
+    }
+  }
+  for (Object* o : m_Pending) {
+    if (dynamic_cast<GameObject*>(o)) continue;
+    auto* c = static_cast<Component*>(o);
+    GameObject& owner = c->Owner();
+    if (owner.IsDestroyed()) continue;  // freed with its object
+    if (auto* b = dynamic_cast<Behaviour*>(c)) Unregister(*b);
+    std::erase_if(owner.m_Components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+  }
+  std::erase_if(m_Objects, [](const std::unique_ptr<GameObject>& go) { return go->IsDestroyed(); });
+  for (Transform* p : touchedParents)
+    if (!p->Owner().IsDestroyed()) p->NotifyChildrenChanged();
+}
+
+void World::TearDownForLoad() {
+  const auto roots = m_Roots;
+  for (Transform* t : roots)
+    if (!t->Owner().m_KeepAcrossLoads) Destroy(&t->Owner());
+  FlushDestroyed();
+}
+
+void World::TearDownAll() {
+  for (int round = 0; round < 8 && !m_Objects.empty(); ++round) {
+    const auto roots = m_Roots;
+    for (Transform* t : roots) Destroy(&t->Owner());
+    FlushDestroyed();
+  }
+  m_Delayed.clear();
+  if (!m_Objects.empty()) Reset();
+}
+
+// ---- Behaviour -------------------------------------------------------------
+
+void Behaviour::SetEnabled(bool enabled) {
+  if (m_Enabled == enabled) return;
+  m_Enabled = enabled;
+  if (enabled)
+    World::Get().WakeAndEnable(*this);
+  else
+    World::Get().Disable(*this);
+}
+
+bool Behaviour::IsActiveAndEnabled() const { return m_EnableDelivered && !IsDestroyed(); }
+
+}  // namespace Velmora::Ossward::Engine

@@ -15,11 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace Velmora::Ossward::Data {
-// Defined with the item catalogue: Staff = 0, Armor = 1. The profile stores
-// the number, so the record needs no more than the type here.
-enum class ItemKind;
-}  // namespace Velmora::Ossward::Data
+#include "data/ItemKind.h"
 
 namespace Velmora::Ossward::Progress {
 

@@ -9,8 +9,8 @@
 namespace Velmora::Ossward::Progress {
 namespace {
 
-const Data::ItemKind Staff = static_cast<Data::ItemKind>(0);
-const Data::ItemKind Armor = static_cast<Data::ItemKind>(1);
+constexpr Data::ItemKind Staff = Data::ItemKind::Staff;
+constexpr Data::ItemKind Armor = Data::ItemKind::Armor;
 
 const std::vector<std::string> FieldOrder = {
     "version",       "gold",          "gems",

@@ -1,0 +1,58 @@
+#include "engine/render/Texture.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "common/Numeric.h"
+
+namespace Velmora::Ossward::Engine {
+namespace {
+std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(RoundToEven(Clamp01(v) * 255.0f)); }
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name, FilterMode filter, bool clamp) {
+  if (width <= 0 || height <= 0 || width > MaxSize || height > MaxSize) return nullptr;
+  std::shared_ptr<Texture> t(new Texture());
+  t->m_Width = width;
+  t->m_Height = height;
+  t->m_Name = std::move(name);
+  t->m_Filter = filter;
+  t->m_Clamp = clamp;
+  t->m_Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  static std::atomic<std::uint64_t> s_NextId{1};
+  t->m_Id = s_NextId++;
+  return t;
+}
+
+void Texture::SetPixelsTopDown(int x, int y, int width, int height, const std::uint8_t* rgba) {
+  if (!rgba || width <= 0 || height <= 0) return;
+  const int x0 = x < 0 ? 0 : x, x1 = x + width > m_Width ? m_Width : x + width;
+  if (x0 >= x1) return;
+  for (int row = 0; row < height; ++row) {
+    const int ty = y + height - 1 - row;  // the block's first row is its top
+    if (ty < 0 || ty >= m_Height) continue;
+    const std::uint8_t* src = rgba + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                      static_cast<std::size_t>(x0 - x)) * 4;
+    std::uint8_t* dst = m_Pixels.data() + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(m_Width) +
+                                           static_cast<std::size_t>(x0)) * 4;
+    std::memcpy(dst, src, static_cast<std::size_t>(x1 - x0) * 4);
+  }
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
+  m_Pixels[i] = ToByte(c.r);
+  m_Pixels[i + 1] = ToByte(c.g);
+  m_Pixels[i + 2] = ToByte(c.b);
+  m_Pixels[i + 3] = ToByte(c.a);
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return {0, 0, 0, 0};
+  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
+  return {m_Pixels[i] / 255.0f, m_Pixels[i + 1] / 255.0f, m_Pixels[i + 2] / 255.0f, m_Pixels[i + 3] / 255.0f};
+}
+
+}  // namespace Velmora::Ossward::Engine

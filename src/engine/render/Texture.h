@@ -1,0 +1,58 @@
+#pragma once
+// A CPU-side texture: pixels plus a version the backend compares against its
+// uploaded copy, so a texture changed with SetPixel reaches the screen only
+// after Apply, and an unchanged one is never uploaded again.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Velmora::Ossward::Engine {
+
+enum class FilterMode { Point, Bilinear };
+
+class Texture {
+ public:
+  // Null for a non-positive or absurd size.
+  static std::shared_ptr<Texture> Create(int width, int height, std::string name, FilterMode filter,
+                                         bool clamp = true);
+
+  // Pixel (0, 0) is the bottom-left corner; out-of-range writes are ignored.
+  void SetPixel(int x, int y, Color c);
+  Color GetPixel(int x, int y) const;
+  void Apply() { ++m_Version; }
+
+  int Width() const { return m_Width; }
+  int Height() const { return m_Height; }
+  const std::string& Name() const { return m_Name; }
+  FilterMode Filter() const { return m_Filter; }
+  bool Clamp() const { return m_Clamp; }
+  std::uint32_t Version() const { return m_Version; }
+  // RGBA8, rows bottom-up, as of the last SetPixel (Apply only bumps the version).
+  const std::vector<std::uint8_t>& Pixels() const { return m_Pixels; }
+  // Writes a block of RGBA8 pixels whose first row is the block's top row
+  // (image files and glyph bitmaps come that way), clipped to the texture.
+  // (x, y) is the block's bottom-left corner in texture pixels.
+  void SetPixelsTopDown(int x, int y, int width, int height, const std::uint8_t* rgba);
+  // Unique for the life of the process, unlike the address: a backend keys
+  // its uploaded copies by it so a new texture at a reused address is never
+  // mistaken for the old one.
+  std::uint64_t Id() const { return m_Id; }
+
+  static constexpr int MaxSize = 16384;
+
+ private:
+  Texture() = default;
+  int m_Width = 0, m_Height = 0;
+  std::string m_Name;
+  FilterMode m_Filter = FilterMode::Bilinear;
+  bool m_Clamp = true;
+  std::uint32_t m_Version = 0;
+  std::uint64_t m_Id = 0;
+  std::vector<std::uint8_t> m_Pixels;
+};
+
+}  // namespace Velmora::Ossward::Engine

@@ -1,0 +1,87 @@
+#pragma once
+// The current player profile and its file.
+//
+// Saving never leaves the folder without a readable profile: the new text is
+// written and flushed to "profile.json.tmp", the previous file is copied to
+// "profile.json.bak", and the temporary file is then renamed over the main
+// file in one step, after which the folder itself is flushed. A crash or a
+// power cut at any moment leaves either the old or the new profile in
+// "profile.json" (or, if the main file was already damaged, the good
+// backup).
+//
+// Loading reads the main file, then the backup, then starts a new profile;
+// it never writes. A file that cannot be read logs one warning and is
+// skipped. Failures of a save come back as a status: the in-memory profile
+// is kept as it is, `Saved` is not raised, and the next save writes it.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "common/Event.h"
+#include "engine/core/Files.h"
+#include "progress/PlayerProfile.h"
+
+namespace Velmora::Ossward::Progress {
+
+class ProfileStore {
+ public:
+  static constexpr std::string_view FileName = "profile.json";
+  // Where an older version of the game kept the highest cleared stage.
+  static constexpr std::string_view LegacyClearedKey = "campaign.cleared";
+
+  // The old ring items and the armour pieces that replaced them.
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> RingToArmor{{
+      {"ring_of_wisdom", "sage_hood"},
+      {"ring_of_greed", "robbers_gloves"},
+      {"ring_of_fortune", "lucky_cloak"},
+      {"ring_of_bones", "bone_plate"},
+      {"ring_of_regrowth", "moss_robe"},
+      {"ring_of_swiftness", "bat_boots"},
+      {"ring_of_mana", "mana_helm"},
+      {"ring_of_prayer", "dark_vestment"},
+      {"ring_of_souls", "soul_belt"},
+      {"ring_of_the_jar", "jar_pack"},
+  }};
+
+  // Raised at the end of every successful Save, in subscription order.
+  static inline Event<> Saved;
+
+  // Loaded on first use; never missing.
+  static PlayerProfile& Current();
+
+  // Writes the current profile (nothing in memory-only mode or before
+  // anything was loaded) and raises Saved. On failure: nothing raised, one
+  // warning logged, the status names the step that failed.
+  static Engine::IoStatus Save();
+
+  // Empty means the application's persistent data folder.
+  static const std::string& FolderOverride();
+  static void SetFolderOverride(std::string folder);
+  static std::string Folder();
+  static std::string FilePath();
+  static std::string BackupPath();
+  static std::string TempPath();
+
+  // The steps of loading, public so that tools and tests can run them one by
+  // one. Load reads main file, backup, or makes a seeded new profile.
+  static PlayerProfile Load();
+  // None when the file is missing (silently) or unreadable (with a warning).
+  static std::optional<PlayerProfile> Read(const std::string& path);
+  // Repairs any profile read from disk and brings older formats up to date.
+  static void Migrate(PlayerProfile& profile);
+  static std::string RenameLegacyFields(std::string json);
+  // The armour id that replaced an old ring id, or empty.
+  static std::string_view ArmorForRing(std::string_view ringId);
+
+  // Starts over: a new profile, the legacy seed forgotten, then a save.
+  static Engine::IoStatus Reset();
+  // Later saves write nothing but still raise Saved.
+  static void UseInMemory(PlayerProfile profile);
+  // Drops the current profile; the next Current loads from disk again.
+  static void Unload();
+};
+
+}  // namespace Velmora::Ossward::Progress

@@ -2,21 +2,10 @@
 
 #include "common/Numeric.h"
 #include "progress/Inventory.h"
+#include "progress/ItemPool.h"
 #include "progress/Wallet.h"
 
 namespace Velmora::Ossward::Progress {
-
-namespace {
-
-// A staff without a spell has no id to own, so it is left out of the pool.
-std::vector<const Data::StaffItem*> DrawableStaffs(const Data::ItemCatalog& items) {
-  std::vector<const Data::StaffItem*> staffs;
-  for (const auto& staff : items.staffs)
-    if (staff.spell != nullptr) staffs.push_back(&staff);
-  return staffs;
-}
-
-}  // namespace
 
 int Shop::GachaPrice(const Data::ShopConfig& shop, int count) {
   if (count < TenDraws) return Wallet::Saturate(static_cast<long long>(count) * shop.gachaOneGems);
@@ -24,7 +13,7 @@ int Shop::GachaPrice(const Data::ShopConfig& shop, int count) {
 }
 
 int Shop::PoolSize(const Data::ItemCatalog& items) {
-  return static_cast<int>(DrawableStaffs(items).size() + items.armor.size());
+  return static_cast<int>(StaffsWithSpell(items).size() + items.armor.size());
 }
 
 bool Shop::CanDraw(const PlayerProfile& profile, const Data::ItemCatalog& items, const Data::ShopConfig& shop,
@@ -40,7 +29,7 @@ std::optional<std::vector<GachaDraw>> Shop::TryDraw(PlayerProfile& profile, cons
   if (!CanDraw(profile, items, shop, count)) return std::nullopt;
   Wallet::Spend(profile.gems, GachaPrice(shop, count));
   const int cap = Inventory::EnhancementCap(profile, items);
-  const auto staffs = DrawableStaffs(items);
+  const auto staffs = StaffsWithSpell(items);
   const int staffCount = static_cast<int>(staffs.size());
   const int poolSize = PoolSize(items);
 

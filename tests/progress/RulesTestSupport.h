@@ -27,6 +27,7 @@ class ScriptedRandom : public Random {
     int bound;  // integer draws only
 
     bool operator==(const Call&) const = default;
+    friend void PrintTo(const Call& c, std::ostream* os) { *os << c.kind << c.bound; }
   };
 
   ScriptedRandom() : Random(0) {}

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Velmora::Ossward::Localization {
+
+// Whether a code point is a letter (general category L), from a range table
+// generated once from the Unicode character database.
+bool IsLetter(char32_t c);
+
+}  // namespace Velmora::Ossward::Localization

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "RulesTestSupport.h"
 #include "progress/Shop.h"
 
@@ -74,6 +76,19 @@ TEST_F(ShopTest, CanDrawNeedsGemsRoomAndAPool) {
       EXPECT_TRUE(random.Calls().empty());
     }
   }
+}
+
+TEST_F(ShopTest, DrawsNeedAFreshUidForEveryNewCopy) {
+  profile.gems = 300;
+  profile.nextItemUid = INT_MAX - 9;
+  EXPECT_FALSE(Shop::CanDraw(profile, items, shop, 10));
+  EXPECT_TRUE(Shop::CanDraw(profile, items, shop, 9));
+  ScriptedRandom random(std::vector<int>(9, 0));
+  const auto draws = Shop::TryDraw(profile, items, shop, 9, random);
+  ASSERT_TRUE(draws.has_value());
+  // One copy raised to the cap of 5, then three more copies.
+  EXPECT_EQ(draws->back().uid, INT_MAX - 6);
+  EXPECT_EQ(profile.nextItemUid, INT_MAX - 5);
 }
 
 TEST_F(ShopTest, PoolIsStaffsWithASpellThenArmour) {

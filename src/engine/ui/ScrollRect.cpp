@@ -89,7 +89,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (!content || !IsActiveAndEnabled()) return;
   m_Dragging = true;
   m_Velocity = {};
-  m_DragStartPointer = ToCanvas(e.position);
+  // From the press, so the content stays under the finger across the threshold.
+  m_DragStartPointer = ToCanvas(e.pressPosition);
   m_DragStartContent = content->AnchoredPosition();
   m_LastDragContent = m_DragStartContent;
   m_LastDragTime = Time::UnscaledTime();

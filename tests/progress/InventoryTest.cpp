@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "RulesTestSupport.h"
+#include "progress/HeroSkills.h"
 #include "progress/Inventory.h"
 
 namespace Velmora::Ossward::Progress {
@@ -308,6 +309,31 @@ TEST_F(InventoryTest, ArmorBonusesUseTheArmorEnhancementBonus) {
   Inventory::AddArmorBonuses(bonuses, profile, catalog);
   EXPECT_FLOAT_EQ(bonuses.luck, 0.5f + (0.1f + 0.02f * 7.0f));
   EXPECT_EQ(bonuses.armorEnhancement, 2);
+}
+
+TEST_F(InventoryTest, LearnedArmorEnhancementRaisesEveryEquippedPiece) {
+  // The battle set-up sums the skills first, then adds the armour on top.
+  Data::HeroSkillCatalog skills;
+  Data::HeroSkill mastery;
+  mastery.id = "armor_mastery";
+  mastery.effect = Data::HeroSkillEffect::ArmorEnhancement;
+  mastery.perLevel = 1;
+  Data::HeroSkill greed;
+  greed.id = "greed";
+  greed.effect = Data::HeroSkillEffect::Gold;
+  greed.perLevel = 0.05f;
+  skills.skills = {mastery, greed};
+  catalog.armor.push_back(Armor("robbers_gloves", ArmorEffect::Gold, 0.2f, 0.01f));
+  profile.SetSkillLevel("armor_mastery", 2);
+  profile.SetSkillLevel("greed", 4);
+  profile.items = {ItemEntry{1, ItemKind::Armor, "lucky_cloak", 5}, ItemEntry{2, ItemKind::Armor, "robbers_gloves", 0}};
+  profile.equippedArmor = {2, 1};
+
+  auto bonuses = HeroSkills::Bonuses(profile, &skills);
+  Inventory::AddArmorBonuses(bonuses, profile, catalog);
+  EXPECT_EQ(bonuses.armorEnhancement, 2);
+  EXPECT_FLOAT_EQ(bonuses.luck, 0.24f);
+  EXPECT_FLOAT_EQ(bonuses.gold, 0.05f * 4 + (0.2f + 0.01f * 2));
 }
 
 TEST_F(InventoryTest, EveryArmorEffectFeedsItsOwnBonus) {

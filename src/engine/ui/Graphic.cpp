@@ -11,16 +11,12 @@ namespace {
 std::uint8_t Byte(float v) { return static_cast<std::uint8_t>(RoundToEven(Clamp01(v) * 255.0f)); }
 }  // namespace
 
-Vertex UiDrawContext::MakeVertex(Vector2 p, Vector2 uv, Color c) const {
+Vertex UiDrawContext::Colored(Color c) {
   Vertex v;
-  v.x = p.x * scale;
-  v.y = screenHeight - p.y * scale;
   v.r = Byte(c.r);
   v.g = Byte(c.g);
   v.b = Byte(c.b);
   v.a = Byte(c.a);
-  v.u = uv.x;
-  v.v = 1.0f - uv.y;
   return v;
 }
 

@@ -20,7 +20,17 @@ struct UiDrawContext {
   float screenHeight = 0;
   const ClipRect* clip = nullptr;  // output pixels, or null
 
-  Vertex MakeVertex(Vector2 canvasPoint, Vector2 uvUp, Color c) const;
+  // The colour in vertex bytes; converted once per graphic, not per vertex.
+  static Vertex Colored(Color c);
+  // `colored` carries the colour; position and UVs are filled in.
+  Vertex MakeVertex(Vector2 canvasPoint, Vector2 uvUp, const Vertex& colored) const {
+    Vertex v = colored;
+    v.x = canvasPoint.x * scale;
+    v.y = screenHeight - canvasPoint.y * scale;
+    v.u = uvUp.x;
+    v.v = 1.0f - uvUp.y;
+    return v;
+  }
 };
 
 class Graphic : public Behaviour {

@@ -12,7 +12,7 @@ void Image::Populate(UiDrawContext& ctx) {
   m_Quads.clear();
   ImageGeometry::Build(rt->CanvasRect(), rt->Pivot(), sprite, m_Shape, m_Quads);
   if (m_Quads.empty()) return;
-  const Color c = DrawnColor();
+  const Vertex c = UiDrawContext::Colored(DrawnColor());
   DrawItem& item = ctx.list.Begin(DrawItem::Kind::Sprite, sprite ? sprite->GetTexture() : nullptr, ctx.clip);
   for (const UiQuad& q : m_Quads) {
     const Vector2 mn = q.rect.Min(), mx = q.rect.Max();

@@ -83,7 +83,7 @@ void Text::Populate(UiDrawContext& ctx) {
   const RectTransform* rt = GetRectTransform();
   const Rect rect = rt->CanvasRect();
   const float top = rect.y + rect.height;
-  const Color c = DrawnColor();
+  const Vertex c = UiDrawContext::Colored(DrawnColor());
   const int pixelSize = RoundToEven(r.fontSize * ctx.scale);
   DrawItem& item = ctx.list.Begin(DrawItem::Kind::Text, nullptr, ctx.clip);
   for (const PlacedGlyph& g : r.glyphs) {

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "UiFixture.h"
+#include "engine/core/Screens.h"
 
 namespace Velmora::Ossward::Engine::UiTesting {
 namespace {
@@ -242,6 +243,32 @@ TEST_F(PointerEventsTest, SpriteSwapShowsStateSpritesAndFallsBackToNormal) {
   EXPECT_EQ(img->ActiveSprite(), normal.get());
   host.Step(10);
   EXPECT_FLOAT_EQ(img->Tint().a, 0.502f);
+}
+
+TEST_F(PointerEventsTest, ScreenLoadDropsPressesAndTheSelection) {
+  static int s_Clicks[2];
+  s_Clicks[0] = s_Clicks[1] = 0;
+  for (int i = 0; i < 2; ++i) {
+    Screens::Register("UiScreen" + std::to_string(i), [i] {
+      RectTransform* c = MakeCanvas("Screen", 0.5f);
+      AddButton(c, "Go", {0, 0}, {300, 120}, s_Clicks[i]);
+    });
+  }
+  host.Boot("UiScreen0");
+  // A recipe-built screen takes clicks on its first frame.
+  EXPECT_EQ(host.Click("Screen/Go").hitPath, "Screen/Go");
+  EXPECT_EQ(s_Clicks[0], 1);
+
+  host.PointerDown(host.ScreenCenter("Screen/Go"), 1);
+  ASSERT_NE(EventSystem::Current().CurrentSelected(), nullptr);
+  Screens::Load("UiScreen1");
+  host.Step();
+  EXPECT_EQ(host.CurrentScreen(), "UiScreen1");
+  EXPECT_EQ(EventSystem::Current().CurrentSelected(), nullptr);
+  EXPECT_FALSE(EventSystem::Current().IsPressed(1));
+  host.PointerUp(host.ScreenCenter("Screen/Go"), 1);
+  EXPECT_EQ(s_Clicks[1], 0) << "a press from the old screen never clicks the new one";
+  EXPECT_EQ(s_Clicks[0], 1);
 }
 
 TEST_F(PointerEventsTest, ClickOnAMissingPathFailsWithTheMissingSegment) {

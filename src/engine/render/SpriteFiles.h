@@ -1,0 +1,61 @@
+#pragma once
+// Sprites from image files. The engine core decodes nothing itself: a
+// backend installs a decoder (SDL2_image in the SDL backend). Without one,
+// as in headless tests, only the PNG header is read and the texture has the
+// image's size with transparent pixels, so sizes, aspects and borders are
+// right without the cost of decoding art nobody will see.
+//
+// Textures are shared per file, so the sprites of one sheet use one texture
+// (and one batch). Nothing is unloaded: assets live for the process.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+namespace Velmora::Ossward::Engine {
+
+struct DecodedImage {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgba;  // width * height * 4, top row first
+};
+
+// False with a message when the file cannot be read or decoded.
+using ImageDecoder = std::function<bool(const std::filesystem::path&, DecodedImage&, std::string& error)>;
+
+struct SpriteImport {
+  std::optional<RectInt> rect;  // pixels from the image's bottom-left; none = the whole image
+  Vector2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100;
+  Vector4 border;  // left, bottom, right, top in pixels
+  std::string name;
+  FilterMode filter = FilterMode::Bilinear;
+};
+
+namespace SpriteFiles {
+
+void SetDecoder(ImageDecoder decoder);
+bool HasDecoder();
+
+// The image's texture, decoded once per path and filter. Null with a
+// message in `error` (and one log line per path) when it cannot be read.
+std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, FilterMode filter,
+                                     std::string* error = nullptr);
+// A sprite over that texture; null when the image cannot be read.
+std::shared_ptr<const Sprite> LoadSprite(const std::filesystem::path& file, const SpriteImport& import);
+
+// Width and height from a PNG's header (no decoding).
+bool ReadPngSize(const std::filesystem::path& file, int& width, int& height, std::string& error);
+
+// Forgets cached textures and failures (tests).
+void ClearCache();
+
+}  // namespace SpriteFiles
+}  // namespace Velmora::Ossward::Engine

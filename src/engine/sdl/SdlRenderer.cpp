@@ -1,0 +1,269 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "common/Numeric.h"
+#include "engine/render/FrameDrawing.h"
+#include "engine/render/GlyphAtlas.h"
+#include "engine/render/Texture.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/text/FontEngine.h"
+
+namespace Velmora::Ossward::Engine {
+
+// The draw list's vertex is laid out as SDL's, so runs copy straight across.
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+SDL_Vertex ToSdl(const Vertex& v) {
+  SDL_Vertex s;
+  std::memcpy(&s, &v, sizeof s);
+  return s;
+}
+
+SDL_Rect ToSdlRect(const ClipRect& c) {
+  const int x0 = FloorToInt(c.x), y0 = FloorToInt(c.y);
+  const int x1 = static_cast<int>(std::ceil(c.x + c.width)), y1 = static_cast<int>(std::ceil(c.y + c.height));
+  return {x0, y0, x1 > x0 ? x1 - x0 : 0, y1 > y0 ? y1 - y0 : 0};
+}
+}  // namespace
+
+SdlRenderer::~SdlRenderer() {
+  for (auto& [id, c] : m_Textures)
+    if (c.texture) SDL_DestroyTexture(c.texture);
+}
+
+SDL_Texture* SdlRenderer::Prepare(const Texture* texture) {
+  if (!texture) return nullptr;
+  Cached& c = m_Textures[texture->Id()];
+  c.lastUsed = m_Frame;
+  const int w = texture->Width(), h = texture->Height();
+  if (c.texture && c.version == texture->Version() && c.width == w && c.height == h) return c.texture;
+  if (c.texture && (c.width != w || c.height != h)) {
+    SDL_DestroyTexture(c.texture);
+    c.texture = nullptr;
+  }
+  if (!c.texture) {
+    c.texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!c.texture) return nullptr;
+    c.width = w;
+    c.height = h;
+    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(c.texture,
+                            texture->Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  }
+  // Our rows run bottom-up; SDL wants the top row first.
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  m_Upload.resize(row * static_cast<std::size_t>(h));
+  const std::uint8_t* src = texture->Pixels().data();
+  for (int y = 0; y < h; ++y)
+    std::memcpy(m_Upload.data() + static_cast<std::size_t>(y) * row,
+                src + static_cast<std::size_t>(h - 1 - y) * row, row);
+  SDL_UpdateTexture(c.texture, nullptr, m_Upload.data(), static_cast<int>(row));
+  c.version = texture->Version();
+  ++m_Stats.uploads;
+  return c.texture;
+}
+
+void SdlRenderer::Flush() {
+  if (!m_HaveRun || m_RunIndices.empty()) {
+    m_RunVertices.clear();
+    m_RunIndices.clear();
+    return;
+  }
+  if (m_RunClipped) {
+    const SDL_Rect r = ToSdlRect(m_RunClip);
+    SDL_RenderSetClipRect(m_Renderer, &r);
+  } else {
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+  }
+  SDL_Texture* tex = Prepare(m_RunTexture);
+  if (m_RunTexture && !tex) {  // an upload failed: draw nothing rather than white boxes
+    m_RunVertices.clear();
+    m_RunIndices.clear();
+    return;
+  }
+  SDL_RenderGeometry(m_Renderer, tex, m_RunVertices.data(), static_cast<int>(m_RunVertices.size()),
+                     m_RunIndices.data(), static_cast<int>(m_RunIndices.size()));
+  ++m_Stats.calls;
+  m_Stats.triangles += static_cast<std::uint32_t>(m_RunIndices.size() / 3);
+  m_RunVertices.clear();
+  m_RunIndices.clear();
+}
+
+void SdlRenderer::Render(const DrawList& list, Color clear) {
+  ++m_Frame;
+  m_Stats = {};
+  std::uint8_t c[4];
+  ColorToBytes(clear, c);
+  SDL_RenderSetClipRect(m_Renderer, nullptr);
+  SDL_SetRenderDrawColor(m_Renderer, c[0], c[1], c[2], c[3]);
+  SDL_RenderClear(m_Renderer);
+
+  IFontEngine* fonts = Fonts::Engine();
+  GlyphAtlas* atlas = fonts ? &GlyphAtlas::Shared(*fonts) : nullptr;
+  // Rasterise every new glyph first, so each atlas page is uploaded once
+  // with all of this frame's glyphs.
+  if (atlas)
+    for (const DrawItem& item : list.items)
+      if (item.kind == DrawItem::Kind::Text)
+        for (std::uint32_t k = 0; k < item.glyphCount && item.firstGlyph + k < list.glyphs.size(); ++k) {
+          const GlyphRef& g = list.glyphs[item.firstGlyph + k];
+          atlas->Get(g.face, g.codepoint, g.pixelSize, g.bold, 0);
+        }
+
+  m_HaveRun = false;
+  auto startRun = [&](const Texture* texture, const DrawItem& item) {
+    const bool sameClip = item.clipped ? (m_RunClipped && m_RunClip == item.clip) : !m_RunClipped;
+    if (m_HaveRun && m_RunTexture == texture && sameClip) return;
+    Flush();
+    m_HaveRun = true;
+    m_RunTexture = texture;
+    m_RunClipped = item.clipped;
+    m_RunClip = item.clip;
+  };
+
+  for (const DrawItem& item : list.items) {
+    if (item.kind == DrawItem::Kind::Sprite) {
+      if (item.firstVertex + item.vertexCount > list.vertices.size() ||
+          item.firstIndex + item.indexCount > list.indices.size())
+        continue;  // a malformed item is skipped, never read past the end
+      startRun(item.texture, item);
+      const int base = static_cast<int>(m_RunVertices.size());
+      for (std::uint32_t i = 0; i < item.vertexCount; ++i) m_RunVertices.push_back(ToSdl(list.vertices[item.firstVertex + i]));
+      for (std::uint32_t i = 0; i < item.indexCount; ++i) {
+        const std::uint32_t idx = list.indices[item.firstIndex + i];
+        if (idx >= item.vertexCount) continue;
+        m_RunIndices.push_back(base + static_cast<int>(idx));
+      }
+      continue;
+    }
+    if (!atlas) continue;
+    for (std::uint32_t k = 0; k < item.glyphCount; ++k) {
+      const std::uint32_t gi = item.firstGlyph + k, vi = item.firstVertex + k * 4;
+      if (gi >= list.glyphs.size() || vi + 4 > list.vertices.size()) break;
+      const GlyphRef& ref = list.glyphs[gi];
+      const AtlasGlyph& g = atlas->Get(ref.face, ref.codepoint, ref.pixelSize, ref.bold, 0);
+      if (!g.texture) continue;
+      const Vertex& tint = list.vertices[vi];
+      if (tint.a == 0) continue;
+      startRun(g.texture, item);
+      // Whole pixels keep interface text crisp.
+      const float x0 = static_cast<float>(RoundToEven(ref.penX) + g.bearingX);
+      const float y0 = static_cast<float>(RoundToEven(ref.baselineY) - g.bearingY);
+      const float x1 = x0 + static_cast<float>(g.width), y1 = y0 + static_cast<float>(g.height);
+      const int base = static_cast<int>(m_RunVertices.size());
+      auto corner = [&](float x, float y, float u, float v) {
+        Vertex q = tint;
+        q.x = x;
+        q.y = y;
+        q.u = u;
+        q.v = v;
+        m_RunVertices.push_back(ToSdl(q));
+      };
+      corner(x0, y0, g.uvMin.x, g.uvMin.y);
+      corner(x1, y0, g.uvMax.x, g.uvMin.y);
+      corner(x1, y1, g.uvMax.x, g.uvMax.y);
+      corner(x0, y1, g.uvMin.x, g.uvMax.y);
+      for (int i : {0, 1, 2, 0, 2, 3}) m_RunIndices.push_back(base + i);
+    }
+  }
+  Flush();
+  SDL_RenderSetClipRect(m_Renderer, nullptr);
+  if (m_Frame % 60 == 0) Evict();
+  m_Stats.textures = static_cast<std::uint32_t>(m_Textures.size());
+}
+
+void SdlRenderer::Evict() {
+  for (auto it = m_Textures.begin(); it != m_Textures.end();) {
+    if (it->second.lastUsed + EvictAfterFrames >= m_Frame) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    it = m_Textures.erase(it);
+  }
+}
+
+// ---------------------------------------------------------------------------
+
+OffscreenRenderer::~OffscreenRenderer() { Destroy(); }
+
+void OffscreenRenderer::Destroy() {
+  m_Drawer.reset();
+  if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+  if (m_Surface) SDL_FreeSurface(m_Surface);
+  m_Renderer = nullptr;
+  m_Surface = nullptr;
+  m_Size = {};
+}
+
+bool OffscreenRenderer::Resize(Vector2Int size, std::string& error) {
+  if (size.x <= 0 || size.y <= 0 || size.x > Texture::MaxSize || size.y > Texture::MaxSize) {
+    error = "unusable picture size " + std::to_string(size.x) + "x" + std::to_string(size.y);
+    return false;
+  }
+  if (m_Surface && m_Size == size) return true;
+  Destroy();
+  m_Surface = SDL_CreateRGBSurfaceWithFormat(0, size.x, size.y, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!m_Surface) {
+    error = std::string("no surface for the picture: ") + SDL_GetError();
+    return false;
+  }
+  m_Renderer = SDL_CreateSoftwareRenderer(m_Surface);
+  if (!m_Renderer) {
+    error = std::string("no software renderer: ") + SDL_GetError();
+    Destroy();
+    return false;
+  }
+  SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+  m_Drawer = std::make_unique<SdlRenderer>(m_Renderer);
+  m_Size = size;
+  return true;
+}
+
+bool OffscreenRenderer::Render(const DrawList& list, Color clear, std::string& error) {
+  if (!m_Drawer) {
+    error = "the offscreen renderer has no surface";
+    return false;
+  }
+  m_Drawer->Render(list, clear);
+  SDL_RenderFlush(m_Renderer);
+  return true;
+}
+
+bool OffscreenRenderer::SavePng(const std::filesystem::path& png, std::string& error) const {
+  if (!m_Surface) {
+    error = "nothing has been drawn";
+    return false;
+  }
+  if (IMG_SavePNG(m_Surface, png.string().c_str()) != 0) {
+    error = std::string("cannot write ") + png.string() + ": " + IMG_GetError();
+    return false;
+  }
+  return true;
+}
+
+Color OffscreenRenderer::PixelAt(int x, int y) const {
+  if (!m_Surface || x < 0 || y < 0 || x >= m_Surface->w || y >= m_Surface->h) return {0, 0, 0, 0};
+  const auto* p = static_cast<const std::uint8_t*>(m_Surface->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Surface->pitch) +
+                  static_cast<std::size_t>(x) * 4;
+  return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+}
+
+void OffscreenRenderer::InstallSnapshotWriter() {
+  FrameDrawing::SetSnapshotWriter([](const DrawList& list, Vector2Int size, Color clear,
+                                     const std::filesystem::path& png, std::string& error) {
+    static OffscreenRenderer s_Offscreen;
+    return s_Offscreen.Resize(size, error) && s_Offscreen.Render(list, clear, error) &&
+           s_Offscreen.SavePng(png, error);
+  });
+}
+
+}  // namespace Velmora::Ossward::Engine

@@ -1,0 +1,95 @@
+#pragma once
+// Draws the current World the way a player would see it, on the software
+// renderer, and reads pixels back. Output pixels are y down from the top.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/headless/TestHost.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/FrameDrawing.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/TtfFontEngine.h"
+
+namespace Velmora::Ossward::Engine::Testing {
+
+inline std::shared_ptr<const Sprite> SolidSprite(Color c, float pixelsPerUnit = 4, std::string name = "Solid") {
+  auto tex = Texture::Create(4, 4, name, FilterMode::Point);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, c);
+  tex->Apply();
+  return Sprite::Create(tex, {0, 0, 4, 4}, {0.5f, 0.5f}, pixelsPerUnit, {}, std::move(name));
+}
+
+// Close enough to tell colours apart after 8-bit blending.
+inline bool Near(Color a, Color b, float tolerance = 0.02f) {
+  auto close = [&](float x, float y) { return x - y <= tolerance && y - x <= tolerance; };
+  return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b);
+}
+
+inline std::string Describe(Color c) {
+  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
+         std::to_string(c.a) + ")";
+}
+
+class SnapshotTest : public ::testing::Test {
+ protected:
+  static constexpr int Width = 400, Height = 200;
+  static constexpr float OrthoSize = 5;  // 20 output pixels per world unit
+  static constexpr float PixelsPerUnit = Height / (2 * OrthoSize);
+
+  explicit SnapshotTest(bool realFonts = false) : m_Host(MakeOptions(realFonts)) {}
+
+  static TestHost::Options MakeOptions(bool realFonts) {
+    TestHost::Options o;
+    o.width = Width;
+    o.height = Height;
+    o.realFonts = realFonts;
+    return o;
+  }
+
+  Camera& MakeCamera(Vector3 position = {0, 0, -10}) {
+    auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->SetOrthographicSize(OrthoSize);
+    cam->SetBackgroundColor(Color::Black());
+    cam->GetTransform().SetPosition(position);
+    return *cam;
+  }
+
+  SpriteRenderer& MakeSprite(const std::string& name, const Sprite* sprite, int order, Vector2 at,
+                             Transform* parent = nullptr) {
+    auto* r = GameObject::Create(name, parent)->AddComponent<SpriteRenderer>();
+    r->SetSprite(sprite);
+    r->SetSortingOrder(order);
+    r->GetTransform().SetLocalPosition(at);
+    return *r;
+  }
+
+  void Draw() {
+    FrameDrawing::Build(m_List, {Width, Height});
+    std::string error;
+    ASSERT_TRUE(m_Offscreen.Resize({Width, Height}, error)) << error;
+    ASSERT_TRUE(m_Offscreen.Render(m_List, FrameDrawing::ClearColor(), error)) << error;
+  }
+
+  Color Pixel(int x, int y) const { return m_Offscreen.PixelAt(x, y); }
+  // The output pixel under a world point of the default camera.
+  Color WorldPixel(Vector2 world) const {
+    const int x = static_cast<int>(Width / 2 + world.x * PixelsPerUnit);
+    const int y = static_cast<int>(Height / 2 - world.y * PixelsPerUnit);
+    return Pixel(x, y);
+  }
+
+  TestHost m_Host;
+  DrawList m_List;
+  OffscreenRenderer m_Offscreen;
+};
+
+}  // namespace Velmora::Ossward::Engine::Testing

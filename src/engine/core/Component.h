@@ -15,7 +15,9 @@ class Transform;
 
 class Component : public Object {
  public:
+  Component() : Object(Kind::Component) {}
   GameObject& Owner() const { return *m_Owner; }
+  bool IsBehaviour() const { return ObjectKind() == Kind::Behaviour; }
   Transform& GetTransform() const;
   template <class T>
   T* GetComponent() const;
@@ -28,12 +30,16 @@ class Component : public Object {
  private:
   friend class GameObject;
   friend class World;
+  friend class Transform;
+  friend class Behaviour;
+  explicit Component(Kind kind) : Object(kind) {}
   GameObject* m_Owner = nullptr;
   std::uint64_t m_Serial = 0;  // creation order across the World
 };
 
 class Behaviour : public Component {
  public:
+  Behaviour() : Component(Kind::Behaviour) {}
   bool Enabled() const { return m_Enabled; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;

@@ -8,7 +8,7 @@ namespace {
 GameObject::TransformFactory s_RectFactory = nullptr;
 }
 
-GameObject::GameObject(std::string name) : m_Name(std::move(name)) {}
+GameObject::GameObject(std::string name) : Object(Kind::GameObject), m_Name(std::move(name)) {}
 GameObject::~GameObject() = default;
 
 void GameObject::SetRectTransformFactory(TransformFactory factory) { s_RectFactory = factory; }
@@ -54,7 +54,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, const std::function<void(C
   World::Get().RegisterComponent(*this, comp);
   World::Guard("OnAttached", &comp, [&comp] { comp.OnAttached(); });
   if (init) World::Guard("component set-up", &comp, [&] { init(comp); });
-  if (auto* b = dynamic_cast<Behaviour*>(&comp)) {
+  if (auto* b = AsBehaviour(&comp)) {
     auto& world = World::Get();
     if (IsDestroyed()) {
       b->m_Destroyed = true;

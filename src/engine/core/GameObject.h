@@ -114,6 +114,7 @@ class GameObject final : public Object {
   friend class World;
   friend class Transform;
   explicit GameObject(std::string name);
+  static Behaviour* AsBehaviour(Component* c) { return c->IsBehaviour() ? static_cast<Behaviour*>(c) : nullptr; }
   static GameObject* CreateWithTransform(std::string name, Transform* parent, std::unique_ptr<Transform> t);
   void Attach(std::unique_ptr<Component> c, const std::function<void(Component&)>& init);
 

@@ -11,7 +11,7 @@ class World;
 
 class Object {
  public:
-  Object() : m_Life(std::make_shared<char>(0)) {}
+  Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() = default;
@@ -19,14 +19,25 @@ class Object {
   // True from the moment Destroy() is called on it or on an ancestor, long
   // before its memory is freed at the end of the frame.
   bool IsDestroyed() const { return m_Destroyed; }
-  // Expires when the memory is freed; Ref<T> watches it.
-  const std::shared_ptr<const void>& LifeToken() const { return m_Life; }
+  // Expires when the memory is freed; Ref<T> watches it. Made on first
+  // request: most objects are never watched.
+  const std::shared_ptr<const void>& LifeToken() const {
+    if (!m_Life) m_Life = std::make_shared<char>(0);
+    return m_Life;
+  }
+
+ protected:
+  // What the object is, so that the World's hot loops need no dynamic_cast.
+  enum class Kind : unsigned char { Other, GameObject, Component, Transform, Behaviour };
+  explicit Object(Kind kind) : m_Kind(kind) {}
+  Kind ObjectKind() const { return m_Kind; }
 
  private:
   friend class World;
   friend class GameObject;
+  Kind m_Kind = Kind::Other;
   bool m_Destroyed = false;
-  std::shared_ptr<const void> m_Life;
+  mutable std::shared_ptr<const void> m_Life;
 };
 
 // Liveness-checked pointer for anything that can outlive what it points to

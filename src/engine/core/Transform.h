@@ -15,6 +15,7 @@ class RectTransform;
 
 class Transform : public Component {
  public:
+  Transform() : Component(Kind::Transform) {}
   Transform* Parent() const { return m_Parent; }
   // A local placement by default: the local values are kept and the world
   // position follows the new parent. Refuses a parent inside its own subtree.
@@ -77,6 +78,7 @@ class Transform : public Component {
   mutable Affine2D m_World{};
   mutable float m_WorldZ = 0;
   mutable bool m_WorldDirty = true;
+  bool m_CompactPending = false;  // the World is removing dead children
 };
 
 }  // namespace Velmora::Ossward::Engine

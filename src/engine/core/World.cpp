@@ -67,7 +67,7 @@ void World::Register(std::unique_ptr<GameObject> go) {
 void World::RegisterComponent(GameObject& go, Component& c) {
   c.m_Serial = m_NextSerial++;
   if (go.IsDestroyed()) c.m_Destroyed = true;
-  if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+  if (auto* b = GameObject::AsBehaviour(&c)) {
     b->m_RegistryIndex = m_Behaviours.size();
     m_Behaviours.push_back(b);
   }
@@ -153,7 +153,7 @@ void World::QueueStart(Behaviour& b) {
 void World::Activate(GameObject& go) {
   if (!go.m_ActiveInHierarchy || go.IsDestroyed()) return;
   for (std::size_t i = 0; i < go.m_Components.size(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(go.m_Components[i].get())) WakeAndEnable(*b);
+    if (auto* b = GameObject::AsBehaviour(go.m_Components[i].get())) WakeAndEnable(*b);
     if (!go.m_ActiveInHierarchy) return;
   }
   const auto children = go.GetTransform().Children();
@@ -164,7 +164,7 @@ void World::Activate(GameObject& go) {
 void World::Deactivate(GameObject& go) {
   if (go.m_ActiveInHierarchy) return;
   for (std::size_t i = 0; i < go.m_Components.size(); ++i) {
-    if (auto* b = dynamic_cast<Behaviour*>(go.m_Components[i].get())) {
+    if (auto* b = GameObject::AsBehaviour(go.m_Components[i].get())) {
       Disable(*b);
       if (b->m_RoutineCount > 0) Routines::StopAll(*b);
     }
@@ -261,12 +261,14 @@ void World::MarkDestroyed(GameObject& go) {
 
 void World::Destroy(Object* obj) {
   if (!obj || obj->IsDestroyed()) return;
-  if (auto* go = dynamic_cast<GameObject*>(obj)) {
+  if (obj->m_Kind == Object::Kind::GameObject) {
+    auto* go = static_cast<GameObject*>(obj);
     MarkDestroyed(*go);
     m_Pending.push_back(go);
     return;
   }
-  if (auto* t = dynamic_cast<Transform*>(obj)) {
+  if (obj->m_Kind == Object::Kind::Transform) {
+    auto* t = static_cast<Transform*>(obj);
     Log::Warning("A transform cannot be destroyed on its own; destroy \"" + t->Owner().Name() + "\" instead");
     return;
   }
@@ -293,7 +295,7 @@ void World::KeepAcrossLoads(GameObject* root) {
 }
 
 void World::TearDownCallbacks(Component& c) {
-  auto* b = dynamic_cast<Behaviour*>(&c);
+  auto* b = GameObject::AsBehaviour(&c);
   if (!b || b->m_TornDown) return;
   b->m_TornDown = true;
   Disable(*b);
@@ -305,7 +307,7 @@ void World::TearDownCallbacks(GameObject& go) {
   for (auto it = children.rbegin(); it != children.rend(); ++it)
     if ((*it)->Owner().IsDestroyed()) TearDownCallbacks((*it)->Owner());
   for (std::size_t i = 0; i < go.m_Components.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(go.m_Components[i].get());
+    auto* b = GameObject::AsBehaviour(go.m_Components[i].get());
     if (b && !b->m_TornDown) Disable(*b);
   }
   for (std::size_t i = 0; i < go.m_Components.size(); ++i) TearDownCallbacks(*go.m_Components[i]);
@@ -316,8 +318,8 @@ void World::FlushDestroyed() {
   m_Flushing = true;
   for (std::size_t i = 0; i < m_Pending.size(); ++i) {
     Object* o = m_Pending[i];
-    if (auto* go = dynamic_cast<GameObject*>(o))
-      TearDownCallbacks(*go);
+    if (o->m_Kind == Object::Kind::GameObject)
+      TearDownCallbacks(*static_cast<GameObject*>(o));
     else
       TearDownCallbacks(*static_cast<Component*>(o));
   }
@@ -331,37 +333,50 @@ void World::Unregister(Behaviour& b) {
     m_Behaviours[b.m_RegistryIndex] = nullptr;
     m_RegistryHoles = true;
   }
-  if (b.m_StartQueued) std::erase(m_StartQueue, &b);
-  if (b.m_Held) std::erase(m_HeldList, &b);
+  // The queues are compacted once per flush rather than per behaviour.
+  if (b.m_StartQueued || b.m_Held) m_QueuesHaveDead = true;
   if (b.m_RoutineCount > 0) Routines::StopAll(b);
 }
 
 void World::FreeDestroyed() {
-  // Unlink first, while every pointer of the batch is still valid.
+  // Unlink first, while every pointer of the batch is still valid. Each
+  // sibling list is compacted once, so a large batch stays linear.
   std::vector<Transform*> touchedParents;
+  bool rootsTouched = false;
   for (auto& go : m_Objects) {
     if (!go->IsDestroyed()) continue;
     for (auto& c : go->m_Components)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) Unregister(*b);
-    Transform& t = go->GetTransform();
-    if (!t.m_Parent) {
-      std::erase(m_Roots, &t);
-    } else if (!t.m_Parent->Owner().IsDestroyed()) {
-      std::erase(t.m_Parent->m_Children, &t);
-      touchedParents.push_back(t.m_Parent);
+      if (auto* b = GameObject::AsBehaviour(c.get())) Unregister(*b);
+    Transform* parent = go->GetTransform().m_Parent;
+    if (!parent) {
+      rootsTouched = true;
+    } else if (!parent->Owner().IsDestroyed() && !parent->m_CompactPending) {
+      parent->m_CompactPending = true;
+      touchedParents.push_back(parent);
     }
   }
+  if (m_QueuesHaveDead) {
+    const auto gone = [](const Behaviour* b) { return b->IsDestroyed(); };
+    std::erase_if(m_StartQueue, gone);
+    std::erase_if(m_HeldList, gone);
+    m_QueuesHaveDead = false;
+  }
+  const auto dead = [](const Transform* t) { return t->Owner().IsDestroyed(); };
+  if (rootsTouched) std::erase_if(m_Roots, dead);
+  for (Transform* p : touchedParents) {
+    std::erase_if(p->m_Children, dead);
+    p->m_CompactPending = false;
+  }
   for (Object* o : m_Pending) {
-    if (dynamic_cast<GameObject*>(o)) continue;
+    if (o->m_Kind == Object::Kind::GameObject) continue;
     auto* c = static_cast<Component*>(o);
     GameObject& owner = c->Owner();
     if (owner.IsDestroyed()) continue;  // freed with its object
-    if (auto* b = dynamic_cast<Behaviour*>(c)) Unregister(*b);
+    if (auto* b = GameObject::AsBehaviour(c)) Unregister(*b);
     std::erase_if(owner.m_Components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
   }
   std::erase_if(m_Objects, [](const std::unique_ptr<GameObject>& go) { return go->IsDestroyed(); });
-  for (Transform* p : touchedParents)
-    if (!p->Owner().IsDestroyed()) p->NotifyChildrenChanged();
+  for (Transform* p : touchedParents) p->NotifyChildrenChanged();
 }
 
 void World::TearDownForLoad() {

@@ -111,6 +111,7 @@ class World {
   bool m_RegistryHoles = false;
   std::vector<Behaviour*> m_StartQueue;
   std::vector<Behaviour*> m_HeldList;
+  bool m_QueuesHaveDead = false;
   int m_HoldDepth = 0;
   std::vector<Object*> m_Pending;  // destroyed, awaiting teardown
   bool m_Flushing = false;

@@ -1,0 +1,195 @@
+#include "engine/sdl/SdlPlatform.h"
+
+#include "engine/core/Log.h"
+
+namespace Velmora::Ossward::Engine {
+
+namespace {
+bool MapKey(SDL_Keycode code, Key& out) {
+  switch (code) {
+    case SDLK_LEFT: out = Key::Left; return true;
+    case SDLK_RIGHT: out = Key::Right; return true;
+    case SDLK_a: out = Key::A; return true;
+    case SDLK_d: out = Key::D; return true;
+    case SDLK_1: case SDLK_KP_1: out = Key::Alpha1; return true;
+    case SDLK_2: case SDLK_KP_2: out = Key::Alpha2; return true;
+    case SDLK_3: case SDLK_KP_3: out = Key::Alpha3; return true;
+    case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Escape; return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+SdlPlatform::~SdlPlatform() { Close(); }
+
+bool SdlPlatform::Open(const Options& options, std::string& error) {
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  // Touches arrive as finger events; synthesised mouse events would double every tap.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = std::string("SDL could not start its video: ") + SDL_GetError();
+    return false;
+  }
+  m_VideoInitialised = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                              options.height, flags);
+  if (!m_Window) {
+    error = std::string("The window could not be opened: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(m_Window, 320, 180);
+  Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  m_Renderer = SDL_CreateRenderer(m_Window, -1, rflags);
+  if (!m_Renderer) {
+    Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); using the software one");
+    m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!m_Renderer) {
+    error = std::string("No renderer for the window: ") + SDL_GetError();
+    Close();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  // Without vsync the loop would spin a core flat out; cap it instead.
+  m_CapFrames = SDL_GetRendererInfo(m_Renderer, &info) != 0 || (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0;
+  m_CounterStart = SDL_GetPerformanceCounter();
+  m_CounterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+  return true;
+}
+
+void SdlPlatform::Close() {
+  if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+  if (m_Window) SDL_DestroyWindow(m_Window);
+  m_Renderer = nullptr;
+  m_Window = nullptr;
+  if (m_VideoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  m_VideoInitialised = false;
+}
+
+Vector2Int SdlPlatform::ScreenSize() {
+  int w = 0, h = 0;
+  if (m_Renderer && SDL_GetRendererOutputSize(m_Renderer, &w, &h) == 0 && w > 0 && h > 0) return {w, h};
+  if (m_Window) SDL_GetWindowSize(m_Window, &w, &h);
+  return {w > 0 ? w : 1, h > 0 ? h : 1};
+}
+
+double SdlPlatform::RealSeconds() {
+  return static_cast<double>(SDL_GetPerformanceCounter() - m_CounterStart) * m_CounterPeriod;
+}
+
+Vector2 SdlPlatform::ToScreen(float windowX, float windowY) {
+  int ww = 1, wh = 1;
+  if (m_Window) SDL_GetWindowSize(m_Window, &ww, &wh);
+  const Vector2Int out = ScreenSize();
+  const float sx = ww > 0 ? static_cast<float>(out.x) / static_cast<float>(ww) : 1.0f;
+  const float sy = wh > 0 ? static_cast<float>(out.y) / static_cast<float>(wh) : 1.0f;
+  return {windowX * sx, static_cast<float>(out.y) - windowY * sy};
+}
+
+Vector2 SdlPlatform::FingerToScreen(float normX, float normY) {
+  const Vector2Int out = ScreenSize();
+  return {normX * static_cast<float>(out.x), static_cast<float>(out.y) * (1.0f - normY)};
+}
+
+void SdlPlatform::PollEvents(PlatformEvents& out) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        out.quit = true;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        Key k;
+        if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, k)) out.keys.push_back({k, e.type == SDL_KEYDOWN});
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        m_MouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+        out.pointers.push_back({m_MouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
+                                ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), {}, false});
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        out.pointers.push_back({PointerEvent::Kind::Move, 0,
+                                ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), {}, false});
+        break;
+      case SDL_MOUSEWHEEL: {
+        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        int mx = 0, my = 0;
+        SDL_GetMouseState(&mx, &my);
+        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        out.pointers.push_back({PointerEvent::Kind::Wheel, 0, ToScreen(static_cast<float>(mx), static_cast<float>(my)),
+                                {e.wheel.preciseX * flip, e.wheel.preciseY * flip}, false});
+        break;
+      }
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                          : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                   : PointerEvent::Kind::Move;
+        // Finger ids are 64-bit and arbitrary; keep them clear of the mouse's 0.
+        const int id = 1 + static_cast<int>(static_cast<Uint64>(e.tfinger.fingerId) & 0x3fffffff);
+        out.pointers.push_back({kind, id, FingerToScreen(e.tfinger.x, e.tfinger.y), {}, true});
+        break;
+      }
+      case SDL_APP_WILLENTERBACKGROUND:
+        out.pauses.push_back(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        out.pauses.push_back(false);
+        break;
+      case SDL_WINDOWEVENT:
+        // Restored also follows an un-maximise; only a restore from minimised resumes.
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !m_Minimised) {
+          m_Minimised = true;
+          out.pauses.push_back(true);
+        }
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED && m_Minimised) {
+          m_Minimised = false;
+          out.pauses.push_back(false);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void SdlPlatform::Present() {
+  if (!m_Renderer) return;
+  if (m_Presenter) {
+    m_Presenter(m_Renderer);
+  } else {
+    SDL_SetRenderDrawColor(m_Renderer, 18, 16, 24, 255);
+    SDL_RenderClear(m_Renderer);
+  }
+  SDL_RenderPresent(m_Renderer);
+  if (m_CapFrames) {
+    constexpr double MinFrameSeconds = 1.0 / 240;
+    const double now = RealSeconds();
+    const double spare = MinFrameSeconds - (now - m_LastPresent);
+    if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000.0) + 1);
+    m_LastPresent = RealSeconds();
+  }
+}
+
+std::filesystem::path SdlPlatform::DefaultDataPath() {
+  char* path = SDL_GetPrefPath("Velmora", "Ossward");
+  if (!path) {
+    Log::Warning(std::string("SDL has no data folder for the game: ") + SDL_GetError());
+    return {};
+  }
+  std::filesystem::path p(path);
+  SDL_free(path);
+  return p;
+}
+
+}  // namespace Velmora::Ossward::Engine

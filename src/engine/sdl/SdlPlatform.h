@@ -1,0 +1,66 @@
+#pragma once
+// The desktop/phone backend: one resizable window, real time from the
+// performance counter, and SDL events turned into keys, pointers and
+// application pause. Drawing is left to a presenter; without one the frame
+// is cleared to a dark colour.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/platform/IPlatform.h"
+
+namespace Velmora::Ossward::Engine {
+
+class SdlPlatform : public IPlatform {
+ public:
+  struct Options {
+    std::string title = "Ossward";
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+  };
+
+  SdlPlatform() = default;
+  ~SdlPlatform() override;
+  SdlPlatform(const SdlPlatform&) = delete;
+  SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+  // Opens the window; false (with the reason in `error`) when SDL cannot.
+  bool Open(const Options& options, std::string& error);
+  void Close();
+
+  Vector2Int ScreenSize() override;
+  double RealSeconds() override;
+  void PollEvents(PlatformEvents& out) override;
+  void Present() override;
+
+  SDL_Window* Window() const { return m_Window; }
+  SDL_Renderer* Renderer() const { return m_Renderer; }
+  // Replaces the dark clear; called once per frame before SDL_RenderPresent.
+  void SetPresenter(std::function<void(SDL_Renderer*)> presenter) { m_Presenter = std::move(presenter); }
+
+  // SDL's per-user folder for this game (SDL_GetPrefPath); empty when SDL
+  // cannot provide one.
+  static std::filesystem::path DefaultDataPath();
+
+ private:
+  // Window coordinates (y down) to output pixels (y up).
+  Vector2 ToScreen(float windowX, float windowY);
+  Vector2 FingerToScreen(float normX, float normY);
+
+  SDL_Window* m_Window = nullptr;
+  SDL_Renderer* m_Renderer = nullptr;
+  std::function<void(SDL_Renderer*)> m_Presenter;
+  Uint64 m_CounterStart = 0;
+  double m_CounterPeriod = 0;
+  bool m_VideoInitialised = false;
+  bool m_MouseDown = false;
+  bool m_Minimised = false;
+  bool m_CapFrames = false;
+  double m_LastPresent = 0;
+};
+
+}  // namespace Velmora::Ossward::Engine

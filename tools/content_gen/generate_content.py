@@ -93,8 +93,8 @@ UNITS = [
 
 # The stage from which the campaign expects each unit to be owned (missions and
 # destiny hands only ask for these), from the gold the earlier stages pay.
-UNIT_OWNED_FROM = {"skeleton_soldier": 1, "skeleton_archer": 5, "zombie_brute": 9, "ghoul": 13,
-                   "corpse_golem": 18, "plague_thrower": 26, "death_knight": 34, "banshee": 44, "bone_dragon": 56}
+UNIT_OWNED_FROM = {"skeleton_soldier": 1, "skeleton_archer": 5, "zombie_brute": 9, "ghoul": 14,
+                   "corpse_golem": 24, "plague_thrower": 34, "death_knight": 46, "banshee": 60, "bone_dragon": 76}
 
 # ---- kingdom soldiers -------------------------------------------------------
 SOLDIERS = [
@@ -122,39 +122,39 @@ SOLDIERS = [
 
 # One boss per boss stage (12, 24, ..., 120).
 BOSSES = [
-    dict(id="militia_captain", hp=3000, attack=40, attackInterval=1.5, moveSpeed=30, range=45, threat=100,
+    dict(id="militia_captain", hp=4000, attack=40, attackInterval=1.5, moveSpeed=30, range=45, threat=100,
          pattern="ShieldBash", patternChance=0.25, patternValue=80, patternSeconds=1,
-         summons="militia", summonInterval=12, summonCount=2, ko="민병대장", en="Militia Captain"),
-    dict(id="court_magician", hp=5200, attack=45, attackInterval=1.8, moveSpeed=28, range=260, attackStyle="Ranged",
-         threat=150, pattern="Polymorph", patternInterval=9, patternRadius=420, patternSeconds=4,
-         summons="slinger", summonInterval=14, summonCount=2, ko="궁정 마법사", en="Court Magician"),
-    dict(id="iron_sentinel", hp=8500, attack=70, attackInterval=2.0, moveSpeed=25, range=60, threat=200,
+         summons="militia", summonInterval=15, summonCount=2, ko="민병대장", en="Militia Captain"),
+    dict(id="court_magician", hp=6000, attack=40, attackInterval=1.8, moveSpeed=28, range=260, attackStyle="Ranged",
+         threat=150, pattern="Polymorph", patternInterval=10, patternRadius=420, patternSeconds=4,
+         summons="slinger", summonInterval=15, summonCount=1, ko="궁정 마법사", en="Court Magician"),
+    dict(id="iron_sentinel", hp=9000, attack=55, attackInterval=2.0, moveSpeed=25, range=60, threat=200,
          pattern="Sweep", patternValue=3, ko="강철 파수꾼", en="Iron Sentinel"),
-    dict(id="shadow_inquisitor", hp=11000, attack=80, attackInterval=1.2, moveSpeed=40, range=45, threat=250,
-         pattern="Teleport", patternInterval=7, patternRadius=350,
-         summons="thief", summonInterval=10, summonCount=2, ko="그림자 심문관", en="Shadow Inquisitor"),
-    dict(id="high_priestess", hp=15000, attack=60, attackInterval=1.6, moveSpeed=26, range=240, attackStyle="Ranged",
-         threat=300, pattern="HolyAura", patternRadius=300, patternValue=25,
-         summons="village_guard", summonInterval=12, summonCount=3, ko="대사제", en="High Priestess"),
-    dict(id="grand_templar", hp=20000, attack=110, attackInterval=1.6, moveSpeed=30, range=50, threat=350,
-         pattern="Purify", summons="mace_monk", summonInterval=16, summonCount=1, ko="대성기사", en="Grand Templar"),
-    dict(id="dragon_rider", hp=26000, attack=120, attackInterval=2.2, moveSpeed=35, range=200, attackStyle="Ranged",
-         targetStyle="Area", areaRadius=140, threat=400, pattern="Breath", patternChance=0.3, patternSeconds=1.2,
+    dict(id="shadow_inquisitor", hp=9000, attack=70, attackInterval=1.2, moveSpeed=40, range=45, threat=250,
+         pattern="Teleport", patternInterval=8, patternRadius=250,
+         summons="thief", summonInterval=15, summonCount=1, ko="그림자 심문관", en="Shadow Inquisitor"),
+    dict(id="high_priestess", hp=15000, attack=50, attackInterval=1.6, moveSpeed=26, range=240, attackStyle="Ranged",
+         threat=300, pattern="HolyAura", patternRadius=250, patternValue=12,
+         summons="village_guard", summonInterval=18, summonCount=2, ko="대사제", en="High Priestess"),
+    dict(id="grand_templar", hp=20000, attack=100, attackInterval=1.6, moveSpeed=30, range=50, threat=350,
+         pattern="Purify", summons="mace_monk", summonInterval=20, summonCount=1, ko="대성기사", en="Grand Templar"),
+    dict(id="dragon_rider", hp=18000, attack=70, attackInterval=2.2, moveSpeed=35, range=200, attackStyle="Ranged",
+         targetStyle="Area", areaRadius=100, threat=400, pattern="Breath", patternChance=0.2, patternSeconds=0.8,
          ko="용기사", en="Dragon Rider"),
-    dict(id="blessed_effigy", hp=6000, attack=90, attackInterval=1.8, moveSpeed=20, range=50, threat=450,
-         pattern="HeroOnly", summons="forest_ranger", summonInterval=15, summonCount=2,
+    dict(id="blessed_effigy", hp=2000, attack=45, attackInterval=2.0, moveSpeed=20, range=50, threat=450,
+         pattern="HeroOnly", summons="forest_ranger", summonInterval=25, summonCount=1,
          ko="축복받은 석상", en="Blessed Effigy"),
-    dict(id="royal_champion", hp=36000, attack=150, attackInterval=1.4, moveSpeed=38, range=50, threat=500,
-         pattern="ShieldBash", patternChance=0.35, patternValue=140, patternSeconds=1.5,
-         summons="bottle_thrower", summonInterval=14, summonCount=2, ko="왕실 투사", en="Royal Champion"),
-    dict(id="kingdom_king", hp=48000, attack=140, attackInterval=1.6, moveSpeed=24, range=60, threat=600,
-         pattern="HolyAura", patternRadius=350, patternValue=40,
-         summons="village_chief", summonInterval=20, summonCount=1, ko="왕국의 왕", en="The King"),
+    dict(id="royal_champion", hp=30000, attack=120, attackInterval=1.5, moveSpeed=38, range=50, threat=500,
+         pattern="ShieldBash", patternChance=0.3, patternValue=120, patternSeconds=1.2,
+         summons="bottle_thrower", summonInterval=20, summonCount=1, ko="왕실 투사", en="Royal Champion"),
+    dict(id="kingdom_king", hp=40000, attack=120, attackInterval=1.6, moveSpeed=24, range=60, threat=600,
+         pattern="HolyAura", patternRadius=300, patternValue=20,
+         summons="village_chief", summonInterval=30, summonCount=1, ko="왕국의 왕", en="The King"),
 ]
 
 # ---- spells -------------------------------------------------------------------
 SPELLS = [
-    dict(id="soul_bolt", kind="Bolt", manaCost=20, damage=60, maxTargets=1, range=450, extraTargetEvery=5,
+    dict(id="soul_bolt", kind="Bolt", manaCost=20, damage=70, maxTargets=1, range=450, extraTargetEvery=5,
          ko=("영혼 화살", "앞쪽의 가장 가까운 적에게 영혼의 화살을 날립니다. 강화할수록 더 많은 적을 맞힙니다."),
          en=("Soul Bolt", "Fires a bolt of soul at the nearest foe ahead. Enhanced, it strikes more foes."),
          price=500, sold=True),
@@ -301,7 +301,7 @@ def missions_for(number, mode, boss):
     newest = owned[-1]
     region = (number - 1) // REGION
     clear_seconds = 150 + number
-    kills = 3 + number // 15
+    kills = 2 + number // 20
     losses = 6 + number // 10
     hero_share = round(0.5 + 0.2 * min(1.0, number / STAGE_COUNT), 2)
     if mode == "Escort":

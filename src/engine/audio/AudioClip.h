@@ -1,0 +1,47 @@
+#pragma once
+// Sound assets. A clip is a WAV or OGG file found by its file name in the
+// audio folders: the content's "audio" folder first (recorded sounds), then
+// the clips the build synthesises beside the executable
+// ("generated/audio"). Clips are cached and never unloaded, so callers keep
+// plain pointers.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Velmora::Ossward::Engine {
+
+class AudioClip {
+ public:
+  AudioClip(std::string name, std::string path, float lengthSeconds)
+      : m_Name(std::move(name)), m_Path(std::move(path)), m_Length(lengthSeconds) {}
+
+  const std::string& Name() const { return m_Name; }
+  // The file on disk; empty for clips made in code (tests).
+  const std::string& Path() const { return m_Path; }
+  // From the WAV header; 0 when unknown (OGG, or unreadable).
+  float LengthSeconds() const { return m_Length; }
+
+  // Length of a PCM WAV file from its header, 0 when it is not one.
+  static float ReadWavLength(const std::string& path);
+
+ private:
+  std::string m_Name;
+  std::string m_Path;
+  float m_Length;
+};
+
+namespace AudioClips {
+
+// By file name ("ui_tap.wav"); null when the name is not a plain file name
+// or no audio folder holds it (logged once per name).
+const AudioClip* Load(std::string_view fileName);
+
+// Replaces the folders searched, in order; empty restores the default.
+void SetSearchFolders(std::vector<std::filesystem::path> folders);
+std::vector<std::filesystem::path> SearchFolders();
+void ClearCache();
+
+}  // namespace AudioClips
+}  // namespace Velmora::Ossward::Engine

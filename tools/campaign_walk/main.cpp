@@ -1,0 +1,303 @@
+// Walks the whole campaign with a plain, greedy player to show whether the
+// authored content can be won stage by stage on the gold earlier stages pay.
+//
+// The player summons the dearest unit it can afford, keeps the Revenant a
+// little behind its front line (falling back when hurt), casts its staffs
+// whenever a soldier is ahead, plays every destiny card at once and rallies
+// on graveyard stages. Between battles it buys the next staff, unlocks the
+// next unit (saving half its price first) and upgrades the cheapest unit, and
+// spends skill points on the battle skills in a fixed order. It owns no
+// armour and never enhances anything, so the real game is easier than this.
+//
+//   campaign_walk [content folder] [last stage] [--no-skills]
+//
+// One line per stage: retries needed, battle seconds of the win, gold left,
+// unit levels and the share of each mission type a win met.
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "battle/BattleSimulation.h"
+#include "data/ContentLoader.h"
+#include "engine/core/Assets.h"
+
+namespace {
+
+using namespace Velmora::Ossward;
+using namespace Velmora::Ossward::Data;
+using Battle::BattleResult;
+using Battle::BattleSimulation;
+using Battle::CombatantKind;
+using Battle::HeroBonuses;
+using Battle::Team;
+
+constexpr int MaxAttempts = 8;
+constexpr float StepSeconds = 1.0f / 30;
+constexpr float GiveUpSeconds = 900;
+constexpr float HeroBehindFront = 250;
+
+void AddBonus(HeroBonuses& b, HeroSkillEffect effect, float v) {
+  switch (effect) {
+    case HeroSkillEffect::HeroHp: b.heroHp += v; break;
+    case HeroSkillEffect::HeroRegen: b.heroRegen += v; break;
+    case HeroSkillEffect::HeroMoveSpeed: b.heroMoveSpeed += v; break;
+    case HeroSkillEffect::HeroDefense: b.heroDamageReduction += v; break;
+    case HeroSkillEffect::ManaMax: b.manaMax += v; break;
+    case HeroSkillEffect::ManaRegen: b.manaRegen += v; break;
+    case HeroSkillEffect::ManaCost: b.manaCostReduction += v; break;
+    case HeroSkillEffect::SoulRegen: b.soulRegen += v; break;
+    case HeroSkillEffect::SoulMax: b.soulMax += v; break;
+    case HeroSkillEffect::SummonCooldown: b.summonCooldownReduction += v; break;
+    case HeroSkillEffect::StaffEnhancement: b.staffEnhancement += static_cast<int>(v); break;
+    case HeroSkillEffect::AuraAttack: b.auraAttack += v; break;
+    case HeroSkillEffect::AuraMoveSpeed: b.auraMoveSpeed += v; break;
+    case HeroSkillEffect::AuraDefense: b.auraDamageReduction += v; break;
+    case HeroSkillEffect::AuraSkillChance: b.auraSkillChance += v; break;
+    case HeroSkillEffect::AuraRegen: b.auraRegen += v; break;
+    case HeroSkillEffect::AuraAttackSpeed: b.auraAttackSpeed += v; break;
+    case HeroSkillEffect::AuraRadius: b.auraRadius += v; break;
+    case HeroSkillEffect::AuraBerserk: b.auraBerserk += v; break;
+    default: break;  // rewards and loot only
+  }
+}
+
+bool MissionMet(const StageMission& m, const BattleSimulation& sim) {
+  const float v = m.value;
+  switch (m.type) {
+    case MissionType::ClearWithin: return sim.Elapsed() <= v;
+    case MissionType::StaffKills: return static_cast<float>(sim.SpellKills()) >= v;
+    case MissionType::MaxUnitLosses: return static_cast<float>(sim.UnitLosses()) <= v;
+    case MissionType::HeroHpAbove: return sim.Hero().Hp >= sim.Hero().MaxHp * v;
+    case MissionType::SummonUnit: return m.unit && static_cast<float>(sim.SummonCount(*m.unit)) >= v;
+    case MissionType::ForbidUnit: return !m.unit || sim.SummonCount(*m.unit) == 0;
+    case MissionType::CartHpAbove: return sim.Cart() && sim.Cart()->Hp >= sim.Cart()->MaxHp * v;
+    case MissionType::CardsLeft: return static_cast<float>(sim.Cards().size()) >= v;
+  }
+  return false;
+}
+
+struct Player {
+  long gold = 0;
+  long exp = 0;
+  int heroLevel = 1;
+  int skillPoints = 0;
+  std::map<std::string, int> unitLevels;
+  std::map<std::string, int> skillLevels;
+  std::vector<const SpellData*> staffs;
+  std::vector<const SpellData*> equipped;
+
+  int Level(const UnitData& u) const {
+    auto it = unitLevels.find(u.id);
+    return it == unitLevels.end() ? 0 : it->second;
+  }
+};
+
+class Walk {
+ public:
+  Walk(const GameContent& content, bool useSkills) : c(content), m_UseSkills(useSkills) {
+    for (const UnitData* u : c.menu->units)
+      if (u->unlockGold <= 0) p.unitLevels[u->id] = 1;
+    p.staffs = c.items->starterStaffs;
+    p.equipped = p.staffs;
+  }
+
+  // Plays one battle; true on a win.
+  bool Play(const StageData& stage, int seed, float& seconds) {
+    HeroBonuses bonuses{};
+    if (m_UseSkills)
+      for (const HeroSkill& s : c.heroSkills->skills)
+        if (auto it = p.skillLevels.find(s.id); it != p.skillLevels.end()) AddBonus(bonuses, s.effect, s.perLevel * it->second);
+    BattleSimulation sim(*c.battle, stage, seed, bonuses);
+    int lane = 0;
+    while (sim.Result() == BattleResult::InProgress && sim.Elapsed() < GiveUpSeconds) {
+      Command(sim, lane);
+      sim.Step(StepSeconds);
+    }
+    seconds = sim.Elapsed();
+    const bool won = sim.Result() == BattleResult::Victory;
+    if (won)
+      for (const StageMission& m : stage.missions) {
+        auto& t = m_Missions[std::string(EnumName(m.type))];
+        ++t.second;
+        if (MissionMet(m, sim)) ++t.first;
+      }
+    Reward(stage, won, sim.DefeatedEnemyHp());
+    return won;
+  }
+
+  void Shop() {
+    for (const StaffItem& staff : c.items->staffs) {
+      if (!staff.spell || std::find(p.staffs.begin(), p.staffs.end(), staff.spell) != p.staffs.end()) continue;
+      if (staff.soldInShop && p.gold >= 3L * staff.shopPrice) {
+        p.gold -= staff.shopPrice;
+        p.staffs.push_back(staff.spell);
+      }
+      break;
+    }
+    // Mend and the two newest attack staffs fill the three slots.
+    p.equipped.clear();
+    for (const SpellData* s : p.staffs)
+      if (s->kind == SpellKind::Mend) p.equipped.push_back(s);
+    for (auto it = p.staffs.rbegin(); it != p.staffs.rend() && static_cast<int>(p.equipped.size()) < c.items->staffSlots; ++it)
+      if ((*it)->kind != SpellKind::Mend) p.equipped.push_back(*it);
+
+    for (bool spent = true; spent;) {
+      spent = false;
+      const UnitData* next = nullptr;
+      for (const UnitData* u : c.menu->units)
+        if (p.Level(*u) == 0) {
+          next = u;
+          break;
+        }
+      if (next && p.gold >= next->unlockGold) {
+        p.gold -= next->unlockGold;
+        p.unitLevels[next->id] = 1;
+        spent = true;
+        continue;
+      }
+      const long reserve = next ? next->unlockGold / 2 : 0;
+      const UnitData* cheapest = nullptr;
+      for (const UnitData* u : c.menu->units) {
+        const int level = p.Level(*u);
+        if (level > 0 && level < UnitData::MaxLevel && (!cheapest || u->UpgradeCost(level) < cheapest->UpgradeCost(p.Level(*cheapest))))
+          cheapest = u;
+      }
+      if (cheapest && p.gold - cheapest->UpgradeCost(p.Level(*cheapest)) >= reserve) {
+        p.gold -= cheapest->UpgradeCost(p.Level(*cheapest));
+        ++p.unitLevels[cheapest->id];
+        spent = true;
+      }
+    }
+  }
+
+  const Player& State() const { return p; }
+  const std::map<std::string, std::pair<int, int>>& Missions() const { return m_Missions; }
+
+ private:
+  void Command(BattleSimulation& sim, int& lane) {
+    auto levelOf = [this](const UnitData& u) { return std::max(1, p.Level(u)); };
+    if (sim.Mode() == StageMode::Destiny) {
+      while (!sim.Cards().empty()) sim.PlayCard(0, levelOf);
+      return;
+    }
+    std::vector<const UnitData*> owned;
+    for (const UnitData* u : c.menu->units)
+      if (p.Level(*u) > 0) owned.push_back(u);
+    std::sort(owned.begin(), owned.end(), [](auto* a, auto* b) { return a->soulCost > b->soulCost; });
+    for (const UnitData* u : owned) {
+      const auto r = sim.TrySummon(*u, p.Level(*u), lane);
+      if (r == Battle::SummonResult::Summoned) {
+        lane = (lane + 1) % std::max(1, sim.Lanes());
+        break;
+      }
+      // Saves up for a dear unit it nearly affords instead of spending on a cheap one.
+      if (r == Battle::SummonResult::NotEnoughSoul && sim.Soul() < 0.6f * static_cast<float>(u->soulCost)) break;
+    }
+    if (sim.Mode() == StageMode::Graveyard && !owned.empty() && sim.Mana() >= static_cast<float>(c.battle->graveyardRallyMana))
+      sim.TryRally(*owned.front(), p.Level(*owned.front()));
+
+    const auto& hero = sim.Hero();
+    bool soldierAhead = false;
+    float front = BattleSimulation::HeroStartX;
+    for (const auto* body : sim.Combatants()) {
+      if (!body->IsAlive()) continue;
+      if (body->Team == Team::Kingdom && body->Kind != CombatantKind::Base && body->X - hero.X < 450 &&
+          body->X - hero.X > -10)
+        soldierAhead = true;
+      if (body->Kind == CombatantKind::Unit) front = std::max(front, body->X);
+    }
+    for (const SpellData* s : p.equipped) {
+      if (s->kind == SpellKind::Mend) {
+        if (hero.Hp < 0.7f * hero.MaxHp) sim.TryCast(*s, 0);
+      } else if (s->kind == SpellKind::Harvest) {
+        if (sim.Soul() < 30) sim.TryCast(*s, 0);
+      } else if (soldierAhead) {
+        sim.TryCast(*s, 0);
+      }
+    }
+    sim.HeroTargetX = hero.Hp < 0.4f * hero.MaxHp ? BattleSimulation::HeroStartX
+                                                 : std::max(BattleSimulation::HeroStartX, front - HeroBehindFront);
+  }
+
+  // Mirrors the reward rules closely enough for a walk: kill gold and
+  // experience always, clear gold on a first win, levels and skill points.
+  void Reward(const StageData& stage, bool won, float defeatedHp) {
+    const float clearShare = won ? 1.0f : 0.0f;
+    p.gold += static_cast<long>(c.progression->killGoldPerHp * defeatedHp +
+                                clearShare * static_cast<float>(c.progression->clearGoldPerStage * stage.number));
+    p.exp += static_cast<long>(c.progression->killExpPerHp * defeatedHp * (clearShare * c.progression->clearExpBonus + 1));
+    while (p.heroLevel < c.progression->maxHeroLevel && p.exp >= c.progression->ExpToNextLevel(p.heroLevel)) {
+      p.exp -= c.progression->ExpToNextLevel(p.heroLevel);
+      ++p.heroLevel;
+      ++p.skillPoints;
+    }
+    static const char* const order[] = {"soul_siphon",   "war_banner",  "defense_aura",   "sturdy_bones",  "bone_armor",
+                                        "soul_vessel",   "swift_rising", "frenzy",        "skill_aura",    "unholy_mending",
+                                        "undying_flesh", "wide_dominion", "last_stand",   "death_march",   "dark_meditation",
+                                        "staff_mastery", "deep_well",    "frugal_caster"};
+    for (bool any = true; any && p.skillPoints > 0;) {
+      any = false;
+      for (const char* id : order) {
+        const HeroSkill* s = c.heroSkills->Find(id);
+        if (s && p.skillPoints > 0 && p.skillLevels[id] < s->maxLevel) {
+          ++p.skillLevels[id];
+          --p.skillPoints;
+          any = true;
+        }
+      }
+    }
+  }
+
+  const GameContent& c;
+  bool m_UseSkills;
+  Player p;
+  std::map<std::string, std::pair<int, int>> m_Missions;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* root = argc > 1 ? argv[1] : "content";
+  const int lastStage = argc > 2 ? std::atoi(argv[2]) : BattleConfig::StageCount;
+  const bool useSkills = !(argc > 3 && std::strcmp(argv[3], "--no-skills") == 0);
+  Engine::Assets::SetContentRoot(root);
+  GameContent content;
+  std::vector<std::string> problems;
+  if (!LoadGameContent(content, problems)) {
+    for (const auto& line : problems) std::fprintf(stderr, "%s\n", line.c_str());
+    return 1;
+  }
+  Walk walk(content, useSkills);
+  int walls = 0;
+  for (int n = 1; n <= lastStage; ++n) {
+    const StageData* stage = content.stages->Find(n);
+    if (!stage) {
+      std::fprintf(stderr, "stage %d is missing\n", n);
+      return 1;
+    }
+    int attempts = 0;
+    bool won = false;
+    float seconds = 0;
+    while (!won && attempts < MaxAttempts) {
+      ++attempts;
+      won = walk.Play(*stage, 1234 + 77 * attempts + n, seconds);
+    }
+    walk.Shop();
+    if (!won) ++walls;
+    std::string levels;
+    for (const UnitData* u : content.menu->units)
+      if (walk.State().Level(*u) > 0) levels += std::to_string(walk.State().Level(*u)) + " ";
+    std::printf("stage %3d %-9s %s tries %d  %4.0f s  hero %3d  gold %8ld  units %s\n", n,
+                std::string(EnumName(stage->mode)).c_str(), won ? "won " : "WALL", attempts, seconds,
+                walk.State().heroLevel, walk.State().gold, levels.c_str());
+  }
+  for (const auto& [type, tally] : walk.Missions())
+    std::printf("missions %-13s met in %d of %d wins\n", type.c_str(), tally.first, tally.second);
+  std::printf("%d stage(s) not won in %d tries\n", walls, MaxAttempts);
+  return walls == 0 ? 0 : 2;
+}

@@ -266,8 +266,9 @@ class Checker {
     One<GoalsConfig>(ContentNames::Goals, CheckGoals);
     One<ShopConfig>(ContentNames::Shop, [](const ShopConfig&, const std::string&, Report&) {});
     One<MenuCatalog>(ContentNames::MenuCatalog, CheckMenu);
-    OneInFolder<ArtCatalog>(ContentFolders::Art, ContentNames::ArtCatalog,
-                            [](const ArtCatalog&, const std::string&, Report&) {});
+    if (const ArtCatalog* art = OneInFolder<ArtCatalog>(ContentFolders::Art, ContentNames::ArtCatalog,
+                                                        [](const ArtCatalog&, const std::string&, Report&) {}))
+      CheckArt(*art, FileOf(ContentFolders::Art, ContentNames::ArtCatalog));
     Engine::Log::RemoveSink(sink);
 
     CheckTexts(units, enemies, spells, items, skills);
@@ -332,6 +333,29 @@ class Checker {
   template <class T, class R>
   const T* One(std::string_view name, R rule) {
     return OneInFolder<T>(ContentFolders::Config, name, rule);
+  }
+
+  // Every sprite names a PNG that is there, so drawing never meets a
+  // dangling entry; rig parts name sprites of the catalogue.
+  void CheckArt(const ArtCatalog& art, const std::string& f) {
+    for (std::size_t i = 0; i < art.sprites.size(); ++i) {
+      const SpriteEntry& s = art.sprites[i];
+      const std::string where = Index("sprites", i);
+      if (s.name.empty()) m_Report.Add(f, where + ".name", "is empty");
+      const fs::path image = m_Root / std::string(ContentFolders::Art) / s.image;
+      std::error_code ec;
+      if (s.image.empty() || !fs::is_regular_file(image, ec))
+        m_Report.Add(f, where + ".image", "\"" + s.image + "\" is no file under art/");
+      if (!(s.ppu > 0)) m_Report.Add(f, where + ".ppu", "must be above 0");
+    }
+    for (std::size_t i = 0; i < art.rigs.size(); ++i) {
+      const ArtCatalog::Rig& rig = art.rigs[i];
+      if (rig.id.empty()) m_Report.Add(f, Index("rigs", i) + ".id", "is empty");
+      for (std::size_t k = 0; k < rig.parts.size(); ++k)
+        if (!rig.parts[k].sprite.empty() && !art.Sprite(rig.parts[k].sprite))
+          m_Report.Add(f, Index(Index("rigs", i) + ".parts", k) + ".sprite",
+                       "names sprite \"" + rig.parts[k].sprite + "\", which the catalogue does not hold");
+    }
   }
 
   void CheckTexts(const std::vector<const UnitData*>& units, const std::vector<const EnemyData*>& enemies,

@@ -159,6 +159,23 @@ TEST_F(ContentLoaderTest, ArtCatalogSkipsNullEntriesAndKeepsEveryField) {
   EXPECT_EQ(hero->bounds.height, 2);
 }
 
+TEST_F(ContentLoaderTest, WrittenStageReadsBackToTheSameInstances) {
+  const StageData* stage = Assets::Load<StageData>("stage_001");
+  ASSERT_NE(stage, nullptr);
+  const Json::Value written = Json::ToValue(*stage, ContentJsonOptions);
+  EXPECT_EQ(written["spawns"][1]["enemy"], "chief");
+  EXPECT_EQ(written["mode"], "Destiny");
+  EXPECT_TRUE(written["boss"].is_null());
+  EXPECT_TRUE(written["destinyUnits"][2].is_null());
+  StageData again;
+  std::string error;
+  ASSERT_TRUE(ReadContent(written, again, error)) << error;
+  EXPECT_EQ(again.spawns[1].enemy, stage->spawns[1].enemy);
+  EXPECT_EQ(again.missions[0].unit, stage->missions[0].unit);
+  EXPECT_EQ(again.destinySpells, stage->destinySpells);
+  EXPECT_EQ(Json::Dump(Json::ToValue(again, ContentJsonOptions)), Json::Dump(written));
+}
+
 TEST(UnknownMembersTest, ReportsMisspeltMembersAtAnyDepth) {
   Json::Value doc;
   ASSERT_TRUE(Json::Parse(R"({"number":3,"spawns":[{"enemy":"a","wieght":2}],"moood":"Day",

@@ -36,7 +36,7 @@ TEST_F(CrashTest, KilledAtAnyMomentTheFolderLoadsARecentSave) {
   Put("profile.json", start.ToJson());
 
   std::mt19937 rng(20261227);
-  std::uniform_int_distribution<int> delayMicros(200, 15000);
+  std::uniform_int_distribution<int> delayMicros(0, 8000);
   int expectedAtLeast = 0;
   for (int round = 0; round < 40; ++round) {
     int fds[2];
@@ -48,13 +48,16 @@ TEST_F(CrashTest, KilledAtAnyMomentTheFolderLoadsARecentSave) {
       SaveUntilKilled(fds[1]);
     }
     ::close(fds[1]);
+    // Wait for the first finished save so the kill lands inside the loop,
+    // however slow the start of the child is under a sanitizer.
+    int confirmed = expectedAtLeast, value = 0;
+    if (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) confirmed = value;
     ::usleep(static_cast<useconds_t>(delayMicros(rng)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child stopped on its own with " << status;
 
-    int confirmed = expectedAtLeast, value = 0;
     while (::read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) confirmed = value;
     ::close(fds[0]);
 

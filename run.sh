@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 if [ "${1:-}" = "--" ]; then shift; fi
 
 ensure_packages || exit 1
-JOBS="$(nproc)"
+JOBS="${JOBS:-$(nproc)}"  # a shared machine can ask for fewer
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DOSSWARD_BUILD_TESTS=OFF -DOSSWARD_BUILD_BENCH=OFF
 cmake --build build --target ossward -j "$JOBS"
 exec ./build/ossward "$@"

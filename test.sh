@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 # shellcheck source=.ci/packages.sh
 . .ci/packages.sh
 
-JOBS="$(nproc)"
+JOBS="${JOBS:-$(nproc)}"  # a shared machine can ask for fewer
 FAILED=0
 SUMMARIES=()
 

@@ -139,6 +139,10 @@ void CheckItems(const ItemCatalog& c, const std::string& f, Report& r) {
     if (c.starterStaffs[i] && !c.FindStaff(c.starterStaffs[i]->id))
       r.Add(f, Index("starterStaffs", i), "spell \"" + c.starterStaffs[i]->id + "\" is no staff of the catalogue");
   }
+  // The starting kit is equipped in order into the staff slots.
+  if (static_cast<int>(c.starterStaffs.size()) > c.staffSlots)
+    r.Add(f, "starterStaffs", "holds " + std::to_string(c.starterStaffs.size()) + " staffs for " +
+                                  std::to_string(c.staffSlots) + " staff slots");
   for (std::string_view id : MigratedArmorIds)
     if (!c.FindArmor(id)) r.Add(f, "armor", "has no piece \"" + std::string(id) + "\"");
   r.Fraction(f, "sellRatio", c.sellRatio);

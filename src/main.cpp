@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
+#include <unistd.h>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -15,6 +17,7 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Screens.h"
 #include "engine/platform/EngineLoop.h"
+#include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlPlatform.h"
 
 namespace {
@@ -22,16 +25,31 @@ using namespace Velmora::Ossward::Engine;
 
 constexpr const char* kUsage =
     "Usage: ossward [--fullscreen] [--data-dir DIR] [--help]\n"
+    "       ossward --screenshot OUT.png --screen NAME [--frames N] [--size WxH] [--data-dir DIR]\n"
     "  --fullscreen    fill the screen instead of a 1280x720 window\n"
     "  --data-dir DIR  keep the profile and preferences in DIR\n"
+    "  --screenshot F  with no window, boot the screen, step N frames (default 2) and save\n"
+    "                  what a player would see as the PNG file F (default size 1920x1080;\n"
+    "                  a fresh temporary data folder unless --data-dir is given)\n"
     "  --help          show this text\n";
 
 struct CommandLine {
   bool fullscreen = false;
   bool help = false;
   std::filesystem::path dataDir;
+  SdlBackend::ScreenshotRequest shot;  // shot.output empty: run the game
   std::string error;
 };
+
+// The value after an option, or an error when it is missing or empty.
+bool TakeValue(int argc, char** argv, int& i, std::string& value, CommandLine& c) {
+  if (i + 1 >= argc || std::strlen(argv[i + 1]) == 0) {
+    c.error = std::string(argv[i]) + " needs a value";
+    return false;
+  }
+  value = argv[++i];
+  return true;
+}
 
 CommandLine Parse(int argc, char** argv) {
   CommandLine c;
@@ -53,11 +71,31 @@ CommandLine Parse(int argc, char** argv) {
         c.error = "--data-dir needs a folder";
         return c;
       }
+    } else if (arg == "--screenshot" || arg == "--screen" || arg == "--frames" || arg == "--size") {
+      std::string value;
+      if (!TakeValue(argc, argv, i, value, c)) return c;
+      if (arg == "--screenshot") {
+        c.shot.output = value;
+      } else if (arg == "--screen") {
+        c.shot.screen = value;
+      } else if (arg == "--frames") {
+        char* end = nullptr;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (*end != '\0' || n < 1 || n > 100000) {
+          c.error = "--frames needs a whole number from 1 to 100000";
+          return c;
+        }
+        c.shot.frames = static_cast<int>(n);
+      } else if (!SdlBackend::ParseSize(value, c.shot.size)) {
+        c.error = "--size needs WIDTHxHEIGHT, e.g. 1920x1080";
+        return c;
+      }
     } else {
       c.error = "unknown option \"" + std::string(arg) + "\"";
       return c;
     }
   }
+  if (c.shot.output.empty() != c.shot.screen.empty()) c.error = "--screenshot and --screen go together";
   return c;
 }
 
@@ -82,6 +120,22 @@ void RegisterFallbackTitle() {
   if (Screens::IsRegistered("Title")) return;
   Screens::Register("Title", [] { GameObject::Create("Title"); });
 }
+
+// Boots one screen without a window and saves it; a fresh data folder
+// unless one is given, so a screenshot never touches the player's profile.
+int RunScreenshot(const CommandLine& cl) {
+  std::filesystem::path data = cl.dataDir;
+  const bool temporary = data.empty();
+  std::error_code ec;
+  if (temporary) data = std::filesystem::temp_directory_path(ec) / ("ossward-screenshot-" + std::to_string(::getpid()));
+  Application::SetPersistentDataPath(data);
+  Preferences::Load(Application::PersistentDataPath());
+  Assets::SetContentRoot(FindContent());
+  RegisterFallbackTitle();
+  const int code = SdlBackend::Screenshot(cl.shot);
+  if (temporary) std::filesystem::remove_all(data, ec);
+  return code;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +149,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Fonts, image decoding and the snapshot writer, for the window and for screenshots.
+  SdlBackend::Services services(FindContent() / "fonts");
+  if (!cl.shot.output.empty()) return RunScreenshot(cl);
+
   SdlPlatform platform;
   SdlPlatform::Options options;
   options.fullscreen = cl.fullscreen;
@@ -103,6 +161,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "ossward: %s\n", error.c_str());
     return 1;
   }
+  SdlBackend::WindowPresenter presenter(platform);
 
   Application::SetPersistentDataPath(cl.dataDir.empty() ? SdlPlatform::DefaultDataPath() : cl.dataDir);
   Preferences::Load(Application::PersistentDataPath());

@@ -14,6 +14,7 @@
 #include "engine/core/Screens.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/render/FrameDrawing.h"
 
 namespace Velmora::Ossward::Engine {
 namespace {
@@ -173,6 +174,10 @@ int TestHost::CountWarnings(std::string_view containing) const {
 void TestHost::ClearLog() {
   m_LogLines.clear();
   m_LogEntries.clear();
+}
+
+bool TestHost::SavePng(const std::filesystem::path& path) {
+  return FrameDrawing::SaveSnapshot(path, m_Platform->ScreenSize());
 }
 
 }  // namespace Velmora::Ossward::Engine

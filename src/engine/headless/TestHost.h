@@ -80,6 +80,10 @@ class TestHost {
   void AdvanceClock(double seconds);
 
   const std::string& CurrentScreen() const;
+  // Saves what a player would see now (the world, then the canvases) as a
+  // PNG at the host's size. Needs the SDL backend's offscreen writer
+  // (OffscreenRenderer::InstallSnapshotWriter); false with a warning otherwise.
+  bool SavePng(const std::filesystem::path& path);
   const std::vector<std::string>& LogLines() const { return m_LogLines; }
   const std::vector<LogEntry>& LogEntries() const { return m_LogEntries; }
   // Lines at warning level or above that contain the text.

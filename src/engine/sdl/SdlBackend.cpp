@@ -1,0 +1,99 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include <cstdio>
+
+#include "engine/core/Screens.h"
+#include "engine/platform/EngineLoop.h"
+#include "engine/render/FrameDrawing.h"
+#include "engine/render/SpriteFiles.h"
+#include "engine/render/Texture.h"
+#include "engine/sdl/SdlImage.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/TtfFontEngine.h"
+
+namespace Velmora::Ossward::Engine::SdlBackend {
+namespace {
+// No window and no events: a fixed output size and virtual time, so the
+// picture is the same on every run.
+class ScreenshotPlatform final : public IPlatform {
+ public:
+  explicit ScreenshotPlatform(Vector2Int size) : m_Size(size) {}
+  Vector2Int ScreenSize() override { return m_Size; }
+  double RealSeconds() override { return m_Real; }
+  void PollEvents(PlatformEvents&) override {}
+  void Advance(double seconds) { m_Real += seconds; }
+
+ private:
+  Vector2Int m_Size;
+  double m_Real = 0;
+};
+}  // namespace
+
+Services::Services(const std::filesystem::path& fontFolder) : m_Fonts(std::make_unique<TtfFontEngine>()) {
+  if (!fontFolder.empty()) m_Fonts->AddSearchFolder(fontFolder);
+  Engine::Fonts::SetEngine(m_Fonts.get());
+  SdlImage::Install();
+  OffscreenRenderer::InstallSnapshotWriter();
+}
+
+Services::~Services() {
+  FrameDrawing::SetSnapshotWriter(nullptr);
+  SpriteFiles::SetDecoder(nullptr);
+  m_Fonts.reset();  // clears the engine and its atlas
+}
+
+WindowPresenter::WindowPresenter(SdlPlatform& platform)
+    : m_Platform(platform), m_Renderer(std::make_unique<SdlRenderer>(platform.Renderer())) {
+  m_Platform.SetPresenter([this](SDL_Renderer*) {
+    FrameDrawing::Build(m_List, m_Platform.ScreenSize());
+    m_Renderer->Render(m_List, FrameDrawing::ClearColor());
+  });
+}
+
+WindowPresenter::~WindowPresenter() { m_Platform.SetPresenter(nullptr); }
+
+bool ParseSize(const std::string& text, Vector2Int& out) {
+  const auto x = text.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+  auto number = [](const std::string& s, int& v) {
+    if (s.empty() || s.size() > 5) return false;
+    v = 0;
+    for (char c : s) {
+      if (c < '0' || c > '9') return false;
+      v = v * 10 + (c - '0');
+    }
+    return v >= 1 && v <= Texture::MaxSize;
+  };
+  Vector2Int v;
+  if (!number(text.substr(0, x), v.x) || !number(text.substr(x + 1), v.y)) return false;
+  out = v;
+  return true;
+}
+
+int Screenshot(const ScreenshotRequest& request) {
+  if (!Screens::IsRegistered(request.screen)) {
+    std::fprintf(stderr, "ossward: there is no screen \"%s\"\n", request.screen.c_str());
+    return 1;
+  }
+  ScreenshotPlatform platform(request.size);
+  EngineLoop loop(platform);
+  Screens::Load(request.screen);
+  const int frames = request.frames < 1 ? 1 : request.frames;
+  for (int i = 0; i < frames; ++i) {
+    platform.Advance(1.0 / 60.0);
+    loop.Frame();
+  }
+  std::string error;
+  const bool saved = FrameDrawing::SaveSnapshot(request.output, request.size, &error);
+  loop.Shutdown();
+  if (!saved) {
+    std::fprintf(stderr, "ossward: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("ossward: saved %s (%dx%d, screen %s, %d frames)\n", request.output.string().c_str(), request.size.x,
+              request.size.y, request.screen.c_str(), frames);
+  return 0;
+}
+
+}  // namespace Velmora::Ossward::Engine::SdlBackend

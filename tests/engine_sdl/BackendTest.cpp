@@ -1,0 +1,230 @@
+// The SDL backend's services: PNG files in and out, the window under the
+// dummy video driver, and the screenshot path.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "SnapshotFixture.h"
+#include "engine/render/SpriteFiles.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlImage.h"
+#include "engine/sdl/SdlPlatform.h"
+
+namespace Velmora::Ossward::Engine::Testing {
+namespace {
+
+constexpr Color Red{1, 0, 0, 1}, Blue{0, 0, 1, 1};
+
+class TempFolder {
+ public:
+  TempFolder() {
+    static int s_Count = 0;
+    m_Path = std::filesystem::temp_directory_path() /
+             ("ossward-sdl-test-" + std::to_string(::getpid()) + "-" + std::to_string(s_Count++));
+    std::filesystem::create_directories(m_Path);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(m_Path, ec);
+  }
+  const std::filesystem::path& Path() const { return m_Path; }
+
+ private:
+  std::filesystem::path m_Path;
+};
+
+// A 3 x 2 PNG: top row red, bottom row blue, the top-right pixel transparent.
+std::filesystem::path WriteTestPng(const std::filesystem::path& folder) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* px = static_cast<std::uint8_t*>(s->pixels);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 3; ++x) {
+      std::uint8_t* p = px + y * s->pitch + x * 4;
+      p[0] = y == 0 ? 255 : 0;
+      p[1] = 0;
+      p[2] = y == 0 ? 0 : 255;
+      p[3] = (y == 0 && x == 2) ? 0 : 255;
+    }
+  const auto file = folder / "rows.png";
+  EXPECT_EQ(IMG_SavePNG(s, file.string().c_str()), 0) << IMG_GetError();
+  SDL_FreeSurface(s);
+  return file;
+}
+
+class SpriteFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SpriteFiles::ClearCache(); }
+  void TearDown() override {
+    SpriteFiles::SetDecoder(nullptr);
+    SpriteFiles::ClearCache();
+  }
+  TestHost m_Host;
+  TempFolder m_Dir;
+};
+
+TEST_F(SpriteFilesTest, DecodedPngKeepsItsTopRowAtTheTop) {
+  SdlImage::Install();
+  const auto file = WriteTestPng(m_Dir.Path());
+  SpriteImport import;
+  import.pixelsPerUnit = 2;
+  import.pivot = {0, 1};
+  import.border = {1, 0, 1, 0};
+  import.name = "rows";
+  auto sprite = SpriteFiles::LoadSprite(file, import);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->Name(), "rows");
+  EXPECT_EQ(sprite->RectPx(), (RectInt{0, 0, 3, 2}));
+  EXPECT_FLOAT_EQ(sprite->WorldSize().x, 1.5f);
+  EXPECT_EQ(sprite->Pivot(), (Vector2{0, 1}));
+  EXPECT_FLOAT_EQ(sprite->Border().x, 1.0f);
+  const Texture& tex = *sprite->GetTexture();
+  // Texture rows run bottom-up: row 1 is the image's top row.
+  EXPECT_EQ(tex.GetPixel(0, 1), Red);
+  EXPECT_EQ(tex.GetPixel(0, 0), Blue);
+  EXPECT_FLOAT_EQ(tex.GetPixel(2, 1).a, 0.0f);
+  // A second sprite of the same sheet shares the texture (one batch).
+  import.rect = RectInt{1, 0, 2, 1};
+  auto part = SpriteFiles::LoadSprite(file, import);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(part->GetTexture(), sprite->GetTexture());
+  EXPECT_EQ(part->RectPx(), (RectInt{1, 0, 2, 1}));
+}
+
+TEST_F(SpriteFilesTest, WithoutADecoderOnlyTheHeaderIsRead) {
+  const auto file = WriteTestPng(m_Dir.Path());
+  ASSERT_FALSE(SpriteFiles::HasDecoder());
+  auto sprite = SpriteFiles::LoadSprite(file, {});
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->GetTexture()->Width(), 3);
+  EXPECT_EQ(sprite->GetTexture()->Height(), 2);
+  EXPECT_FLOAT_EQ(sprite->GetTexture()->GetPixel(0, 1).a, 0.0f);
+}
+
+TEST_F(SpriteFilesTest, BrokenFilesGiveNullAndOneWarningEach) {
+  const auto missing = m_Dir.Path() / "missing.png";
+  const auto corrupt = m_Dir.Path() / "corrupt.png";
+  std::ofstream(corrupt) << "not a png at all, just text";
+  for (bool decoder : {false, true}) {
+    SpriteFiles::ClearCache();
+    m_Host.ClearLog();
+    if (decoder) SdlImage::Install();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      EXPECT_EQ(SpriteFiles::LoadSprite(missing, {}), nullptr);
+      EXPECT_EQ(SpriteFiles::LoadSprite(corrupt, {}), nullptr);
+    }
+    EXPECT_EQ(m_Host.CountWarnings("missing.png"), 1) << "decoder " << decoder;
+    EXPECT_EQ(m_Host.CountWarnings("corrupt.png"), 1) << "decoder " << decoder;
+  }
+}
+
+TEST(PngHeader, RefusesTruncatedAndAbsurdImages) {
+  TempFolder dir;
+  const auto truncated = dir.Path() / "short.png";
+  std::ofstream(truncated, std::ios::binary) << "\x89PNG\r\n\x1a\n";
+  // A valid signature and IHDR claiming 100000 x 1 pixels.
+  const unsigned char huge[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                  0,    1,   0x86, 0xA0, 0, 0, 0, 1};
+  const auto big = dir.Path() / "big.png";
+  std::ofstream(big, std::ios::binary).write(reinterpret_cast<const char*>(huge), sizeof huge);
+  int w = 0, h = 0;
+  std::string error;
+  EXPECT_FALSE(SpriteFiles::ReadPngSize(truncated, w, h, error));
+  EXPECT_FALSE(error.empty());
+  error.clear();
+  EXPECT_FALSE(SpriteFiles::ReadPngSize(big, w, h, error));
+  EXPECT_NE(error.find("100000"), std::string::npos) << error;
+}
+
+class SavePngTest : public SnapshotTest {};
+
+TEST_F(SavePngTest, HostSavesWhatThePlayerSees) {
+  TempFolder dir;
+  const auto file = dir.Path() / "frame.png";
+  EXPECT_FALSE(m_Host.SavePng(file)) << "no writer installed yet";
+  EXPECT_EQ(m_Host.CountWarnings("frame.png"), 1);
+
+  OffscreenRenderer::InstallSnapshotWriter();
+  MakeCamera();
+  auto red = SolidSprite(Red);
+  MakeSprite("Dot", red.get(), 0, {0, 0});
+  ASSERT_TRUE(m_Host.SavePng(file));
+  FrameDrawing::SetSnapshotWriter(nullptr);
+
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(rgba, nullptr);
+  EXPECT_EQ(rgba->w, Width);
+  EXPECT_EQ(rgba->h, Height);
+  auto at = [&](int x, int y) { return static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4; };
+  EXPECT_EQ(at(Width / 2, Height / 2)[0], 255);
+  EXPECT_EQ(at(Width / 2, Height / 2)[2], 0);
+  EXPECT_EQ(at(5, 5)[0], 0);  // the camera's black clear
+  SDL_FreeSurface(rgba);
+}
+
+TEST(ScreenshotOptions, SizeParsing) {
+  struct Case {
+    const char* text;
+    bool ok;
+    Vector2Int size;
+  };
+  const Case cases[] = {{"1920x1080", true, {1920, 1080}}, {"640X360", true, {640, 360}}, {"0x10", false, {}},
+                        {"x10", false, {}},                {"10x", false, {}},          {"-5x10", false, {}},
+                        {"20000x10", false, {}},           {"10x10x10", false, {}},     {"", false, {}}};
+  for (const Case& c : cases) {
+    Vector2Int v{7, 7};
+    EXPECT_EQ(SdlBackend::ParseSize(c.text, v), c.ok) << c.text;
+    const Vector2Int want = c.ok ? c.size : Vector2Int{7, 7};  // a refused size leaves the value alone
+    EXPECT_EQ(v, want) << c.text;
+  }
+}
+
+// The real window code path with SDL's dummy video driver: no display needed.
+TEST(SdlSmoke, DummyWindowDrawsAFrame) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  TestHost host;
+  SdlPlatform platform;
+  SdlPlatform::Options options;
+  options.vsync = false;
+  std::string error;
+  ASSERT_TRUE(platform.Open(options, error)) << error;
+  const Vector2Int size = platform.ScreenSize();
+  EXPECT_EQ(size, (Vector2Int{1280, 720}));
+
+  auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+  cam->SetOrthographicSize(5);
+  cam->SetBackgroundColor(Color::Black());
+  auto blue = SolidSprite(Blue);
+  auto* r = GameObject::Create("Dot")->AddComponent<SpriteRenderer>();
+  r->SetSprite(blue.get());
+
+  {
+    SdlRenderer renderer(platform.Renderer());
+    DrawList list;
+    FrameDrawing::Build(list, size);
+    renderer.Render(list, FrameDrawing::ClearColor());
+    std::uint8_t centre[4] = {}, corner[4] = {};
+    const SDL_Rect c{size.x / 2, size.y / 2, 1, 1}, k{2, 2, 1, 1};
+    ASSERT_EQ(SDL_RenderReadPixels(platform.Renderer(), &c, SDL_PIXELFORMAT_RGBA32, centre, 4), 0) << SDL_GetError();
+    ASSERT_EQ(SDL_RenderReadPixels(platform.Renderer(), &k, SDL_PIXELFORMAT_RGBA32, corner, 4), 0);
+    EXPECT_EQ(centre[2], 255);
+    EXPECT_EQ(centre[0], 0);
+    EXPECT_EQ(corner[2], 0);
+    EXPECT_GE(renderer.LastStats().calls, 1u);
+    PlatformEvents events;
+    platform.PollEvents(events);
+    EXPECT_FALSE(events.quit);
+    platform.Present();
+  }
+  platform.Close();
+}
+
+}  // namespace
+}  // namespace Velmora::Ossward::Engine::Testing

@@ -306,7 +306,7 @@ def missions_for(number, mode, boss):
     hero_share = round(0.5 + 0.2 * min(1.0, number / STAGE_COUNT), 2)
     if mode == "Escort":
         return [{"type": "CartHpAbove", "value": 0.5},
-                {"type": "ClearWithin", "value": 150 if region % 2 == 0 else 140}]
+                {"type": "ClearWithin", "value": 115 if region % 2 == 0 else 110}]
     if mode == "Destiny":
         return [{"type": "CardsLeft", "value": 2 if number < 60 else 3},
                 {"type": "MaxUnitLosses", "value": losses}]
@@ -349,16 +349,16 @@ def stage_files():
         stage["mood"] = "Night" if boss else MOODS[(number + region) % 3]
         stage["mode"] = mode
         if mode == "Escort":
-            stage["timeLimit"] = 180
+            stage["timeLimit"] = 170
             stage["cartHp"] = 2000 + 100 * number
-            stage["cartSpeed"] = 30
+            stage["cartSpeed"] = 20
         elif mode == "Destiny":
             stage["destinyUnits"] = owned_units(number)
             stage["destinySpells"] = [s for s, start in SPELL_FROM.items() if start <= number]
         elif mode == "Graveyard":
             stage["graveyardLanes"] = 3 if region < 2 else (4 if region < 5 else 5)
             stage["graveyardLaneLength"] = 1400
-            stage["graveyardPoints"] = 8 if region < 2 else 10
+            stage["graveyardPoints"] = 10 + 2 * region
         name = "stage_%03d" % number
         write("stages", name, stage)
         names.append(name)

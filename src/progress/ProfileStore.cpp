@@ -34,7 +34,17 @@ struct Loaded {
   Source source = Source::New;
 };
 
+Loaded LoadedFresh() {
+  Loaded fresh;
+  // A negative stage would lock even the first stage; treat it as none.
+  fresh.profile.highestCleared = std::max(0, Engine::Preferences::GetInt(ProfileStore::LegacyClearedKey, 0));
+  return fresh;
+}
+
 Loaded LoadFromDisk() {
+  // Without a data folder the paths would be relative to wherever the game
+  // was started; never read a stranger's file from there.
+  if (ProfileStore::Folder().empty()) return LoadedFresh();
   if (auto main = ProfileStore::Read(ProfileStore::FilePath())) {
     ProfileStore::Migrate(*main);
     return {std::move(*main), Source::MainFile};
@@ -43,10 +53,7 @@ Loaded LoadFromDisk() {
     ProfileStore::Migrate(*backup);
     return {std::move(*backup), Source::Backup};
   }
-  Loaded fresh;
-  // A negative stage would lock even the first stage; treat it as none.
-  fresh.profile.highestCleared = std::max(0, Engine::Preferences::GetInt(ProfileStore::LegacyClearedKey, 0));
-  return fresh;
+  return LoadedFresh();
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -63,9 +70,8 @@ IoStatus WriteCurrent(const PlayerProfile& profile) {
   const std::string folder = ProfileStore::Folder();
   const std::string main = ProfileStore::FilePath();
   const std::string temp = ProfileStore::TempPath();
-  if (!folder.empty()) {
-    if (auto s = Files::CreateDirectories(folder); !s) return s;
-  }
+  if (folder.empty()) return IoStatus::Fail("there is no data folder; the profile is kept in memory only");
+  if (auto s = Files::CreateDirectories(folder); !s) return s;
   if (auto s = Files::WriteAllText(temp, text, true); !s) return s;
   if (!s_BackupIsTheGoodCopy && Files::Exists(main)) {
     if (auto s = Files::Copy(main, ProfileStore::BackupPath()); !s) return s;

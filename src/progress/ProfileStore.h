@@ -57,7 +57,9 @@ class ProfileStore {
   // warning logged, the status names the step that failed.
   static Engine::IoStatus Save();
 
-  // Empty means the application's persistent data folder.
+  // Empty means the application's persistent data folder. With neither,
+  // nothing is read (a new profile starts) and every save fails, rather
+  // than using whatever folder the game was started in.
   static const std::string& FolderOverride();
   static void SetFolderOverride(std::string folder);
   static std::string Folder();

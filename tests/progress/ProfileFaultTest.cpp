@@ -91,7 +91,7 @@ TEST_P(SaveFaultTable, StopsAtTheStepAndLosesNothing) {
 
   const PlayerProfile kept = ProfileStore::Current();
   const PlayerProfile loaded = LoadAsNewProcess();
-  EXPECT_EQ(loaded.gold, fault.loads == 'A' ? 1 : 3);
+  EXPECT_EQ(loaded, fault.loads == 'A' ? ProfileWithGold(1) : m_Wanted);
   EXPECT_EQ(m_Warnings.size(), 1u) << "loading must not warn";
 
   ProfileStore::Current() = kept;
@@ -199,7 +199,7 @@ TEST_P(SaveDeath, AnyMomentLeavesTheOldOrTheNewProfile) {
   EXPECT_EQ(Files(), GetParam().after(v)) << Describe(Files());
 
   m_Warnings.clear();
-  EXPECT_EQ(LoadAsNewProcess().gold, GetParam().loads == 'A' ? 1 : 3);
+  EXPECT_EQ(LoadAsNewProcess(), GetParam().loads == 'A' ? ProfileWithGold(1) : m_Wanted);
   EXPECT_TRUE(m_Warnings.empty());
 }
 
@@ -237,7 +237,8 @@ TEST_P(RecoveryDeath, TheGoodBackupSurvivesEveryMomentOfTheNextSave) {
   EXPECT_EQ(m_Warnings[0].rfind(ReadWarning(MainPath()), 0), 0u) << m_Warnings[0];
   m_Warnings.clear();
   ProfileStore::Current().gold = 3;
-  const Versions v{damaged, backup, ProfileStore::Current().ToJson()};
+  m_Wanted = ProfileStore::Current();
+  const Versions v{damaged, backup, m_Wanted.ToJson()};
 
   FaultyFileSystem dying;
   dying.dieAfter = GetParam().steps;
@@ -248,7 +249,7 @@ TEST_P(RecoveryDeath, TheGoodBackupSurvivesEveryMomentOfTheNextSave) {
 
   m_Warnings.clear();
   const PlayerProfile loaded = LoadAsNewProcess();
-  EXPECT_EQ(loaded.gold, GetParam().loads == 'B' ? 2 : 3);
+  EXPECT_EQ(loaded, GetParam().loads == 'B' ? ProfileWithGold(2) : m_Wanted);
   EXPECT_EQ(m_Warnings.size(), GetParam().loads == 'B' ? 1u : 0u);
 }
 

@@ -86,6 +86,24 @@ TEST_F(StoreTest, SaveCreatesAMissingFolder) {
   EXPECT_EQ(ReadBytes(m_Folder / "deeper" / "still" / "profile.json"), ProfileStore::Current().ToJson());
 }
 
+TEST_F(StoreTest, WithoutADataFolderNothingIsReadOrWrittenAndTheSaveSaysSo) {
+  ProfileStore::SetFolderOverride({});
+  Engine::Application::SetPersistentDataPath({});
+  const fs::path started = fs::current_path();
+  fs::current_path(m_Folder);
+  Put("profile.json", ProfileWithGold(8).ToJson());
+  m_Warnings.clear();
+  EXPECT_EQ(ProfileStore::Current().gold, 0);
+  ProfileStore::Current().gold = 5;
+  const IoStatus status = ProfileStore::Save();
+  fs::current_path(started);
+  EXPECT_FALSE(status);
+  EXPECT_EQ(m_SavedCount, 0);
+  ASSERT_EQ(m_Warnings.size(), 1u);
+  EXPECT_NE(m_Warnings[0].find("no data folder"), std::string::npos) << m_Warnings[0];
+  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", ProfileWithGold(8).ToJson()}}));
+}
+
 TEST_F(StoreTest, SaveBeforeAnyLoadWritesNothingButRaisesSaved) {
   ASSERT_TRUE(ProfileStore::Save());
   EXPECT_EQ(m_SavedCount, 1);

@@ -60,6 +60,36 @@ bool CheckItemKinds(const Json::Value& document, std::string& error) {
   return true;
 }
 
+// The record reader turns a null inside a list into a default element: a
+// phantom item with no id, a slot, a key "". The game never writes one, so
+// it is damage and the file is refused like any other wrong type.
+class NullElementCheck {
+ public:
+  NullElementCheck(const Json::Value& document, std::string& error) : m_Document(document), m_Error(error) {}
+
+  template <class T>
+  void operator()(std::string_view name, T&) {
+    if constexpr (Json::IsVector<T>::value) {
+      if (!m_Ok) return;
+      auto list = m_Document.find(std::string(name));
+      if (list == m_Document.end() || !list->is_array()) return;
+      for (std::size_t i = 0; i < list->size(); ++i) {
+        if (!(*list)[i].is_null()) continue;
+        m_Error = "member \"" + std::string(name) + "[" + std::to_string(i) + "]\" must not be null";
+        m_Ok = false;
+        return;
+      }
+    }
+  }
+
+  bool Ok() const { return m_Ok; }
+
+ private:
+  const Json::Value& m_Document;
+  std::string& m_Error;
+  bool m_Ok = true;
+};
+
 }  // namespace
 
 bool PlayerProfile::FromJson(std::string_view text, PlayerProfile& into, std::string& error) {
@@ -74,7 +104,9 @@ bool PlayerProfile::FromJson(std::string_view text, PlayerProfile& into, std::st
     error = r.message;
     return false;
   }
-  if (!CheckItemKinds(document, error)) return false;
+  NullElementCheck nulls(document, error);
+  VisitFields(read, nulls);
+  if (!nulls.Ok() || !CheckItemKinds(document, error)) return false;
   into = std::move(read);
   return true;
 }

@@ -108,8 +108,9 @@ class PlayerProfile {
   std::string ToJson() const;
   // Reads the saved form strictly: a wrong type or a number outside its
   // field's range fails the whole read (with `error` naming the member) and
-  // leaves `into` unchanged. Members may come in any order and unknown ones
-  // are skipped; a missing or null member keeps the new-profile value,
+  // leaves `into` unchanged; so does a null inside a list. Members may come
+  // in any order and unknown ones are skipped; a missing or null member
+  // keeps the new-profile value,
   // except `version`, which reads as 0 so that a file too old to carry it
   // is migrated.
   static bool FromJson(std::string_view text, PlayerProfile& into, std::string& error);

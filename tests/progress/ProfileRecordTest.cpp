@@ -182,7 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadDocument{"KindNegative", R"({"items":[{"uid":1,"kind":-1,"id":"a","enhancement":0}]})", "kind"},
         BadDocument{"KindAsName", R"({"items":[{"uid":1,"kind":"Armor","id":"a","enhancement":0}]})", "kind"},
         BadDocument{"IllFormedUtf8", "{\"dailyDate\":\"\xC3\x28\"}", "UTF-8"},
-        BadDocument{"SlotUidFloat", R"({"equippedArmor":[1,2.5]})", "equippedArmor[1]"}),
+        BadDocument{"SlotUidFloat", R"({"equippedArmor":[1,2.5]})", "equippedArmor[1]"},
+        BadDocument{"NullItem", R"({"items":[null]})", "items[0]"},
+        BadDocument{"NullEntry", R"({"stars":[{"id":"1","level":1},null]})", "stars[1]"},
+        BadDocument{"NullSlot", R"({"equippedStaffs":[3,null]})", "equippedStaffs[1]"},
+        BadDocument{"NullSeenId", R"({"seenItems":[null]})", "seenItems[0]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileRecordTest, DeepNestingIsRefusedWithoutRecursing) {

@@ -55,9 +55,9 @@ class SnapshotTest : public ::testing::Test {
     return o;
   }
 
-  Camera& MakeCamera(Vector3 position = {0, 0, -10}) {
+  Camera& MakeCamera(Vector3 position = {0, 0, -10}, float orthoSize = OrthoSize) {
     auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
-    cam->SetOrthographicSize(OrthoSize);
+    cam->SetOrthographicSize(orthoSize);
     cam->SetBackgroundColor(Color::Black());
     cam->GetTransform().SetPosition(position);
     return *cam;

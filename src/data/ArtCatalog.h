@@ -17,7 +17,13 @@
 
 namespace Velmora::Ossward::Data {
 
-struct SpriteRect {
+// A rectangle of an image in pixels, from the image's bottom-left corner.
+struct PixelRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+// A rectangle in world units.
+struct WorldRect {
   float x = 0, y = 0, width = 0, height = 0;
 };
 
@@ -32,7 +38,7 @@ struct SpriteBorder {
 struct SpriteEntry {
   std::string name;
   std::string image;  // PNG path relative to content/art/
-  std::optional<SpriteRect> rect;  // pixels; none = the whole image
+  std::optional<PixelRect> rect;  // none = the whole image
   SpriteVector pivot{0.5f, 0.5f};  // normalised
   float ppu = 100;
   SpriteBorder border;
@@ -56,7 +62,7 @@ class ArtCatalog {
   struct Rig {
     std::string id;
     std::vector<Part> parts;
-    SpriteRect bounds;  // union of the parts around the feet, world units
+    WorldRect bounds;  // union of the parts around the feet
 
     const Part* Find(std::string_view partName) const {
       for (const Part& p : parts)

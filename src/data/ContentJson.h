@@ -338,7 +338,15 @@ void VisitFields(MenuCatalog& c, V& v) {
 }
 
 template <class V>
-void VisitFields(SpriteRect& r, V& v) {
+void VisitFields(PixelRect& r, V& v) {
+  v("x", r.x);
+  v("y", r.y);
+  v("width", r.width);
+  v("height", r.height);
+}
+
+template <class V>
+void VisitFields(WorldRect& r, V& v) {
   v("x", r.x);
   v("y", r.y);
   v("width", r.width);

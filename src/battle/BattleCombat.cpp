@@ -110,22 +110,39 @@ Combatant* BattleSimulation::FindTargetIndexed(const Combatant& body) {
   const Battle::Team other = body.Team == Team::Undead ? Team::Kingdom : Team::Undead;
   const auto& bucket = m_Index[static_cast<std::size_t>(IndexBucket(other, body.Lane))];
   const float x = body.X;
-  const auto start = std::lower_bound(bucket.begin(), bucket.end(), x,
-                                      [](const Combatant* c, float v) { return c->X < v; });
-  // Ahead in X (dx >= 0); behind counts only within the tolerance when the
-  // attacker faces the other way.
+  const auto byX = [](const Combatant* c, float v) { return c->X < v; };
+  const auto start = std::lower_bound(bucket.begin(), bucket.end(), x, byX);
+  // Within one X the bucket holds bodies in joining order, so the first
+  // candidate of an X is the best of it and the rest of that X is skipped.
+  // Behind counts only within the tolerance.
   const float aheadLimit = dir > 0 ? reach : std::min(reach, BehindTolerance);
-  for (auto it = start; it != bucket.end(); ++it) {
+  for (auto it = start; it != bucket.end();) {
     const float dx = (*it)->X - x;
     if (dx > aheadLimit || dx > bestDistance) break;
+    if (!IsCandidate(body, **it, hidden)) {
+      ++it;
+      continue;
+    }
     consider(*it);
+    it = std::upper_bound(it, bucket.end(), (*it)->X, [](float v, const Combatant* c) { return v < c->X; });
   }
   const float backLimit = dir > 0 ? std::min(reach, BehindTolerance) : reach;
   for (auto it = start; it != bucket.begin();) {
-    --it;
-    const float dx = x - (*it)->X;
+    const auto last = it - 1;
+    const float dx = x - (*last)->X;
     if (dx > backLimit || dx > bestDistance) break;
-    consider(*it);
+    if (!IsCandidate(body, **last, hidden)) {
+      it = last;
+      continue;
+    }
+    const auto first = std::lower_bound(bucket.begin(), last, (*last)->X, byX);
+    for (auto k = first; k <= last; ++k) {
+      if (IsCandidate(body, **k, hidden)) {
+        consider(*k);
+        break;
+      }
+    }
+    it = first;
   }
   return best;
 }

@@ -340,8 +340,8 @@ void BattleSimulation::DecideResult() {
 }
 
 // The index mirrors the field list: every body on the field is in the
-// bucket of its team and lane, sorted by X. Moves are small, so a moved
-// body is walked to its new place.
+// bucket of its team and lane, sorted by X and then by joining order. Moves
+// are small, so a moved body is walked to its new place.
 
 int BattleSimulation::IndexBucket(Battle::Team team, int lane) const {
   const int lanes = static_cast<int>(m_Index.size() / 2);
@@ -356,8 +356,9 @@ void BattleSimulation::IndexInsert(Combatant& body) {
   auto& bucket = m_Index[static_cast<std::size_t>(IndexBucket(body.Team, body.Lane))];
   const auto at = std::upper_bound(bucket.begin(), bucket.end(), body.X,
                                    [](float x, const Combatant* other) { return x < other->X; });
-  const auto slot = bucket.insert(at, &body) - bucket.begin();
-  for (auto i = static_cast<std::size_t>(slot); i < bucket.size(); ++i) bucket[i]->m_IndexSlot = static_cast<int>(i);
+  const auto slot = static_cast<std::size_t>(at - bucket.begin());
+  bucket.insert(at, &body);
+  for (auto i = slot; i < bucket.size(); ++i) bucket[i]->m_IndexSlot = static_cast<int>(i);
 }
 
 void BattleSimulation::IndexRemove(Combatant& body) {
@@ -375,14 +376,18 @@ void BattleSimulation::IndexRemove(Combatant& body) {
 void BattleSimulation::SetX(Combatant& body, float x) {
   body.X = x;
   if (body.BodyRadius > 0 || body.m_IndexSlot < 0) return;
+  // Ordered by X, then by joining order, which targeting relies on.
+  const auto before = [&body](const Combatant* other) {
+    return other->X < body.X || (other->X == body.X && other->m_JoinOrder < body.m_JoinOrder);
+  };
   auto& bucket = m_Index[static_cast<std::size_t>(IndexBucket(body.Team, body.Lane))];
   auto i = static_cast<std::size_t>(body.m_IndexSlot);
-  while (i > 0 && bucket[i - 1]->X > x) {
+  while (i > 0 && !before(bucket[i - 1])) {
     bucket[i] = bucket[i - 1];
     bucket[i]->m_IndexSlot = static_cast<int>(i);
     --i;
   }
-  while (i + 1 < bucket.size() && bucket[i + 1]->X < x) {
+  while (i + 1 < bucket.size() && before(bucket[i + 1])) {
     bucket[i] = bucket[i + 1];
     bucket[i]->m_IndexSlot = static_cast<int>(i);
     ++i;

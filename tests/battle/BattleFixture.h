@@ -66,7 +66,9 @@ class ScriptedRandom final : public Random {
   std::vector<std::string> calls;
 
   int Next(int n) override {
-    calls.push_back("I" + std::to_string(n));
+    std::string call = "I";
+    call += std::to_string(n);
+    calls.push_back(std::move(call));
     if (ints.empty()) return 0;
     const int v = ints.front();
     ints.pop_front();
@@ -166,8 +168,12 @@ struct EventLog {
         }));
     connections.emplace_back(
         sim.SpellCast.Connect([this](const Data::SpellData& spell, BattleSimulation::BodyList targets) {
-          std::string line = "cast " + spell.id;
-          for (const Combatant* t : targets) line += " " + std::to_string(t->Id);
+          std::string line = "cast ";
+          line += spell.id;
+          for (const Combatant* t : targets) {
+            line += ' ';
+            line += std::to_string(t->Id);
+          }
           lines.push_back(line);
         }));
   }

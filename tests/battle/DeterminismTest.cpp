@@ -16,7 +16,11 @@ class RecordingRandom final : public Random {
   explicit RecordingRandom(std::int32_t seed, std::vector<std::string>* trace) : Random(1), m_Inner(seed), m_Trace(trace) {}
   int Next(int n) override {
     const int v = m_Inner.Next(n);
-    m_Trace->push_back("I" + std::to_string(n) + "=" + std::to_string(v));
+    std::string draw = "I";
+    draw += std::to_string(n);
+    draw += '=';
+    draw += std::to_string(v);
+    m_Trace->push_back(std::move(draw));
     return v;
   }
   float NextFloat() override {
@@ -37,7 +41,11 @@ struct Skirmish {
   std::vector<const Data::UnitData*> deck;
   std::vector<const Data::SpellData*> staffs;
 
-  explicit Skirmish(StageMode mode) {
+  bool stacked;
+
+  // Stacked: every unit walks at one speed and comes in bursts, and shrieks
+  // pin soldiers against their base, so many bodies share one X.
+  explicit Skirmish(StageMode mode, bool stackedBodies = false) : stacked(stackedBodies) {
     content.stage.mode = mode;
     content.stage.number = 40;
     content.stage.threatScale = 4;
@@ -54,7 +62,8 @@ struct Skirmish {
                                 UnitSkill::Freeze,  UnitSkill::FireBreath};
     int i = 0;
     for (UnitSkill skill : skills) {
-      auto& u = content.Unit("unit" + std::to_string(i), 80 + 10 * i, 8 + i, 35 + 3 * i, i % 3 == 0 ? 140 : 40);
+      auto& u = content.Unit("unit" + std::to_string(i), 80 + 10 * i, 8 + i, stacked ? 40.0f : 35.0f + 3 * i,
+                             i % 3 == 0 ? 140 : 40);
       u.skill = skill;
       u.skillChance = 0.3f;
       u.skillDamageMultiplier = skill == UnitSkill::Bulwark ? 0.5f : 1.5f;
@@ -139,7 +148,7 @@ struct Skirmish {
       s.maxTargets = 2;
       s.radius = 120;
       s.duration = 1;
-      s.knockback = 30;
+      s.knockback = stacked ? 5000.0f : 30.0f;
       s.amount = 30;
       s.damageMin = 10;
       s.killChance = 0.2f;
@@ -159,6 +168,9 @@ struct Skirmish {
     for (int i = 0; i < steps && sim.Result() == BattleResult::InProgress; ++i) {
       sim.HeroInput = (i / 200) % 3 == 0 ? 1.0f : ((i / 200) % 3 == 1 ? 0.0f : -0.5f);
       if (i % 350 == 100) sim.HeroTargetX = 600;
+      if (stacked && i % 120 == 0) {
+        for (const Data::UnitData* unit : deck) sim.TrySummon(*unit, 1, 0);
+      }
       if (i % 7 == 0) sim.TrySummon(*deck[static_cast<std::size_t>(i / 7) % deck.size()], 1 + i % 20, i % 4);
       if (i % 23 == 0) sim.TryCast(*staffs[static_cast<std::size_t>(i / 23) % staffs.size()], i % 9);
       if (i % 400 == 0) sim.TryRally(*deck[1], 3);
@@ -221,14 +233,16 @@ TEST_P(Determinism, SameSeedAndCommandsReplayBitForBit) {
 
 // The position index must choose exactly what the plain field scan chooses.
 TEST_P(Determinism, IndexedTargetingMatchesTheReferenceScan) {
-  const Skirmish skirmish(GetParam());
-  for (std::int32_t seed : {1, 99, 2024}) {
-    const Recording indexed = Play(skirmish, seed, false, 6000);
-    const Recording scanned = Play(skirmish, seed, true, 6000);
-    ASSERT_GT(indexed.events.size(), 1000u);
-    EXPECT_EQ(indexed.events, scanned.events) << seed;
-    EXPECT_EQ(indexed.state, scanned.state) << seed;
-    EXPECT_EQ(indexed.draws, scanned.draws) << seed;
+  for (bool stacked : {false, true}) {
+    const Skirmish skirmish(GetParam(), stacked);
+    for (std::int32_t seed : {1, 99, 2024}) {
+      const Recording indexed = Play(skirmish, seed, false, 6000);
+      const Recording scanned = Play(skirmish, seed, true, 6000);
+      ASSERT_GT(indexed.events.size(), 1000u);
+      EXPECT_EQ(indexed.events, scanned.events) << seed << " " << stacked;
+      EXPECT_EQ(indexed.state, scanned.state) << seed << " " << stacked;
+      EXPECT_EQ(indexed.draws, scanned.draws) << seed << " " << stacked;
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/headless/StubFontEngine.h"
 #include "engine/text/TextLayout.h"
@@ -48,18 +50,34 @@ TEST_F(TextLayoutTest, MeasuresAsciiAndOtherGlyphsWithStubAdvances) {
 }
 
 TEST_F(TextLayoutTest, FallbackFaceMeasuresOnlyWhatTheFirstFaceLacks) {
-  // The first face knows only ASCII, the fallback everything; the fallback's
-  // advances are doubled, so the width shows which face measured what.
-  stub.SetCoverage("Primary", [](char32_t c) { return c < 0x80; });
+  // The fallback's advances are doubled, so widths show which face measured what.
   stub.SetAdvanceScale("Fallback", 2);
-  const auto r = layouter.LayoutUncached(Request("A\xED\x95\x9C" "B", 10, {1000, 100}));
-  ASSERT_EQ(r.glyphs.size(), 3u);
-  const FontFaceId primary = layouter.Faces(font, false)[0], fallback = layouter.Faces(font, false)[1];
-  EXPECT_EQ(r.glyphs[0].face, primary);
-  EXPECT_EQ(r.glyphs[1].face, fallback);
-  EXPECT_EQ(r.glyphs[2].face, primary);
-  EXPECT_FLOAT_EQ(r.width, 0.55f * 10 + 2.0f * 10 + 0.55f * 10);
-  EXPECT_FALSE(r.glyphs[1].missing);
+  struct Case {
+    const char* name;
+    std::function<bool(char32_t)> primaryHas;
+    std::string text;
+    std::vector<int> faceIndex;  // per glyph: 0 primary, 1 fallback
+    float width;                 // at size 10
+  };
+  const Case cases[] = {
+      // A Latin-only first face: the Hangul syllable comes from the fallback.
+      {"latin first", [](char32_t c) { return c < 0x80; }, "A\xED\x95\x9C" "B", {0, 1, 0}, 5.5f + 20 + 5.5f},
+      // The game's case: the first face has Hangul but no check mark.
+      {"no check mark", [](char32_t c) { return c != U'\u2713'; }, "\xED\x99\x95\xEC\x9D\xB8\xE2\x9C\x93",
+       {0, 0, 1}, 10 + 10 + 20},
+  };
+  for (const Case& c : cases) {
+    stub.SetCoverage("Primary", c.primaryHas);
+    layouter.ClearCache();
+    const auto r = layouter.LayoutUncached(Request(c.text, 10, {1000, 100}));
+    const auto& faces = layouter.Faces(font, false);
+    ASSERT_EQ(r.glyphs.size(), c.faceIndex.size()) << c.name;
+    for (std::size_t i = 0; i < c.faceIndex.size(); ++i) {
+      EXPECT_EQ(r.glyphs[i].face, faces[static_cast<std::size_t>(c.faceIndex[i])]) << c.name << " glyph " << i;
+      EXPECT_FALSE(r.glyphs[i].missing) << c.name;
+    }
+    EXPECT_FLOAT_EQ(r.width, c.width) << c.name;
+  }
 }
 
 TEST_F(TextLayoutTest, GlyphNoFaceHasIsMarkedMissingAndStillTakesSpace) {

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -79,11 +80,19 @@ PlayerProfile LargeProfile() {
   return p;
 }
 
+// Argument 0: the temporary folder on the disk; 1: a memory file system,
+// which also leaves out the writeback that a rename over a file starts on
+// some disk file systems.
+std::filesystem::path ScratchRoot(std::int64_t where) {
+  if (where == 1 && std::filesystem::is_directory("/dev/shm")) return "/dev/shm";
+  return std::filesystem::temp_directory_path();
+}
+
 struct ScratchFolder {
   std::filesystem::path path;
   NoFlushFileSystem files;
-  ScratchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ossward-bench-XXXXXX").string();
+  explicit ScratchFolder(std::int64_t where) {
+    std::string pattern = (ScratchRoot(where) / "ossward-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data())) path = pattern;
     ProfileStore::SetFolderOverride(path.string());
     Engine::Files::SetFileSystem(&files);
@@ -99,7 +108,7 @@ struct ScratchFolder {
 };
 
 void ProfileSave(benchmark::State& state) {
-  ScratchFolder folder;
+  ScratchFolder folder(state.range(0));
   const PlayerProfile profile = LargeProfile();
   ProfileStore::Current() = profile;
   if (!ProfileStore::Save()) state.SkipWithError("the first save failed");
@@ -109,10 +118,10 @@ void ProfileSave(benchmark::State& state) {
   }
   state.counters["bytes"] = static_cast<double>(profile.ToJson().size());
 }
-BENCHMARK(ProfileSave)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ProfileSave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void ProfileLoad(benchmark::State& state) {
-  ScratchFolder folder;
+  ScratchFolder folder(state.range(0));
   ProfileStore::Current() = LargeProfile();
   if (!ProfileStore::Save()) state.SkipWithError("the save failed");
   for (auto _ : state) {
@@ -121,7 +130,7 @@ void ProfileLoad(benchmark::State& state) {
   }
   if (ProfileStore::Current().items.size() != 500) state.SkipWithError("the load lost items");
 }
-BENCHMARK(ProfileLoad)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ProfileLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void ProfileEncode(benchmark::State& state) {
   const PlayerProfile profile = LargeProfile();

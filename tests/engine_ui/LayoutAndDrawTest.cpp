@@ -314,6 +314,43 @@ TEST_F(LayoutAndDrawTest, TextAutoSizesInItsRectAndEmitsGlyphQuads) {
   EXPECT_EQ(host.Text("Canvas/Label"), "a b");
 }
 
+TEST_F(LayoutAndDrawTest, NumbersWriteIntoFormatsAndAnUnchangedValueDoesNoLayout) {
+  Text* t = AddText(Place(canvas, "Value", Center, {0, 0}, {300, 50}), "", 30);
+  struct Case {
+    const char* format;
+    std::vector<float> args;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"{0}/{1}", {7, 20}, "7/20"},
+      {"{0}:{1:00}", {0, 9}, "0:09"},
+      {"{0}:{1:00}", {12, 0}, "12:00"},
+      {"{0:0}/{1:0}", {35, 100}, "35/100"},
+      {"+{0}", {5}, "+5"},
+      {"{0}", {2.5f}, "2.5"},
+      {"{0:N0} g", {12345}, "12,345 g"},
+      {"{{{0}}}", {3}, "{3}"},
+      {"{2} {x} {0", {1, 2}, "{2} {x} {0"},
+  };
+  for (const Case& c : cases) {
+    if (c.args.size() == 1) t->SetText(c.format, c.args[0]);
+    else t->SetText(c.format, c.args[0], c.args[1]);
+    EXPECT_EQ(t->GetText(), c.expected) << c.format;
+  }
+  t->SetText("{0}:{1:00}", 1, 0);
+  host.Step();
+  const auto passes = UiSystem::LayoutPassCount();
+  for (int frame = 0; frame < 5; ++frame) {
+    t->SetText("{0}:{1:00}", 1, 0);
+    host.Step();
+  }
+  EXPECT_EQ(UiSystem::LayoutPassCount(), passes);
+  t->SetText("{0}:{1:00}", 0, 59);
+  host.Step();
+  EXPECT_EQ(UiSystem::LayoutPassCount(), passes + 1);
+  EXPECT_EQ(host.Text("Canvas/Value"), "0:59");
+}
+
 TEST_F(LayoutAndDrawTest, RectReadMidBuildIsCurrent) {
   RectTransform* panel = Place(canvas, "Panel", Center, {0, 0}, {500, 300});
   EXPECT_FLOAT_EQ(panel->Size().y, 300);

@@ -1,6 +1,9 @@
 #include "engine/ui/Text.h"
 
+#include <cmath>
+
 #include "common/Numeric.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 
@@ -18,6 +21,75 @@ void Text::SetText(std::string utf8) {
   if (utf8 == m_Text) return;
   m_Text = std::move(utf8);
   Dirty();
+}
+
+namespace {
+
+// "{i}" or "{i:fmt}"; "{{" and "}}" are literal braces; a placeholder with a
+// bad index or an unclosed brace stays as written.
+void ComposeInto(std::string& out, std::string_view format, const float* args, int count) {
+  out.clear();
+  std::size_t i = 0;
+  while (i < format.size()) {
+    const char ch = format[i];
+    if ((ch == '{' || ch == '}') && i + 1 < format.size() && format[i + 1] == ch) {
+      out.push_back(ch);
+      i += 2;
+      continue;
+    }
+    if (ch != '{') {
+      out.push_back(ch);
+      ++i;
+      continue;
+    }
+    const std::size_t close = format.find('}', i);
+    if (close == std::string_view::npos) {
+      out.append(format.substr(i));
+      break;
+    }
+    const std::string_view inner = format.substr(i + 1, close - i - 1);
+    const std::size_t colon = inner.find(':');
+    const std::string_view index = inner.substr(0, colon);
+    const std::string_view spec = colon == std::string_view::npos ? std::string_view{} : inner.substr(colon + 1);
+    int n = -1;
+    if (!index.empty() && index.size() <= 2) {
+      n = 0;
+      for (char d : index) n = d >= '0' && d <= '9' ? n * 10 + (d - '0') : -1000;
+    }
+    if (n < 0 || n >= count) {
+      out.append(format.substr(i, close - i + 1));
+    } else {
+      const float v = args[n];
+      // Whole values print as integers whatever their type was at the call.
+      if (spec.empty() && std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15f)
+        out.append(NumberFormat::Plain(static_cast<std::int64_t>(v)));
+      else
+        out.append(NumberFormat::Format(v, spec));
+    }
+    i = close + 1;
+  }
+}
+
+}  // namespace
+
+void Text::SetFormatted(std::string_view format, const float* args, int count) {
+  ComposeInto(m_Scratch, format, args, count);
+  if (m_Scratch == m_Text) return;
+  m_Text.swap(m_Scratch);
+  Dirty();
+}
+
+void Text::SetText(std::string_view format, float a0) {
+  const float args[] = {a0};
+  SetFormatted(format, args, 1);
+}
+void Text::SetText(std::string_view format, float a0, float a1) {
+  const float args[] = {a0, a1};
+  SetFormatted(format, args, 2);
+}
+void Text::SetText(std::string_view format, float a0, float a1, float a2) {
+  const float args[] = {a0, a1, a2};
+  SetFormatted(format, args, 3);
 }
 
 #define OSSWARD_TEXT_SETTER(Name, Type, field) \

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Graphic.h"
@@ -15,6 +16,14 @@ namespace Velmora::Ossward::Engine {
 class Text : public Graphic {
  public:
   void SetText(std::string utf8);
+  // Numbers into a format such as "{0}/{1}" or "{0}:{1:00}": each
+  // placeholder takes an argument by index and an optional number format
+  // ("0", "00", "N0", ...). The text is composed in a reused buffer and, like
+  // SetText, changes nothing when the result is the same, so a counter
+  // rewritten every frame costs no layout until its value changes.
+  void SetText(std::string_view format, float arg0);
+  void SetText(std::string_view format, float arg0, float arg1);
+  void SetText(std::string_view format, float arg0, float arg1, float arg2);
   const std::string& GetText() const { return m_Text; }
   void SetFont(const FontAsset* font);
   const FontAsset* Font() const { return m_Font; }
@@ -50,9 +59,11 @@ class Text : public Graphic {
 
  private:
   void Dirty();
+  void SetFormatted(std::string_view format, const float* args, int count);
   TextLayoutRequest Request(Vector2 rectSize) const;
 
   std::string m_Text;
+  std::string m_Scratch;
   const FontAsset* m_Font = nullptr;
   float m_Size = 14, m_Min = 10, m_Max = 40;
   bool m_AutoSize = false, m_Wrap = false, m_Bold = false;

@@ -128,6 +128,27 @@ TEST_F(LayoutAndDrawTest, ScrollIsClampedAndTheWheelMovesBySensitivity) {
   EXPECT_FLOAT_EQ(l.content->AnchoredPosition().y, maxScroll);
 }
 
+TEST_F(LayoutAndDrawTest, InertiaCoastsAfterReleaseAndStopsAtTheClamp) {
+  for (bool inertia : {false, true}) {
+    int clicks = 0;
+    List l = MakeList(10, clicks);
+    l.scroll->SetInertia(inertia);
+    host.Step();
+    host.Drag("Canvas/List/Content/Item_1", {0, 60}, 3);  // 20 px a frame
+    const float released = l.content->AnchoredPosition().y;
+    host.Step(3);
+    if (!inertia) {
+      EXPECT_FLOAT_EQ(l.content->AnchoredPosition().y, released);
+    } else {
+      EXPECT_GT(l.content->AnchoredPosition().y, released);
+      EXPECT_TRUE(host.StepUntil([&] { return l.scroll->Velocity() == Vector2{}; }, 600));
+      EXPECT_NEAR(l.content->AnchoredPosition().y, 834 - 620, 1e-3) << "coasts into the clamp and stops there";
+    }
+    Objects::Destroy(&l.view->Owner());
+    host.Step();
+  }
+}
+
 TEST_F(LayoutAndDrawTest, ShortContentStaysAtTheTop) {
   int clicks = 0;
   List l = MakeList(3, clicks);

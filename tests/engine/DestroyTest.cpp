@@ -79,6 +79,23 @@ TEST_F(DestroyTest, ObjectsCreatedOrDestroyedDuringTeardownJoinTheBatch) {
   EXPECT_EQ(World::Get().ObjectCount(), 0u);
 }
 
+TEST_F(DestroyTest, AnObjectDestroyedByADestructorGetsItsOwnTeardown) {
+  // A handle whose destructor releases what it holds, as a pooled voice does.
+  struct Holder : Behaviour {
+    GameObject* held = nullptr;
+    ~Holder() override { Objects::Destroy(held); }
+  };
+  auto* held = GameObject::Create("held");
+  AddRecorder(held);
+  GameObject::Create("holder")->AddComponent<Holder>([&](Holder& h) { h.held = held; });
+  host.Step();
+  Journal().clear();
+  Objects::Destroy(World::Get().FindRoot("holder"));
+  host.Step();
+  EXPECT_EQ(Journal(), (Strings{"held.OnDisable", "held.OnDestroy"}));
+  EXPECT_EQ(World::Get().ObjectCount(), 0u);
+}
+
 TEST_F(DestroyTest, DestroyingAComponentLeavesItsObject) {
   auto* go = GameObject::Create("a");
   auto* r = AddRecorder(go);

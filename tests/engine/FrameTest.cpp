@@ -150,15 +150,21 @@ TEST(Input, TapKeyPressesForOneFrameAndNothingIsSeenWithoutAKeyboard) {
 }
 
 TEST(Application, QuitIsARequestAndTheVersionComesFromTheProject) {
-  TestHost host;
-  EXPECT_FALSE(Application::QuitRequested());
-  Application::Quit();
-  EXPECT_TRUE(Application::QuitRequested());
-  EXPECT_FALSE(Application::Version().empty());
-  EXPECT_EQ(Application::Version().find_first_not_of("0123456789."), std::string::npos);
-  EXPECT_EQ(Application::ScreenSize(), (Vector2Int{1920, 1080}));
+  {
+    TestHost::Options options;
+    options.width = 2400;
+    options.height = 1080;
+    TestHost host(options);
+    EXPECT_EQ(Application::ScreenSize(), (Vector2Int{2400, 1080}));
+    EXPECT_FALSE(Application::QuitRequested());
+    Application::Quit();
+    EXPECT_TRUE(Application::QuitRequested());
+    EXPECT_FALSE(Application::Version().empty());
+    EXPECT_EQ(Application::Version().find_first_not_of("0123456789."), std::string::npos);
+  }
   TestHost fresh;
   EXPECT_FALSE(Application::QuitRequested());
+  EXPECT_EQ(Application::ScreenSize(), (Vector2Int{1920, 1080}));
 }
 
 }  // namespace

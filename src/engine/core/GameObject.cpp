@@ -9,7 +9,11 @@ GameObject::TransformFactory s_RectFactory = nullptr;
 }
 
 GameObject::GameObject(std::string name) : Object(Kind::GameObject), m_Name(std::move(name)) {}
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+  // Last added first, the transform last: a component may still read its
+  // placement in its destructor.
+  while (!m_Components.empty()) m_Components.pop_back();
+}
 
 void GameObject::SetRectTransformFactory(TransformFactory factory) { s_RectFactory = factory; }
 

@@ -36,21 +36,24 @@ void World::ReportException(const char* what, const Object* subject) {
 
 void World::Reset() {
   Routines::Clear();
-  m_Roots.clear();
-  m_Behaviours.clear();
-  m_RegistryHoles = false;
-  m_StartQueue.clear();
-  m_HeldList.clear();
-  m_HoldDepth = 0;
-  m_Pending.clear();
-  m_Delayed.clear();
-  m_Flushing = false;
   auto objects = std::move(m_Objects);
-  m_Objects.clear();
-  objects.clear();  // destructors may look at the (now empty) World
-  m_Objects.clear();
-  m_Roots.clear();
-  m_Behaviours.clear();
+  const auto clearAll = [this] {
+    m_Objects.clear();
+    m_Roots.clear();
+    m_Behaviours.clear();
+    m_RegistryHoles = false;
+    m_StartQueue.clear();
+    m_HeldList.clear();
+    m_QueuesHaveDead = false;
+    m_HoldDepth = 0;
+    m_Pending.clear();
+    m_Delayed.clear();
+    m_Flushing = false;
+  };
+  clearAll();
+  // Destructors may call back into the World; whatever they leave is dropped too.
+  objects.clear();
+  clearAll();
 }
 
 void World::Register(std::unique_ptr<GameObject> go) {
@@ -315,17 +318,22 @@ void World::TearDownCallbacks(GameObject& go) {
 
 void World::FlushDestroyed() {
   if (m_Pending.empty() || m_Flushing) return;
-  m_Flushing = true;
-  for (std::size_t i = 0; i < m_Pending.size(); ++i) {
-    Object* o = m_Pending[i];
-    if (o->m_Kind == Object::Kind::GameObject)
-      TearDownCallbacks(*static_cast<GameObject*>(o));
-    else
-      TearDownCallbacks(*static_cast<Component*>(o));
+  // Destructors of freed components may destroy further objects; those
+  // form the next batch, with their own callbacks, right away.
+  for (int round = 0; round < 16 && !m_Pending.empty(); ++round) {
+    m_Flushing = true;
+    for (std::size_t i = 0; i < m_Pending.size(); ++i) {
+      Object* o = m_Pending[i];
+      if (o->m_Kind == Object::Kind::GameObject)
+        TearDownCallbacks(*static_cast<GameObject*>(o));
+      else
+        TearDownCallbacks(*static_cast<Component*>(o));
+    }
+    m_Flushing = false;
+    std::vector<Object*> batch = std::move(m_Pending);
+    m_Pending.clear();
+    FreeDestroyed(batch);
   }
-  m_Flushing = false;
-  FreeDestroyed();
-  m_Pending.clear();
 }
 
 void World::Unregister(Behaviour& b) {
@@ -338,9 +346,10 @@ void World::Unregister(Behaviour& b) {
   if (b.m_RoutineCount > 0) Routines::StopAll(b);
 }
 
-void World::FreeDestroyed() {
+void World::FreeDestroyed(const std::vector<Object*>& batch) {
   // Unlink first, while every pointer of the batch is still valid. Each
-  // sibling list is compacted once, so a large batch stays linear.
+  // sibling list is compacted once, so a large batch stays linear. No
+  // destructor runs until the bookkeeping is done.
   std::vector<Transform*> touchedParents;
   bool rootsTouched = false;
   for (auto& go : m_Objects) {
@@ -367,16 +376,38 @@ void World::FreeDestroyed() {
     std::erase_if(p->m_Children, dead);
     p->m_CompactPending = false;
   }
-  for (Object* o : m_Pending) {
+
+  std::vector<std::unique_ptr<Component>> doomedComponents;
+  for (Object* o : batch) {
     if (o->m_Kind == Object::Kind::GameObject) continue;
     auto* c = static_cast<Component*>(o);
     GameObject& owner = c->Owner();
     if (owner.IsDestroyed()) continue;  // freed with its object
     if (auto* b = GameObject::AsBehaviour(c)) Unregister(*b);
-    std::erase_if(owner.m_Components, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    auto& list = owner.m_Components;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+      if (it->get() == c) {
+        doomedComponents.push_back(std::move(*it));
+        list.erase(it);
+        break;
+      }
+    }
   }
-  std::erase_if(m_Objects, [](const std::unique_ptr<GameObject>& go) { return go->IsDestroyed(); });
-  for (Transform* p : touchedParents) p->NotifyChildrenChanged();
+  std::vector<std::unique_ptr<GameObject>> doomedObjects;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < m_Objects.size(); ++i) {
+    if (m_Objects[i]->IsDestroyed())
+      doomedObjects.push_back(std::move(m_Objects[i]));
+    else
+      m_Objects[kept++] = std::move(m_Objects[i]);
+  }
+  m_Objects.resize(kept);
+
+  // Now the memory goes; destructors see a consistent World.
+  doomedComponents.clear();
+  doomedObjects.clear();
+  for (Transform* p : touchedParents)
+    if (!p->Owner().IsDestroyed()) p->NotifyChildrenChanged();
 }
 
 void World::TearDownForLoad() {

@@ -102,7 +102,7 @@ class World {
   void QueueStart(Behaviour& b);
   void TearDownCallbacks(GameObject& go);
   void TearDownCallbacks(Component& c);
-  void FreeDestroyed();
+  void FreeDestroyed(const std::vector<Object*>& batch);
   void Unregister(Behaviour& b);
 
   std::vector<std::unique_ptr<GameObject>> m_Objects;  // creation order

@@ -46,6 +46,7 @@ TestHost::TestHost(Options options) : m_Options(std::move(options)) {
   Time::Detail::Reset();
   Input::Detail::Reset();
   Application::Detail::Reset();
+  Application::Detail::SetScreenSize({m_Options.width, m_Options.height});
   Screens::Detail::Reset();
   GlobalRandom::Seed(m_Options.seed);
   SetClock(DefaultClock, 540);

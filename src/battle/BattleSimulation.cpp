@@ -88,7 +88,10 @@ BattleSimulation::BattleSimulation(const Data::BattleConfig& config, const Data:
   m_Targets.reserve(256);
   m_Pending.reserve(64);
   m_Defeated.reserve(256);
-  m_Index.resize(static_cast<std::size_t>(2 * Lanes()));
+  // Lanes past the cap share the last bucket (every search tests the lane),
+  // so a wildly authored lane count cannot claim memory without end.
+  constexpr int MaxIndexedLanes = 16;
+  m_Index.resize(static_cast<std::size_t>(2 * std::min(Lanes(), MaxIndexedLanes)));
   for (auto& bucket : m_Index) bucket.reserve(128);
 
   m_FieldLength = Mode() == StageMode::Graveyard ? stage.graveyardLaneLength : config.stageLength;

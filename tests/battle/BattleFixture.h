@@ -10,6 +10,8 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "battle/BattleSimulation.h"
@@ -137,6 +139,21 @@ struct Content {
   }
 };
 
+// The parts joined by single spaces; numbers in decimal. Built by appending,
+// which also keeps the optimiser's string warnings quiet.
+inline void AppendWord(std::string& s, std::string_view v) { s.append(v); }
+template <class T>
+  requires std::is_integral_v<T>
+void AppendWord(std::string& s, T v) {
+  s.append(std::to_string(v));
+}
+template <class... P>
+std::string Words(const P&... parts) {
+  std::string s;
+  ((s.empty() ? void() : s.push_back(' '), AppendWord(s, parts)), ...);
+  return s;
+}
+
 inline std::string Bits(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%08x", std::bit_cast<std::uint32_t>(v));
@@ -151,30 +168,26 @@ struct EventLog {
 
   explicit EventLog(BattleSimulation& sim) {
     connections.emplace_back(sim.Spawned.Connect([this](const Combatant& b) {
-      lines.push_back("spawn " + std::to_string(b.Id) + " " + b.DefinitionId + " " + Bits(b.X) + " " +
-                      std::to_string(b.Lane));
+      lines.push_back(Words("spawn", b.Id, b.DefinitionId, Bits(b.X), b.Lane));
     }));
     connections.emplace_back(sim.Died.Connect([this](const Combatant& b) {
-      lines.push_back("died " + std::to_string(b.Id) + " " + Bits(b.X));
+      lines.push_back(Words("died", b.Id, Bits(b.X)));
     }));
     connections.emplace_back(sim.Damaged.Connect([this](const Combatant& b, float amount, HitKind kind) {
-      lines.push_back("damaged " + std::to_string(b.Id) + " " + Bits(amount) + " " +
-                      std::to_string(static_cast<int>(kind)) + " " + Bits(b.Hp));
+      lines.push_back(Words("damaged", b.Id, Bits(amount), static_cast<int>(kind), Bits(b.Hp)));
     }));
     connections.emplace_back(
         sim.Attacked.Connect([this](const Combatant& a, const Combatant& t, Data::UnitSkill skill) {
-          lines.push_back("attacked " + std::to_string(a.Id) + " " + std::to_string(t.Id) + " " +
-                          std::to_string(static_cast<int>(skill)));
+          lines.push_back(Words("attacked", a.Id, t.Id, static_cast<int>(skill)));
         }));
     connections.emplace_back(
         sim.SpellCast.Connect([this](const Data::SpellData& spell, BattleSimulation::BodyList targets) {
-          std::string line = "cast ";
-          line += spell.id;
+          std::string line = Words("cast", spell.id);
           for (const Combatant* t : targets) {
             line += ' ';
-            line += std::to_string(t->Id);
+            AppendWord(line, t->Id);
           }
-          lines.push_back(line);
+          lines.push_back(std::move(line));
         }));
   }
   std::size_t Count(const std::string& prefix) const {

@@ -105,9 +105,9 @@ TEST(Strike, AttackedComesBeforeTheDamageEvenWhenTheTargetDies) {
   EventLog log(*sim);
   sim->Step(0.3f);
   ASSERT_EQ(log.lines.size(), 3u);
-  EXPECT_EQ(log.lines[0], "attacked " + std::to_string(u.Id) + " " + std::to_string(e.Id) + " 0");
-  EXPECT_EQ(log.lines[1].rfind("damaged " + std::to_string(e.Id) + " " + Bits(500), 0), 0u);
-  EXPECT_EQ(log.lines[2].rfind("died " + std::to_string(e.Id), 0), 0u);
+  EXPECT_EQ(log.lines[0], Words("attacked", u.Id, e.Id, 0));
+  EXPECT_EQ(log.lines[1].rfind(Words("damaged", e.Id, Bits(500)), 0), 0u);
+  EXPECT_EQ(log.lines[2].rfind(Words("died", e.Id), 0), 0u);
   EXPECT_EQ(sim->Defeated().size(), 1u);
   EXPECT_FLOAT_EQ(sim->DefeatedEnemyHp(), 100);
 }

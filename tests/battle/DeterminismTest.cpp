@@ -54,7 +54,7 @@ struct Skirmish {
     content.config.manaPerSecond = 15;
     content.config.stageLength = 1800;
     content.stage.graveyardLaneLength = 1200;
-    content.stage.graveyardLanes = 3;
+    content.stage.graveyardLanes = stacked ? 20 : 3;  // past the index's own lane buckets
     content.stage.graveyardPoints = 1000;
     content.stage.cartHp = 100000;
     const UnitSkill skills[] = {UnitSkill::None,    UnitSkill::Jump,  UnitSkill::PiercingShot, UnitSkill::Cleave,
@@ -62,7 +62,7 @@ struct Skirmish {
                                 UnitSkill::Freeze,  UnitSkill::FireBreath};
     int i = 0;
     for (UnitSkill skill : skills) {
-      auto& u = content.Unit("unit" + std::to_string(i), 80 + 10 * i, 8 + i, stacked ? 40.0f : 35.0f + 3 * i,
+      auto& u = content.Unit(Words("unit", i), 80 + 10 * i, 8 + i, stacked ? 40.0f : 35.0f + 3 * i,
                              i % 3 == 0 ? 140 : 40);
       u.skill = skill;
       u.skillChance = 0.3f;
@@ -143,7 +143,7 @@ struct Skirmish {
                                SpellKind::Rot,  SpellKind::Lightning};
     int k = 0;
     for (SpellKind kind : kinds) {
-      auto& s = content.Spell("spell" + std::to_string(k++), kind, 40);
+      auto& s = content.Spell(Words("spell", k++), kind, 40);
       s.manaCost = 20;
       s.maxTargets = 2;
       s.radius = 120;
@@ -171,7 +171,9 @@ struct Skirmish {
       if (stacked && i % 120 == 0) {
         for (const Data::UnitData* unit : deck) sim.TrySummon(*unit, 1, 0);
       }
-      if (i % 7 == 0) sim.TrySummon(*deck[static_cast<std::size_t>(i / 7) % deck.size()], 1 + i % 20, i % 4);
+      if (i % 7 == 0) {
+        sim.TrySummon(*deck[static_cast<std::size_t>(i / 7) % deck.size()], 1 + i % 20, stacked ? i % 23 : i % 4);
+      }
       if (i % 23 == 0) sim.TryCast(*staffs[static_cast<std::size_t>(i / 23) % staffs.size()], i % 9);
       if (i % 400 == 0) sim.TryRally(*deck[1], 3);
       if (i % 31 == 0) sim.PlayCard(0, [](const Data::UnitData&) { return 4; });
@@ -183,18 +185,14 @@ struct Skirmish {
 // Everything a reader can see of the final state, bit for bit.
 std::vector<std::string> Snapshot(const BattleSimulation& sim) {
   std::vector<std::string> s;
-  s.push_back("result " + std::to_string(static_cast<int>(sim.Result())) + " " + Bits(sim.Elapsed()) + " " +
-              Bits(sim.Soul()) + " " + Bits(sim.Mana()) + " " + Bits(sim.DefeatedEnemyHp()) + " " +
-              std::to_string(sim.SpellKills()) + " " + std::to_string(sim.UnitLosses()) + " " +
-              std::to_string(sim.UndeadPoints()) + ":" + std::to_string(sim.KingdomPoints()) + " " +
-              std::to_string(sim.Cards().size()) + " " + std::to_string(sim.SpecialWaveTriggered()));
+  s.push_back(Words("result", static_cast<int>(sim.Result()), Bits(sim.Elapsed()), Bits(sim.Soul()), Bits(sim.Mana()),
+                    Bits(sim.DefeatedEnemyHp()), sim.SpellKills(), sim.UnitLosses(), sim.UndeadPoints(),
+                    sim.KingdomPoints(), sim.Cards().size(), sim.SpecialWaveTriggered()));
   for (const Combatant* b : sim.Combatants()) {
-    s.push_back(std::to_string(b->Id) + " " + Bits(b->X) + " " + Bits(b->Hp) + " " + Bits(b->AttackCooldown) + " " +
-                Bits(b->StunTimer) + " " + Bits(b->PolymorphTimer) + " " + Bits(b->PoisonTimer) + " " +
-                std::to_string(b->InAura) + std::to_string(b->IsMoving) + std::to_string(b->Exposed) +
-                std::to_string(b->ChargeReady));
+    s.push_back(Words(b->Id, Bits(b->X), Bits(b->Hp), Bits(b->AttackCooldown), Bits(b->StunTimer),
+                      Bits(b->PolymorphTimer), Bits(b->PoisonTimer), b->InAura, b->IsMoving, b->Exposed, b->ChargeReady));
   }
-  for (const Combatant* b : sim.Defeated()) s.push_back("defeated " + std::to_string(b->Id));
+  for (const Combatant* b : sim.Defeated()) s.push_back(Words("defeated", b->Id));
   return s;
 }
 

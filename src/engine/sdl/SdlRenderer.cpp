@@ -39,12 +39,12 @@ SdlRenderer::~SdlRenderer() {
     if (c.texture) SDL_DestroyTexture(c.texture);
 }
 
-SDL_Texture* SdlRenderer::Prepare(const Texture* texture) {
+SdlRenderer::Cached* SdlRenderer::Prepare(const Texture* texture) {
   if (!texture) return nullptr;
   Cached& c = m_Textures[texture->Id()];
   c.lastUsed = m_Frame;
   const int w = texture->Width(), h = texture->Height();
-  if (c.texture && c.version == texture->Version() && c.width == w && c.height == h) return c.texture;
+  if (c.texture && c.version == texture->Version() && c.width == w && c.height == h) return &c;
   if (c.texture && (c.width != w || c.height != h)) {
     SDL_DestroyTexture(c.texture);
     c.texture = nullptr;
@@ -54,7 +54,8 @@ SDL_Texture* SdlRenderer::Prepare(const Texture* texture) {
     if (!c.texture) return nullptr;
     c.width = w;
     c.height = h;
-    SDL_SetTextureBlendMode(c.texture, SDL_BLENDMODE_BLEND);
+    c.blend = SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(c.texture, c.blend);
     SDL_SetTextureScaleMode(c.texture,
                             texture->Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
@@ -66,9 +67,11 @@ SDL_Texture* SdlRenderer::Prepare(const Texture* texture) {
     std::memcpy(m_Upload.data() + static_cast<std::size_t>(y) * row,
                 src + static_cast<std::size_t>(h - 1 - y) * row, row);
   SDL_UpdateTexture(c.texture, nullptr, m_Upload.data(), static_cast<int>(row));
+  c.opaque = true;
+  for (std::size_t i = 3; i < m_Upload.size() && c.opaque; i += 4) c.opaque = m_Upload[i] == 255;
   c.version = texture->Version();
   ++m_Stats.uploads;
-  return c.texture;
+  return &c;
 }
 
 void SdlRenderer::Flush() {
@@ -83,11 +86,21 @@ void SdlRenderer::Flush() {
   } else {
     SDL_RenderSetClipRect(m_Renderer, nullptr);
   }
-  SDL_Texture* tex = Prepare(m_RunTexture);
-  if (m_RunTexture && !tex) {  // an upload failed: draw nothing rather than white boxes
+  Cached* cached = Prepare(m_RunTexture);
+  if (m_RunTexture && !cached) {  // an upload failed: draw nothing rather than white boxes
     m_RunVertices.clear();
     m_RunIndices.clear();
     return;
+  }
+  SDL_Texture* tex = cached ? cached->texture : nullptr;
+  if (cached) {
+    bool solid = cached->opaque;
+    for (std::size_t i = 0; solid && i < m_RunVertices.size(); ++i) solid = m_RunVertices[i].color.a == 255;
+    const SDL_BlendMode want = solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (cached->blend != want) {
+      SDL_SetTextureBlendMode(tex, want);
+      cached->blend = want;
+    }
   }
   SDL_RenderGeometry(m_Renderer, tex, m_RunVertices.data(), static_cast<int>(m_RunVertices.size()),
                      m_RunIndices.data(), static_cast<int>(m_RunIndices.size()));

@@ -6,6 +6,9 @@
 //   that share a texture and a clip rectangle.
 // - Textures are uploaded once per version and keyed by the texture's id,
 //   with its filter as the scale mode; copies unused for a while are freed.
+// - An opaque texture drawn at full alpha is copied without blending: the
+//   software renderer's blended stretch is its slowest path, and the
+//   battle's backdrops are full-screen.
 // - Interface glyphs are resolved through the shared glyph atlas, so no
 //   texture is ever created for a frame's text.
 
@@ -49,8 +52,10 @@ class SdlRenderer {
     std::uint32_t version = 0;
     int width = 0, height = 0;
     std::uint64_t lastUsed = 0;
+    bool opaque = false;  // every texel at alpha 255
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   };
-  SDL_Texture* Prepare(const Texture* texture);
+  Cached* Prepare(const Texture* texture);
   void ResolveText(const DrawList& list, const DrawItem& item);
   void Flush();
   void Evict();

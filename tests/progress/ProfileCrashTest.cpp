@@ -72,7 +72,9 @@ TEST_F(CrashTest, KilledAtAnyMomentTheFolderLoadsARecentSave) {
     EXPECT_EQ(loaded.items.size(), start.items.size()) << "round " << round;
     expectedAtLeast = loaded.gold;
   }
-  EXPECT_GT(expectedAtLeast, 40) << "the child hardly ever saved; the kills tested nothing";
+  // Every round waits for one finished save, so anything less means the
+  // kills tested nothing.
+  EXPECT_GE(expectedAtLeast, 40) << "the child hardly ever saved";
 }
 
 }  // namespace

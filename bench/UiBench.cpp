@@ -120,6 +120,22 @@ void BM_UiLayoutAfterOneTextChange(benchmark::State& state) {
 }
 BENCHMARK(BM_UiLayoutAfterOneTextChange);
 
+// A bar nudged every frame (the heads-up display's refusal shake): every
+// rect is dirty, so groups, fitters and text size checks all run.
+void BM_UiLayoutAfterOneRectMove(benchmark::State& state) {
+  MenuScreen& s = Screen();
+  RectTransform* pill = s.texts.front()->Owner().Rect()->ParentRect();
+  const Vector2 home = pill->AnchoredPosition();
+  int frame = 0;
+  for (auto _ : state) {
+    pill->SetAnchoredPosition({home.x + static_cast<float>(frame++ % 7), home.y});
+    UiSystem::Layout();
+  }
+  pill->SetAnchoredPosition(home);
+  UiSystem::Layout();
+}
+BENCHMARK(BM_UiLayoutAfterOneRectMove);
+
 void BM_UiDrawListBuild(benchmark::State& state) {
   MenuScreen& s = Screen();
   DrawList list;

@@ -101,11 +101,13 @@ std::string LocalizedString::Format(int depth) const {
   auto resolve = [this, depth](std::string_view name) -> std::optional<FormatValue> {
     auto it = m_Variables.find(name);
     if (it == m_Variables.end()) return std::nullopt;
-    if (const auto* i = std::get_if<IntVariable>(&it->second)) return FormatValue(i->Value());
-    if (const auto* f = std::get_if<FloatVariable>(&it->second)) return FormatValue(f->Value());
+    if (const auto* i = std::get_if<IntVariable>(&it->second))
+      return std::optional<FormatValue>(std::in_place, std::in_place_type<int>, i->Value());
+    if (const auto* f = std::get_if<FloatVariable>(&it->second))
+      return std::optional<FormatValue>(std::in_place, std::in_place_type<float>, f->Value());
     const auto& nested = std::get<std::unique_ptr<LocalizedString>>(it->second);
     if (!nested || depth + 1 >= MaxDepth) return std::nullopt;
-    return FormatValue(nested->Format(depth + 1));
+    return std::optional<FormatValue>(std::in_place, std::in_place_type<std::string>, nested->Format(depth + 1));
   };
   return LocalizationSettings::Formatter().Format(*text, resolve, LocalizationSettings::SelectedLocale());
 }

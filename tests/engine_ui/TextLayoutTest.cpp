@@ -102,7 +102,7 @@ TEST_F(TextLayoutTest, BoldUsesTheBoldFaces) {
     return q;
   }());
   ASSERT_EQ(r.glyphs.size(), 1u);
-  EXPECT_EQ(stub.Spec(r.glyphs[0].face).style, "Bold");
+  EXPECT_EQ(stub.FaceOf(r.glyphs[0].face).style, "Bold");
 }
 
 TEST_F(TextLayoutTest, AutoSizeShrinksToExactlyTheMinimumAndNoFurther) {

@@ -31,7 +31,7 @@ class StubFontEngine final : public IFontEngine {
   // Opening this family fails, as an uninstalled font would.
   void SetUnavailable(const std::string& family);
 
-  const FontFaceSpec& Spec(FontFaceId face) const { return m_Faces.at(static_cast<std::size_t>(face)); }
+  const FontFaceSpec& FaceOf(FontFaceId face) const { return m_Faces.at(static_cast<std::size_t>(face)); }
   int OpenCount() const { return static_cast<int>(m_Faces.size()); }
 
  private:

@@ -50,7 +50,7 @@ void ComposeInto(std::string& out, std::string_view format, const float* args, i
     const std::string_view inner = format.substr(i + 1, close - i - 1);
     const std::size_t colon = inner.find(':');
     const std::string_view index = inner.substr(0, colon);
-    const std::string_view spec = colon == std::string_view::npos ? std::string_view{} : inner.substr(colon + 1);
+    const std::string_view numberFormat = colon == std::string_view::npos ? std::string_view{} : inner.substr(colon + 1);
     int n = -1;
     if (!index.empty() && index.size() <= 2) {
       n = 0;
@@ -61,10 +61,10 @@ void ComposeInto(std::string& out, std::string_view format, const float* args, i
     } else {
       const float v = args[n];
       // Whole values print as integers whatever their type was at the call.
-      if (spec.empty() && std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15f)
+      if (numberFormat.empty() && std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15f)
         out.append(NumberFormat::Plain(static_cast<std::int64_t>(v)));
       else
-        out.append(NumberFormat::Format(v, spec));
+        out.append(NumberFormat::Format(v, numberFormat));
     }
     i = close + 1;
   }

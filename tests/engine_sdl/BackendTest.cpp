@@ -186,9 +186,14 @@ TEST(ScreenshotOptions, SizeParsing) {
   }
 }
 
-// The real window code path with SDL's dummy video driver: no display needed.
-TEST(SdlSmoke, DummyWindowDrawsAFrame) {
-  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+// The real window code path: always with SDL's dummy video driver (no display
+// needed), and with X11 when there is a display (such as Xvfb's).
+class SdlSmoke : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SdlSmoke, WindowDrawsAFrame) {
+  const std::string driver = GetParam();
+  if (driver == "x11" && !std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
+  ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
   TestHost host;
   SdlPlatform platform;
   SdlPlatform::Options options;
@@ -224,7 +229,10 @@ TEST(SdlSmoke, DummyWindowDrawsAFrame) {
     platform.Present();
   }
   platform.Close();
+  ::unsetenv("SDL_VIDEODRIVER");
 }
+
+INSTANTIATE_TEST_SUITE_P(Drivers, SdlSmoke, ::testing::Values("dummy", "x11"));
 
 }  // namespace
 }  // namespace Velmora::Ossward::Engine::Testing

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -35,8 +36,9 @@ inline bool Near(Color a, Color b, float tolerance = 0.02f) {
 }
 
 inline std::string Describe(Color c) {
-  return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ", " +
-         std::to_string(c.a) + ")";
+  std::ostringstream out;
+  out << '(' << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ')';
+  return out.str();
 }
 
 class SnapshotTest : public ::testing::Test {

@@ -184,6 +184,27 @@ TEST_F(WorldSnapshot, PointFilteredFourByFourTextureStaysCrisp) {
   }
 }
 
+TEST_F(WorldSnapshot, TranslucencyBlendsWhetherOrNotTheTextureIsOpaque) {
+  MakeCamera();
+  auto green = SolidSprite(Green, 1);  // 4 x 4 units behind everything
+  MakeSprite("Ground", green.get(), -100, {0, 0});
+  auto red = SolidSprite(Red);  // opaque texels
+  MakeSprite("Solid", red.get(), 0, {-1, 0});
+  MakeSprite("Faded", red.get(), 0, {1, 0}).SetColor({1, 1, 1, 0.5f});
+  auto holes = Texture::Create(2, 1, "Holes", FilterMode::Point);
+  holes->SetPixel(0, 0, Red);
+  holes->SetPixel(1, 0, {1, 0, 0, 0});
+  holes->Apply();
+  auto holed = Sprite::Create(holes, {0, 0, 2, 1}, {0.5f, 0.5f}, 2);
+  MakeSprite("Holed", holed.get(), 0, {0, 1.2f});
+  Draw();
+  EXPECT_TRUE(Near(WorldPixel({-1, 0}), Red));
+  const Color half = WorldPixel({1, 0});
+  EXPECT_TRUE(Near(half, {0.5f, 0.5f, 0, 1}, 0.03f)) << Describe(half);
+  EXPECT_TRUE(Near(WorldPixel({-0.25f, 1.2f}), Red));
+  EXPECT_TRUE(Near(WorldPixel({0.25f, 1.2f}), Green)) << "a transparent texel lets the ground through";
+}
+
 TEST_F(WorldSnapshot, CameraPositionMovesTheWorld) {
   Camera& cam = MakeCamera({3, 1, -10});
   auto red = SolidSprite(Red);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -220,6 +221,67 @@ TEST_F(ContentTablesTest, EveryEntryParsesAndUsesKnownVariablesAndJosaOnlyInKore
             EXPECT_TRUE(Engine::NumberFormat::IsValidFormat(*p.tail)) << code << " " << key << " " << p.source;
           }
         }
+      }
+    }
+  }
+}
+
+// The variables each screen hands to a key; keys not listed get none.
+std::set<std::string> VariablesOf(const std::string& key) {
+  static const std::map<std::string, std::set<std::string>> byKey = {
+      {"army.level", {"level"}},
+      {"army.locked", {"level"}},
+      {"army.stats", {"hp", "attack"}},
+      {"army.upgrade", {"cost"}},
+      {"army.unlock", {"cost"}},
+      {"army.max_level", {"cost"}},
+      {"attendance.day", {"day"}},
+      {"battle.gems", {"gems"}},
+      {"battle.items", {"count"}},
+      {"battle.level_up", {"level"}},
+      {"battle.rewards", {"gold", "exp"}},
+      {"codex.stats", {"hp", "attack", "range"}},
+      {"equipment.buy", {"gold"}},
+      {"equipment.equip", {"gold"}},
+      {"equipment.unequip", {"gold"}},
+      {"equipment.sell", {"gold"}},
+      {"equipment.capacity", {"count", "max"}},
+      {"equipment.empty_slot", {"gems"}},
+      {"equipment.open_slot", {"gems"}},
+      {"equipment.enhance", {"gems", "cap"}},
+      {"equipment.enhance_capped", {"gems", "cap"}},
+      {"equipment.staff_stats", {"cost", "power"}},
+      {"hero.level_short", {"level"}},
+      {"hero.points", {"points"}},
+      {"hero.reroll_free", {"gems"}},
+      {"hero.reroll_gems", {"gems"}},
+      {"hero.reset", {"gems"}},
+      {"hero.reset_confirm", {"gems"}},
+      {"hero.skill_level", {"level", "max"}},
+      {"missions.today", {"done", "total"}},
+      {"shop.draw_one", {"gems"}},
+      {"shop.draw_ten", {"gems"}},
+      {"shop.pay_gems", {"gems"}},
+      {"shop.pool_summary", {"count", "percent"}},
+      {"stage_select.region", {"region", "name"}},
+  };
+  if (auto it = byKey.find(key); it != byKey.end()) return it->second;
+  if (key.rfind("mission.daily.", 0) == 0) return {"target"};
+  if (key.rfind("mission.", 0) == 0) return {"count", "minutes", "percent", "unit"};
+  if (key.rfind("achievement.", 0) == 0 && key.ends_with(".desc")) return {"target"};
+  return {};
+}
+
+TEST_F(ContentTablesTest, EveryUiPlaceholderNamesAVariableItsKeyReceives) {
+  for (const char* code : {"ko", "en"}) {
+    const auto* ui = GetTable("UI", GetLocale(code));
+    ASSERT_NE(ui, nullptr);
+    for (const auto& [key, text] : ui->Entries()) {
+      const auto allowed = VariablesOf(key);
+      for (const auto& segment : Engine::SmartString::Parse(text).segments) {
+        if (!segment.placeholder || segment.placeholder->name.empty()) continue;
+        EXPECT_TRUE(allowed.count(segment.placeholder->name))
+            << code << " " << key << " uses " << segment.placeholder->source << ", which it is not given";
       }
     }
   }

@@ -64,11 +64,15 @@ TEST_F(LabelTest, AddsATextOnlyWhenItsObjectHasNone) {
 
   auto* styled = Engine::GameObject::Create("Styled", nullptr, true);
   auto* own = styled->AddComponent<Engine::Text>();
+  own->SetText("Authored");
   auto* second = styled->AddComponent<LocalizedLabel>();
   texts.clear();
   styled->GetComponents(texts);
   EXPECT_EQ(texts.size(), 1u);
   EXPECT_EQ(second->Label(), own);
+  EXPECT_EQ(own->GetText(), "Authored");  // no reference yet: left alone
+  second->text.SetReference("UI", "chapter.1.name");
+  EXPECT_EQ(own->GetText(), "The Barrow");
 }
 
 TEST_F(LabelTest, TheFirstTextShownIsAlreadyFormatted) {

@@ -77,7 +77,7 @@ ScopedConnection LocalizedString::SubscribeChanged(std::function<void(const std:
     m_Registered = true;
   }
   auto connection = m_Changed.Connect(handler);
-  handler(GetLocalizedString());
+  if (!IsEmpty()) handler(GetLocalizedString());
   return connection;
 }
 
@@ -87,7 +87,8 @@ void LocalizedString::OnChanged() {
 }
 
 void LocalizedString::Refresh() {
-  if (!m_Changed.HasSubscribers()) return;
+  // Nothing referenced: an authored text stays as it is.
+  if (IsEmpty() || !m_Changed.HasSubscribers()) return;
   const std::string text = GetLocalizedString();
   m_Changed.Raise(text);
 }

@@ -78,7 +78,8 @@ class LocalizedString {
   bool RemoveVariable(std::string_view name);
 
   // Delivers the current text to `handler` at once, then on every change
-  // until the connection is dropped.
+  // until the connection is dropped. Nothing is delivered while no table
+  // and entry are referenced.
   [[nodiscard]] ScopedConnection SubscribeChanged(std::function<void(const std::string&)> handler);
   bool HasSubscribers() const { return m_Changed.HasSubscribers(); }
 

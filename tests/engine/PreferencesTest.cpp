@@ -142,10 +142,13 @@ TEST(PersistentData, AnUnwritableFolderIsReportedOnceAndTheGameRunsInMemory) {
     TestHost host(options);
     EXPECT_FALSE(Application::PersistentDataWritable());
     EXPECT_EQ(host.CountWarnings("cannot be written"), 1);
-    Preferences::SetInt("settings.music", 0);
-    EXPECT_FALSE(Preferences::Save());
-    EXPECT_EQ(Preferences::GetInt("settings.music", 1), 0);
+    for (int i = 0; i < 3; ++i) {
+      Preferences::SetInt("settings.music", i);
+      EXPECT_FALSE(Preferences::Save());
+    }
+    EXPECT_EQ(Preferences::GetInt("settings.music", -1), 2);
     host.Step(3);
+    EXPECT_EQ(host.CountWarnings(""), 1);  // the one report, not one per Save
   }
   EXPECT_EQ(Files::ReadAllText(blocker.string()).value.value_or(""), "a file where the folder should be");
   fs::remove_all(blocker);

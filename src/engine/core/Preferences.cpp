@@ -98,6 +98,10 @@ bool HasUnsavedChanges() { return s_State.dirty; }
 IoStatus Save() {
   auto& st = Loaded();
   if (st.folder.empty()) return IoStatus::Fail("preferences have no data folder; kept in memory");
+  if (st.folder == Application::PersistentDataPath() && !Application::PersistentDataWritable()) {
+    // Already reported when the folder was set; settings change often, so no line per Save.
+    return IoStatus::Fail("the data folder " + st.folder.string() + " cannot be written; kept in memory");
+  }
   const std::string path = FilePath(st.folder);
   const std::string tmp = path + ".tmp";
   if (auto w = Files::WriteAllText(tmp, Json::Dump(st.values), true); !w) {

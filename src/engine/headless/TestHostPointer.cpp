@@ -81,11 +81,18 @@ std::string TestHost::Text(std::string_view path) const {
 
 TestHost::ClickResult TestHost::Click(std::string_view path, int id) {
   const Vector2 at = ScreenCenter(path);
+  // What the press lands on is read from the press itself; a press that
+  // destroys its target (a dim that closes its popup) leaves the raycast
+  // made just before.
+  GameObject* before = EventSystem::Current().RaycastTop(at);
   ClickResult result;
-  GameObject* hit = EventSystem::Current().RaycastTop(at);
-  result.hit = hit;
-  result.hitPath = PathOf(hit);
+  result.hit = before;
+  result.hitPath = PathOf(before);
   PointerDown(at, id);
+  if (GameObject* hit = EventSystem::Current().PressHit(id)) {
+    result.hit = hit;
+    result.hitPath = PathOf(hit);
+  }
   PointerUp(at, id);
   return result;
 }

@@ -114,6 +114,7 @@ void EventSystem::Down(int id, Pointer& p, const PointerEvent& e) {
   p.position = e.position;
   p.pressPosition = e.position;
   GameObject* hit = RaycastTop(e.position);
+  m_LastPressHit[id] = hit;
   UpdateHover(id, p, hit);
 
   IPointerDownHandler* down = nullptr;
@@ -204,6 +205,7 @@ void EventSystem::DropPointers() {
 
 void EventSystem::Reset() {
   DropPointers();
+  m_LastPressHit.clear();
   m_Selected = nullptr;
   dragThresholdPixels = 10;
 }
@@ -216,6 +218,11 @@ bool EventSystem::IsDragging(int id) const {
   auto it = m_Pointers.find(id);
   return it != m_Pointers.end() && it->second.dragging;
 }
+GameObject* EventSystem::PressHit(int id) const {
+  auto it = m_LastPressHit.find(id);
+  return it == m_LastPressHit.end() ? nullptr : it->second.Get();
+}
+
 GameObject* EventSystem::Hovered(int id) const {
   auto it = m_Pointers.find(id);
   if (it == m_Pointers.end() || it->second.hoverChain.empty()) return nullptr;

@@ -53,13 +53,15 @@ class EventSystem {
   bool IsPressed(int pointerId) const;
   bool IsDragging(int pointerId) const;
   GameObject* Hovered(int pointerId) const;
+  // What the latest press of this pointer landed on (null for nothing).
+  GameObject* PressHit(int pointerId) const;
 
  private:
   struct Pointer {
     Vector2 position, pressPosition;
     bool touch = false;
     bool pressing = false, dragging = false, clickEligible = false, upSent = false;
-    Ref<GameObject> pressed, dragTarget;
+    Ref<GameObject> pressed, dragTarget, pressHit;
     std::vector<Ref<GameObject>> hoverChain;  // the hovered object, then its ancestors
   };
 
@@ -71,6 +73,7 @@ class EventSystem {
   void Wheel(int id, Pointer& p, const PointerEvent& e);
 
   std::map<int, Pointer> m_Pointers;
+  std::map<int, Ref<GameObject>> m_LastPressHit;  // kept after a finger lifts
   Ref<GameObject> m_Selected;
   int m_Dispatching = 0;
   bool m_DropRequested = false;

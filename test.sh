@@ -53,6 +53,7 @@ if [ -x "$CHECKER" ]; then
 fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1:strict_string_checks=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/.ci/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 build_and_test build-asan -DOSSWARD_SANITIZE=ON -DOSSWARD_BUILD_BENCH=OFF
 

@@ -28,46 +28,6 @@ State& S() {
   return s;
 }
 
-bool ReadLocaleList(const std::filesystem::path& file, std::vector<Locale>& locales,
-                    std::vector<std::string>& tables) {
-  auto text = Files::ReadAllText(file.string());
-  if (!text) {
-    Log::Error("Localization: cannot read " + file.string() + ": " + text.message);
-    return false;
-  }
-  Json::Value doc;
-  if (auto r = Json::Parse(*text.value, doc); !r) {
-    Log::Error("Localization: " + file.string() + " is not valid JSON: " + r.message);
-    return false;
-  }
-  const auto list = doc.is_object() ? doc.find("locales") : doc.end();
-  if (!doc.is_object() || list == doc.end() || !list->is_array()) {
-    Log::Error("Localization: " + file.string() + " has no \"locales\" list");
-    return false;
-  }
-  for (const auto& entry : *list) {
-    const auto code = entry.is_object() ? entry.find("code") : entry.end();
-    if (!entry.is_object() || code == entry.end() || !code->is_string() || code->get<std::string>().empty()) {
-      Log::Warning("Localization: a locale in " + file.string() + " has no code; skipped");
-      continue;
-    }
-    Locale locale{code->get<std::string>(), code->get<std::string>()};
-    if (auto name = entry.find("name"); name != entry.end() && name->is_string()) locale.name = name->get<std::string>();
-    const bool duplicate = std::any_of(locales.begin(), locales.end(),
-                                       [&](const Locale& l) { return l.code == locale.code; });
-    if (duplicate) {
-      Log::Warning("Localization: locale \"" + locale.code + "\" is listed twice; the first is kept");
-      continue;
-    }
-    locales.push_back(std::move(locale));
-  }
-  if (auto t = doc.find("tables"); t != doc.end() && t->is_array()) {
-    for (const auto& name : *t)
-      if (name.is_string()) tables.push_back(name.get<std::string>());
-  }
-  return true;
-}
-
 void LoadTable(const std::filesystem::path& dir, const std::string& table, const std::string& code) {
   StringTable loaded(table, code);
   const auto file = dir / (table + "." + code + ".json");
@@ -93,6 +53,48 @@ void Deliver() {
 
 }  // namespace
 
+LocaleList ReadLocaleList(const std::filesystem::path& file) {
+  LocaleList out;
+  auto fail = [&](std::string message) {
+    out.ok = false;
+    out.problems.push_back(std::move(message));
+    return out;
+  };
+  auto text = Files::ReadAllText(file.string());
+  if (!text) return fail("cannot read " + file.string() + ": " + text.message);
+  Json::Value doc;
+  if (auto r = Json::Parse(*text.value, doc); !r) return fail(file.string() + " is not valid JSON: " + r.message);
+  const auto list = doc.is_object() ? doc.find("locales") : doc.end();
+  if (!doc.is_object() || list == doc.end() || !list->is_array()) return fail(file.string() + " has no \"locales\" list");
+  for (const auto& entry : *list) {
+    const auto code = entry.is_object() ? entry.find("code") : entry.end();
+    if (!entry.is_object() || code == entry.end() || !code->is_string() || code->get<std::string>().empty()) {
+      out.problems.push_back("a locale in " + file.string() + " has no code; skipped");
+      continue;
+    }
+    Locale locale{code->get<std::string>(), code->get<std::string>()};
+    if (auto name = entry.find("name"); name != entry.end() && name->is_string()) locale.name = name->get<std::string>();
+    const bool duplicate = std::any_of(out.locales.begin(), out.locales.end(),
+                                       [&](const Locale& l) { return l.code == locale.code; });
+    if (duplicate) {
+      out.problems.push_back("locale \"" + locale.code + "\" is listed twice in " + file.string() +
+                             "; the first is kept");
+      continue;
+    }
+    out.locales.push_back(std::move(locale));
+  }
+  if (auto t = doc.find("tables"); t != doc.end() && t->is_array()) {
+    for (const auto& name : *t) {
+      if (name.is_string()) {
+        out.tables.push_back(name.get<std::string>());
+      } else {
+        out.problems.push_back("a table name in " + file.string() + " is not a string; skipped");
+      }
+    }
+  }
+  return out;
+}
+
 void AddStartupSelector(std::unique_ptr<IStartupLocaleSelector> selector) {
   if (selector) S().selectors.push_back(std::move(selector));
 }
@@ -101,11 +103,18 @@ void AddFormatter(std::unique_ptr<ISmartFormatter> formatter) { S().formatter.Ad
 
 bool Initialize(const std::filesystem::path& tablesDir) {
   auto& s = S();
-  std::vector<Locale> locales;
-  std::vector<std::string> tables;
-  const bool ok = ReadLocaleList(tablesDir / "locales.json", locales, tables);
+  LocaleList list = ReadLocaleList(tablesDir / "locales.json");
+  for (const auto& problem : list.problems) {
+    if (list.ok) {
+      Log::Warning("Localization: " + problem);
+    } else {
+      Log::Error("Localization: " + problem);
+    }
+  }
+  const bool ok = list.ok;
+  const std::vector<std::string> tables = std::move(list.tables);
   s.selected = nullptr;
-  s.locales = std::move(locales);
+  s.locales = std::move(list.locales);
   s.tables.clear();
   for (const auto& locale : s.locales)
     for (const auto& table : tables) LoadTable(tablesDir, table, locale.code);

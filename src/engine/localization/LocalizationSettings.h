@@ -57,6 +57,16 @@ class AsyncResult<void> {
 
 namespace LocalizationSettings {
 
+// locales.json as read: the locales in order, the table names, and every
+// problem found (entries skipped; when !ok, why nothing could be read).
+struct LocaleList {
+  bool ok = true;
+  std::vector<Locale> locales;
+  std::vector<std::string> tables;
+  std::vector<std::string> problems;
+};
+LocaleList ReadLocaleList(const std::filesystem::path& file);
+
 // Configuration, before Initialize: selectors are asked in the order added.
 void AddStartupSelector(std::unique_ptr<IStartupLocaleSelector> selector);
 void AddFormatter(std::unique_ptr<ISmartFormatter> formatter);

@@ -1,0 +1,283 @@
+#include "localization/StringTableCheck.h"
+
+#include <map>
+
+#include "engine/core/Files.h"
+#include "engine/core/NumberFormat.h"
+#include "engine/localization/LocalizationSettings.h"
+#include "engine/localization/SmartString.h"
+#include "engine/localization/StringTable.h"
+
+namespace Velmora::Ossward::Localization {
+namespace {
+
+using Engine::SmartString::Placeholder;
+
+const std::set<std::string> kFormatters = {"plural", "josa"};
+
+bool IsKorean(std::string_view code) { return code.rfind("ko", 0) == 0; }
+
+// Checks the placeholders of one text, and of the nested texts of its
+// formatters.
+void CheckText(std::string_view text, const std::set<std::string>& allowed, bool korean, int depth,
+               std::vector<std::string>& problems) {
+  const auto parsed = Engine::SmartString::Parse(text);
+  if (!parsed.ok) {
+    problems.push_back("does not parse: " + parsed.error);
+    return;
+  }
+  for (const auto& segment : parsed.segments) {
+    if (!segment.placeholder) continue;
+    const Placeholder& p = *segment.placeholder;
+    if (p.name.empty()) {
+      if (depth == 0) problems.push_back(p.source + " has no variable name");
+    } else if (!allowed.count(p.name)) {
+      problems.push_back(p.source + " names \"" + p.name + "\", which this key is not given");
+    }
+    if (!p.tail) continue;
+    const std::string head(p.Head());
+    if (kFormatters.count(head)) {
+      if (head == "josa" && !korean) problems.push_back(p.source + " uses \"josa\" outside Korean");
+      const auto nested = p.AfterHead();
+      if (!nested || nested->empty()) {
+        problems.push_back(p.source + " gives \"" + head + "\" nothing to choose from");
+      } else if (head == "plural" && depth < 4) {
+        for (auto option : Engine::SmartString::SplitOutsideBraces(*nested, '|'))
+          CheckText(option, allowed, korean, depth + 1, problems);
+      }
+    } else if (!Engine::NumberFormat::IsValidFormat(*p.tail)) {
+      problems.push_back(p.source + " has an unknown format \"" + *p.tail + "\"");
+    }
+  }
+}
+
+}  // namespace
+
+std::set<std::string> VariablesOf(std::string_view table, std::string_view key) {
+  if (table == "Game") return key.ends_with(".desc") ? std::set<std::string>{"value"} : std::set<std::string>{};
+  static const std::map<std::string, std::set<std::string>, std::less<>> byKey = {
+      {"army.level", {"level"}},
+      {"army.locked", {"level"}},
+      {"army.stats", {"hp", "attack"}},
+      {"army.upgrade", {"cost"}},
+      {"army.unlock", {"cost"}},
+      {"army.max_level", {"cost"}},
+      {"attendance.day", {"day"}},
+      {"battle.gems", {"gems"}},
+      {"battle.items", {"count"}},
+      {"battle.level_up", {"level"}},
+      {"battle.rewards", {"gold", "exp"}},
+      {"codex.stats", {"hp", "attack", "range"}},
+      {"equipment.buy", {"gold"}},
+      {"equipment.equip", {"gold"}},
+      {"equipment.unequip", {"gold"}},
+      {"equipment.sell", {"gold"}},
+      {"equipment.capacity", {"count", "max"}},
+      {"equipment.empty_slot", {"gems"}},
+      {"equipment.open_slot", {"gems"}},
+      {"equipment.enhance", {"gems", "cap"}},
+      {"equipment.enhance_capped", {"gems", "cap"}},
+      {"equipment.staff_stats", {"cost", "power"}},
+      {"hero.level_short", {"level"}},
+      {"hero.points", {"points"}},
+      {"hero.reroll_free", {"gems"}},
+      {"hero.reroll_gems", {"gems"}},
+      {"hero.reset", {"gems"}},
+      {"hero.reset_confirm", {"gems"}},
+      {"hero.skill_level", {"level", "max"}},
+      {"missions.today", {"done", "total"}},
+      {"shop.draw_one", {"gems"}},
+      {"shop.draw_ten", {"gems"}},
+      {"shop.pay_gems", {"gems"}},
+      {"shop.pool_summary", {"count", "percent"}},
+      {"stage_select.region", {"region", "name"}},
+  };
+  if (auto it = byKey.find(key); it != byKey.end()) return it->second;
+  if (key.rfind("mission.daily.", 0) == 0) return {"target"};
+  // Every stage-mission label is made with all three numbers, and a mission
+  // that names a unit gets its name too.
+  if (key.rfind("mission.", 0) == 0) return {"count", "minutes", "percent", "unit"};
+  if (key.rfind("achievement.", 0) == 0 && key.ends_with(".desc")) return {"target"};
+  return {};
+}
+
+const std::vector<std::string>& RequiredUiKeys() {
+  static const std::vector<std::string> keys = {
+    "ads.test_title",
+    "ads.test_body",
+    "army.title",
+    "army.level",
+    "army.locked",
+    "army.max_level",
+    "army.stats",
+    "army.unlock",
+    "army.upgrade",
+    "attendance.title",
+    "attendance.day",
+    "battle.card_spell",
+    "battle.card_unit",
+    "battle.defeat",
+    "battle.double",
+    "battle.double_hint",
+    "battle.doubled",
+    "battle.exit",
+    "battle.gems",
+    "battle.items",
+    "battle.level_up",
+    "battle.next",
+    "battle.paused",
+    "battle.rally",
+    "battle.resume",
+    "battle.retry",
+    "battle.rewards",
+    "battle.to_stage_select",
+    "battle.victory",
+    "codex.title",
+    "codex.units",
+    "codex.enemies",
+    "codex.bosses",
+    "codex.items",
+    "codex.pick_hint",
+    "codex.stats",
+    "common.ok",
+    "common.claim",
+    "common.claimed",
+    "equipment.armor",
+    "equipment.bag",
+    "equipment.bag_empty",
+    "equipment.buy",
+    "equipment.capacity",
+    "equipment.empty_slot",
+    "equipment.enhance",
+    "equipment.enhance_capped",
+    "equipment.equip",
+    "equipment.equipped",
+    "equipment.open_slot",
+    "equipment.select_hint",
+    "equipment.sell",
+    "equipment.shop",
+    "equipment.staff_stats",
+    "equipment.staffs",
+    "equipment.unequip",
+    "hero.aura",
+    "hero.learn",
+    "hero.level_short",
+    "hero.no_points",
+    "hero.personal",
+    "hero.pick_hint",
+    "hero.points",
+    "hero.reroll_free",
+    "hero.reroll_gems",
+    "hero.reset",
+    "hero.reset_confirm",
+    "hero.skill_level",
+    "hud.cart",
+    "hud.enemy_base",
+    "hud.hero",
+    "hud.our_points",
+    "hud.their_points",
+    "mission.clear_within",
+    "mission.staff_kills",
+    "mission.max_losses",
+    "mission.hero_hp",
+    "mission.summon_unit",
+    "mission.forbid_unit",
+    "mission.cart_hp",
+    "mission.cards_left",
+    "missions.title",
+    "missions.daily",
+    "missions.achievements",
+    "missions.today",
+    "missions.chest_hint",
+    "missions.extra",
+    "mode.destiny.name",
+    "mode.escort.name",
+    "mode.graveyard.name",
+    "mode.destiny.hint",
+    "mode.escort.hint",
+    "mode.graveyard.hint",
+    "quit.title",
+    "quit.yes",
+    "quit.no",
+    "revenant.skills",
+    "revenant.gear",
+    "reward.title",
+    "settings.title",
+    "settings.music",
+    "settings.sound",
+    "settings.language",
+    "settings.restore",
+    "settings.restore_none",
+    "shop.gacha",
+    "shop.gems",
+    "shop.gold",
+    "shop.items",
+    "shop.bag_full",
+    "shop.draw_one",
+    "shop.draw_ten",
+    "shop.pool_title",
+    "shop.pool_summary",
+    "shop.odds",
+    "shop.result_title",
+    "shop.no_ads",
+    "shop.no_ads_desc",
+    "shop.owned",
+    "shop.gold_hint",
+    "shop.pay_gems",
+    "shop.gold_note",
+    "stage_select.region",
+    "stage_select.previous",
+    "stage_select.next",
+    "stage_select.coming_soon",
+    "stage_select.boss",
+    "tab.battle",
+    "tab.army",
+    "tab.revenant",
+    "tab.shop",
+  };
+  return keys;
+}
+
+std::vector<TableProblem> CheckStringTables(const std::filesystem::path& dir, const std::vector<std::string>& extraUiKeys) {
+  std::vector<TableProblem> problems;
+  const auto list = Engine::LocalizationSettings::ReadLocaleList(dir / "locales.json");
+  for (const auto& p : list.problems) problems.push_back({"locales.json", "", p});
+  if (!list.ok) return problems;
+  if (list.locales.empty()) problems.push_back({"locales.json", "", "lists no locale"});
+
+  for (const auto& table : list.tables) {
+    std::vector<Engine::StringTable> loaded;
+    for (const auto& locale : list.locales) {
+      const std::string file = table + "." + locale.code + ".json";
+      Engine::StringTable t(table, locale.code);
+      auto text = Engine::Files::ReadAllText((dir / file).string());
+      std::string error;
+      if (!text) {
+        problems.push_back({file, "", "is missing: " + text.message});
+      } else if (!Engine::StringTable::Parse(*text.value, t, error)) {
+        problems.push_back({file, "", error});
+      }
+      for (const auto& [key, entry] : t.Entries()) {
+        std::vector<std::string> found;
+        CheckText(entry, VariablesOf(table, key), IsKorean(locale.code), 0, found);
+        for (auto& message : found) problems.push_back({file, key, std::move(message)});
+      }
+      if (table == "UI") {
+        for (const auto* required : {&RequiredUiKeys(), &extraUiKeys})
+          for (const auto& key : *required)
+            if (!t.Find(key)) problems.push_back({file, key, "is missing"});
+      }
+      loaded.push_back(std::move(t));
+    }
+    // Keys one locale has and another lacks.
+    for (const auto& a : loaded)
+      for (const auto& b : loaded)
+        if (&a != &b)
+          for (const auto& [key, text] : a.Entries())
+            if (!b.Find(key))
+              problems.push_back({table + "." + b.LocaleCode() + ".json", key, "is missing (\"" + a.LocaleCode() + "\" has it)"});
+  }
+  return problems;
+}
+
+}  // namespace Velmora::Ossward::Localization

@@ -1,0 +1,32 @@
+#pragma once
+// Checks the string tables as authored, for the content checker and the
+// tests: every locale of locales.json has every table, the locales hold the
+// same keys, every entry parses, every placeholder names a variable its key
+// is given and a format or formatter that exists, "josa" appears only in
+// Korean, and the keys the screens look up are all there.
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Velmora::Ossward::Localization {
+
+struct TableProblem {
+  std::string file;  // relative to the localization folder
+  std::string key;   // empty for a problem of the whole file
+  std::string message;
+};
+
+// The variables the screens hand to a key (none for most).
+std::set<std::string> VariablesOf(std::string_view table, std::string_view key);
+// The fixed "UI" keys the screens look up.
+const std::vector<std::string>& RequiredUiKeys();
+
+// `extraUiKeys`: keys built from content (daily missions, achievements,
+// chapters) that must exist too.
+std::vector<TableProblem> CheckStringTables(const std::filesystem::path& localizationDir,
+                                            const std::vector<std::string>& extraUiKeys = {});
+
+}  // namespace Velmora::Ossward::Localization

@@ -16,6 +16,11 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
            return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
          });
 }
+// Engines alive; fontconfig is shut down with the last one so that its
+// configuration is not left behind (the sanitiser build counts it a leak).
+int s_Engines = 0;
+bool s_FontconfigStarted = false;
+
 bool IsBoldStyle(const std::string& style) {
   std::string s = style;
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
@@ -24,6 +29,7 @@ bool IsBoldStyle(const std::string& style) {
 }  // namespace
 
 TtfFontEngine::TtfFontEngine() {
+  ++s_Engines;
   m_Ready = TTF_Init() == 0;
   if (!m_Ready) Log::Warning(std::string("SDL_ttf could not start: ") + TTF_GetError());
 }
@@ -35,6 +41,10 @@ TtfFontEngine::~TtfFontEngine() {
   for (Face& f : m_Faces)
     if (f.metrics) TTF_CloseFont(f.metrics);
   if (m_Ready) TTF_Quit();
+  if (--s_Engines == 0 && s_FontconfigStarted) {
+    FcFini();
+    s_FontconfigStarted = false;
+  }
 }
 
 std::filesystem::path TtfFontEngine::FindSystemFont(const std::string& family, const std::string& style,
@@ -43,10 +53,11 @@ std::filesystem::path TtfFontEngine::FindSystemFont(const std::string& family, c
     error = "no family given";
     return {};
   }
-  if (!FcInit()) {
+  if (!s_FontconfigStarted && !FcInit()) {
     error = "fontconfig could not start";
     return {};
   }
+  s_FontconfigStarted = true;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
   FcPatternAddInteger(pattern, FC_WEIGHT, IsBoldStyle(style) ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

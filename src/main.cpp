@@ -17,6 +17,11 @@
 #include "engine/core/Preferences.h"
 #include "engine/core/Screens.h"
 #include "engine/platform/EngineLoop.h"
+#include "engine/render/Camera.h"
+#include "engine/text/FontAsset.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlPlatform.h"
 
@@ -118,7 +123,24 @@ std::filesystem::path FindContent() {
 // Stands in until the game registers its own title screen.
 void RegisterFallbackTitle() {
   if (Screens::IsRegistered("Title")) return;
-  Screens::Register("Title", [] { GameObject::Create("Title"); });
+  Screens::Register("Title", [] {
+    // A camera and the game's name, so that the window shows a drawn screen.
+    auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->SetOrthographicSize(5.4f);
+    cam->GetTransform().SetPosition({0, 0, -10});
+    GameObject* title = GameObject::Create("Title", nullptr, true);
+    title->AddComponent<Canvas>();
+    title->AddComponent<CanvasScaler>()->SetMatchWidthOrHeight(0.5f);
+    GameObject* label = GameObject::Create("Name", &title->GetTransform(), true);
+    label->Rect()->SetAnchorMin({0, 0});
+    label->Rect()->SetAnchorMax({1, 1});
+    label->Rect()->SetSizeDelta({0, 0});
+    auto* text = label->AddComponent<Text>();
+    text->SetFont(FontAsset::Load("Main"));
+    text->SetFontSize(96);
+    text->SetAlignment(TextAlign::Center);
+    text->SetText("Ossward v" + Application::Version());
+  });
 }
 
 // Boots one screen without a window and saves it; a fresh data folder

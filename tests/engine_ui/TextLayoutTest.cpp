@@ -89,6 +89,15 @@ TEST_F(TextLayoutTest, GlyphNoFaceHasIsMarkedMissingAndStillTakesSpace) {
   EXPECT_FLOAT_EQ(r.width, 10);
 }
 
+TEST_F(TextLayoutTest, MissingGlyphsListsWhatNoFaceHasOnce) {
+  stub.SetCoverage("Primary", [](char32_t c) { return c < 0x80; });
+  stub.SetCoverage("Fallback", [](char32_t c) { return c != U'\u2713' && c != U'\u2605'; });
+  // "a ✓ 한 ✓ ★"
+  EXPECT_EQ(layouter.MissingGlyphs("a \xE2\x9C\x93 \xED\x95\x9C \xE2\x9C\x93 \xE2\x98\x85", font),
+            U"\u2713\u2605");
+  EXPECT_EQ(layouter.MissingGlyphs("plain text\n", font), U"");
+}
+
 TEST_F(TextLayoutTest, UnavailableFaceIsSkippedForFallback) {
   stub.SetUnavailable("Primary");
   EXPECT_EQ(layouter.Faces(font, false).size(), 1u);

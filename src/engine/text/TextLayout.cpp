@@ -301,6 +301,23 @@ float TextLayouter::MeasureWidth(std::string_view utf8, const FontAsset& font, f
   return LayoutUncached(q).width;
 }
 
+std::u32string TextLayouter::MissingGlyphs(std::string_view utf8, const FontAsset& font, bool bold) {
+  std::u32string missing;
+  const std::vector<FontFaceId>& faces = Faces(font, bold);
+  for (char32_t c : DecodeUtf8(utf8)) {
+    if (c == U'\n' || c == U'\r' || IsSpace(c) || missing.find(c) != std::u32string::npos) continue;
+    bool found = false;
+    for (FontFaceId f : faces) {
+      if (m_Engine.HasGlyph(f, c)) {
+        found = true;
+        break;
+      }
+    }
+    if (!found) missing.push_back(c);
+  }
+  return missing;
+}
+
 namespace Fonts {
 void SetEngine(IFontEngine* engine) {
   if (S().engine == engine) return;

@@ -74,6 +74,11 @@ class TextLayouter {
   // Width of one line at `size`, with fallback (no wrapping).
   float MeasureWidth(std::string_view utf8, const FontAsset& font, float size, bool bold = false);
 
+  // Code points of the text that no face of the font has, each once, in
+  // order of first use (spaces and line breaks never count): the start-up
+  // check of the string tables reports these.
+  std::u32string MissingGlyphs(std::string_view utf8, const FontAsset& font, bool bold = false);
+
   std::size_t CacheSize() const { return m_Cache.size(); }
   std::uint64_t LayoutsComputed() const { return m_Computed; }
   void ClearCache() { m_Cache.clear(); }

@@ -9,8 +9,10 @@
 namespace Velmora::Ossward::Engine {
 
 World& World::Get() {
-  static World s_World;
-  return s_World;
+  // Never destroyed: objects still alive at exit must not run their
+  // destructors after the statics they use are gone.
+  static World* s_World = new World;
+  return *s_World;
 }
 
 void World::ReportException(const char* what, const Object* subject) {

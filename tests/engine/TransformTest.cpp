@@ -127,9 +127,19 @@ TEST_F(TransformTest, ComponentsAreFoundOnTheObjectBelowAndAbove) {
   EXPECT_EQ(leaf->GetComponent<Transform>(), &leaf->GetTransform());
 }
 
+TEST_F(TransformTest, CreateWithGivesTheRequestedTransformClass) {
+  struct Tagged : Transform {};
+  auto* go = GameObject::CreateWith<Tagged>("Tagged", &R());
+  EXPECT_NE(dynamic_cast<Tagged*>(&go->GetTransform()), nullptr);
+  EXPECT_EQ(go->GetComponent<Tagged>(), &go->GetTransform());
+  EXPECT_EQ(go->GetTransform().Parent(), &R());
+}
+
 TEST_F(TransformTest, RectRequestWithoutTheToolkitFallsBackToAPlainTransform) {
+  const auto installed = GameObject::RectTransformFactory();
   GameObject::SetRectTransformFactory(nullptr);
   auto* go = GameObject::Create("Panel", nullptr, true);
+  GameObject::SetRectTransformFactory(installed);
   EXPECT_EQ(go->Rect(), nullptr);
   EXPECT_EQ(host.CountWarnings("rect transform"), 1);
 }

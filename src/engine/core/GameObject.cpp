@@ -16,6 +16,7 @@ GameObject::~GameObject() {
 }
 
 void GameObject::SetRectTransformFactory(TransformFactory factory) { s_RectFactory = factory; }
+GameObject::TransformFactory GameObject::RectTransformFactory() { return s_RectFactory; }
 
 GameObject* GameObject::Create(std::string name, Transform* parent, bool withRect) {
   std::unique_ptr<Transform> t;

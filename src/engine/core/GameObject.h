@@ -34,6 +34,7 @@ class GameObject final : public Object {
     return CreateWithTransform(std::move(name), parent, std::make_unique<TTransform>());
   }
   static void SetRectTransformFactory(TransformFactory factory);
+  static TransformFactory RectTransformFactory();
 
   ~GameObject() override;
 
@@ -50,8 +51,10 @@ class GameObject final : public Object {
   // Creation order across the World.
   std::uint64_t Serial() const { return m_Serial; }
 
+  // Transforms come with the object (Create / CreateWith), never added.
   template <class T, class... A>
-    requires std::is_base_of_v<Component, T> && std::is_constructible_v<T, A&&...>
+    requires std::is_base_of_v<Component, T> && (!std::is_base_of_v<Transform, T>) &&
+             std::is_constructible_v<T, A&&...>
   T* AddComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
@@ -61,7 +64,7 @@ class GameObject final : public Object {
   // `init` runs after OnAttached and before Awake: the screen recipes use it
   // to set a component's authored references.
   template <class T, class F>
-    requires std::is_base_of_v<Component, T> && std::is_invocable_v<F, T&> &&
+    requires std::is_base_of_v<Component, T> && (!std::is_base_of_v<Transform, T>) && std::is_invocable_v<F, T&> &&
              (!std::is_constructible_v<T, F &&>)
   T* AddComponent(F&& init) {
     auto c = std::make_unique<T>();

@@ -15,6 +15,10 @@
 #include "engine/headless/FakeAudioDevice.h"
 #include "engine/headless/TestHost.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMath.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Velmora::Ossward::Audio {
@@ -271,6 +275,25 @@ TEST_F(GameAudioTest, ClickSoundByTheSelectedButtonsName) {
     }
     Engine::Objects::Destroy(go);
   }
+}
+
+TEST_F(GameAudioTest, ARealTapOnAButtonSoundsByItsName) {
+  auto* canvas = Engine::GameObject::Create("Canvas", nullptr, true);
+  canvas->AddComponent<Engine::Canvas>();
+  canvas->AddComponent<Engine::CanvasScaler>();
+  canvas->AddComponent<Engine::GraphicRaycaster>();
+  auto* tab = Engine::GameObject::Create("Tab_Army", &canvas->GetTransform(), true);
+  tab->Rect()->SetPlacement(Engine::RectMath::Place({0.5f, 0.5f}, {0, 0}, {300, 100}));
+  tab->AddComponent<Engine::Image>();
+  int clicks = 0;
+  tab->AddComponent<Engine::Button>()->OnClick.Connect([&clicks] { ++clicks; });
+  Advance(0.25f);
+  device.ClearLog();
+  ASSERT_TRUE(host->Click("Canvas/Tab_Army"));
+  EXPECT_EQ(clicks, 1);
+  ASSERT_EQ(device.Log().size(), 1u);
+  EXPECT_EQ(device.Log()[0].clip, "ui_tab");
+  EXPECT_EQ(Engine::EventSystem::Current().CurrentSelected(), nullptr);
 }
 
 TEST_F(GameAudioTest, NoCatalogueMeansSilenceButTheSwitchesStillWork) {

@@ -68,11 +68,12 @@ struct CrowdedBattle {
 
     sim = std::make_unique<BattleSimulation>(config, stage, 42, HeroBonuses{});
     sim->UseReferenceScans(scans);
-    const int half = bodies / 2;
-    for (int i = 0; i < half; ++i) {
-      sim->TrySummon(units[static_cast<std::size_t>(i) % units.size()], 1, i % 5);
+    // One unit and one soldier join per frame, so the two armies march in
+    // files rather than in one heap.
+    for (int i = 0; static_cast<int>(sim->Combatants().size()) < bodies + 2; ++i) {
+      if (i < bodies / 2) sim->TrySummon(units[static_cast<std::size_t>(i) % units.size()], 1, i % 5);
+      if (static_cast<int>(sim->Combatants().size()) < bodies + 2) sim->Step(Frame);
     }
-    while (static_cast<int>(sim->Combatants().size()) < bodies + 2) sim->Step(Frame);
     stage.threatScale = 0;  // no more soldiers: the count stays put
     for (int i = 0; i < 2400; ++i) sim->Step(Frame);  // the two sides meet
   }

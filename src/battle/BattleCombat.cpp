@@ -110,35 +110,54 @@ Combatant* BattleSimulation::FindTargetIndexed(const Combatant& body) {
   const Battle::Team other = body.Team == Team::Undead ? Team::Kingdom : Team::Undead;
   const auto& bucket = m_Index[static_cast<std::size_t>(IndexBucket(other, body.Lane))];
   const float x = body.X;
-  const auto byX = [](const Combatant* c, float v) { return c->X < v; };
-  const auto start = std::lower_bound(bucket.begin(), bucket.end(), x, byX);
+  const auto below = [](const IndexEntry& e, float v) { return e.x < v; };
+  const auto above = [](float v, const IndexEntry& e) { return v < e.x; };
+  // Bodies move little between steps, so the place found last time is
+  // usually still right or a few entries off.
+  auto start = bucket.begin() + static_cast<std::ptrdiff_t>(std::min(body.m_SearchHint, bucket.size()));
+  for (int tries = 0;; ++tries) {
+    if (tries == 8) {
+      start = std::lower_bound(bucket.begin(), bucket.end(), x, below);
+      break;
+    }
+    if (start != bucket.begin() && !((start - 1)->x < x)) {
+      --start;
+    } else if (start != bucket.end() && start->x < x) {
+      ++start;
+    } else {
+      break;
+    }
+  }
+  body.m_SearchHint = static_cast<std::size_t>(start - bucket.begin());
   // Within one X the bucket holds bodies in joining order, so the first
   // candidate of an X is the best of it and the rest of that X is skipped.
   // Behind counts only within the tolerance.
   const float aheadLimit = dir > 0 ? reach : std::min(reach, BehindTolerance);
   for (auto it = start; it != bucket.end();) {
-    const float dx = (*it)->X - x;
+    const float dx = it->x - x;
     if (dx > aheadLimit || dx > bestDistance) break;
-    if (!IsCandidate(body, **it, hidden)) {
+    if (!IsCandidate(body, *it->body, hidden)) {
       ++it;
       continue;
     }
-    consider(*it);
-    it = std::upper_bound(it, bucket.end(), (*it)->X, [](float v, const Combatant* c) { return v < c->X; });
+    consider(it->body);
+    it = std::upper_bound(it, bucket.end(), it->x, above);
   }
   const float backLimit = dir > 0 ? std::min(reach, BehindTolerance) : reach;
   for (auto it = start; it != bucket.begin();) {
     const auto last = it - 1;
-    const float dx = x - (*last)->X;
+    const float dx = x - last->x;
     if (dx > backLimit || dx > bestDistance) break;
-    if (!IsCandidate(body, **last, hidden)) {
+    if (!IsCandidate(body, *last->body, hidden)) {
       it = last;
       continue;
     }
-    const auto first = std::lower_bound(bucket.begin(), last, (*last)->X, byX);
+    const auto first = last == bucket.begin() || (last - 1)->x < last->x
+                           ? last
+                           : std::lower_bound(bucket.begin(), last, last->x, below);
     for (auto k = first; k <= last; ++k) {
-      if (IsCandidate(body, **k, hidden)) {
-        consider(*k);
+      if (IsCandidate(body, *k->body, hidden)) {
+        consider(k->body);
         break;
       }
     }

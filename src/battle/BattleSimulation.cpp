@@ -357,11 +357,12 @@ void BattleSimulation::IndexInsert(Combatant& body) {
     return;
   }
   auto& bucket = m_Index[static_cast<std::size_t>(IndexBucket(body.Team, body.Lane))];
+  // The newest body joined last, so it goes after every body at its X.
   const auto at = std::upper_bound(bucket.begin(), bucket.end(), body.X,
-                                   [](float x, const Combatant* other) { return x < other->X; });
+                                   [](float x, const IndexEntry& e) { return x < e.x; });
   const auto slot = static_cast<std::size_t>(at - bucket.begin());
-  bucket.insert(at, &body);
-  for (auto i = slot; i < bucket.size(); ++i) bucket[i]->m_IndexSlot = static_cast<int>(i);
+  bucket.insert(at, IndexEntry{body.X, body.m_JoinOrder, &body});
+  for (auto i = slot; i < bucket.size(); ++i) bucket[i].body->m_IndexSlot = static_cast<int>(i);
 }
 
 void BattleSimulation::IndexRemove(Combatant& body) {
@@ -372,30 +373,30 @@ void BattleSimulation::IndexRemove(Combatant& body) {
   auto& bucket = m_Index[static_cast<std::size_t>(IndexBucket(body.Team, body.Lane))];
   const auto slot = static_cast<std::size_t>(body.m_IndexSlot);
   bucket.erase(bucket.begin() + static_cast<std::ptrdiff_t>(slot));
-  for (std::size_t i = slot; i < bucket.size(); ++i) bucket[i]->m_IndexSlot = static_cast<int>(i);
+  for (std::size_t i = slot; i < bucket.size(); ++i) bucket[i].body->m_IndexSlot = static_cast<int>(i);
   body.m_IndexSlot = -1;
 }
 
 void BattleSimulation::SetX(Combatant& body, float x) {
   body.X = x;
   if (body.BodyRadius > 0 || body.m_IndexSlot < 0) return;
-  // Ordered by X, then by joining order, which targeting relies on.
-  const auto before = [&body](const Combatant* other) {
-    return other->X < body.X || (other->X == body.X && other->m_JoinOrder < body.m_JoinOrder);
+  const IndexEntry moved{x, body.m_JoinOrder, &body};
+  const auto before = [&moved](const IndexEntry& e) {
+    return e.x < moved.x || (e.x == moved.x && e.joinOrder < moved.joinOrder);
   };
   auto& bucket = m_Index[static_cast<std::size_t>(IndexBucket(body.Team, body.Lane))];
   auto i = static_cast<std::size_t>(body.m_IndexSlot);
   while (i > 0 && !before(bucket[i - 1])) {
     bucket[i] = bucket[i - 1];
-    bucket[i]->m_IndexSlot = static_cast<int>(i);
+    bucket[i].body->m_IndexSlot = static_cast<int>(i);
     --i;
   }
   while (i + 1 < bucket.size() && before(bucket[i + 1])) {
     bucket[i] = bucket[i + 1];
-    bucket[i]->m_IndexSlot = static_cast<int>(i);
+    bucket[i].body->m_IndexSlot = static_cast<int>(i);
     ++i;
   }
-  bucket[i] = &body;
+  bucket[i] = moved;
   body.m_IndexSlot = static_cast<int>(i);
 }
 

@@ -234,8 +234,15 @@ class BattleSimulation {
   int m_UndeadPoints = 0;
   int m_KingdomPoints = 0;
 
+  // X and joining order are copied beside the body so searches stay inside
+  // the bucket's own memory.
+  struct IndexEntry {
+    float x;
+    long long joinOrder;
+    Combatant* body;
+  };
   long long m_NextJoinOrder = 0;
-  std::vector<std::vector<Combatant*>> m_Index;
+  std::vector<std::vector<IndexEntry>> m_Index;
   std::vector<Combatant*> m_WideBodies;  // bodies with a body radius, scanned in full
   bool m_ReferenceScans = false;
 };

@@ -5,6 +5,7 @@
 // reader may keep a body it was given (a view, the loot roll) after the body
 // has left the field.
 
+#include <cstddef>
 #include <string>
 
 #include "battle/BattleTypes.h"
@@ -76,6 +77,8 @@ class Combatant final {
   // position index; only meaningful while the body is on the field.
   long long m_JoinOrder = 0;
   int m_IndexSlot = -1;
+  // Where this body's last target search started in the other side's bucket.
+  mutable std::size_t m_SearchHint = 0;
 };
 
 }  // namespace Velmora::Ossward::Battle

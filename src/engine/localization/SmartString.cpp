@@ -130,20 +130,22 @@ SmartFormatter::SmartFormatter() { Reset(); }
 
 void SmartFormatter::Reset() {
   m_Formatters.clear();
-  m_Formatters.push_back(std::make_unique<PluralFormatter>());
+  m_ByName.clear();
+  Add(std::make_unique<PluralFormatter>());
 }
 
 void SmartFormatter::Add(std::unique_ptr<ISmartFormatter> formatter) {
   if (!formatter) return;
-  // Newest first, so that a re-registered name wins.
-  m_Formatters.insert(m_Formatters.begin(), std::move(formatter));
+  std::vector<std::pair<std::string, ISmartFormatter*>> names;
+  for (auto& n : formatter->Names()) names.emplace_back(std::move(n), formatter.get());
+  m_ByName.insert(m_ByName.begin(), names.begin(), names.end());
+  m_Formatters.push_back(std::move(formatter));
 }
 
 ISmartFormatter* SmartFormatter::Find(std::string_view name) const {
   if (name.empty()) return nullptr;
-  for (const auto& f : m_Formatters)
-    for (const auto& n : f->Names())
-      if (n == name) return f.get();
+  for (const auto& [n, f] : m_ByName)
+    if (n == name) return f;
   return nullptr;
 }
 

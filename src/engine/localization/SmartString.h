@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -106,6 +107,8 @@ class SmartFormatter {
                        const FormatValue* current, int depth) const;
 
   std::vector<std::unique_ptr<ISmartFormatter>> m_Formatters;
+  // Names asked once at Add, newest first, so that a re-registered name wins.
+  std::vector<std::pair<std::string, ISmartFormatter*>> m_ByName;
 };
 
 // "{count:plural:one|other}": English takes "one" for exactly 1, Korean

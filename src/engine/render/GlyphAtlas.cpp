@@ -53,9 +53,21 @@ bool GlyphAtlas::Place(Atlas& atlas, int w, int h, Page*& page, int& x, int& y) 
   return true;
 }
 
-const AtlasGlyph& GlyphAtlas::Get(FontFaceId face, char32_t c, int pixelSize, bool bold, int outlinePx) {
+void GlyphAtlas::Normalise(int& pixelSize, int& outlinePx) {
   pixelSize = std::clamp(pixelSize, 1, MaxPixelSize);
   outlinePx = std::clamp(outlinePx, 0, MaxPixelSize / 4);
+}
+
+const AtlasGlyph* GlyphAtlas::Find(FontFaceId face, char32_t c, int pixelSize, bool bold, int outlinePx) const {
+  Normalise(pixelSize, outlinePx);
+  const auto atlas = m_Atlases.find(Key(face, pixelSize, bold, outlinePx));
+  if (atlas == m_Atlases.end()) return nullptr;
+  const auto glyph = atlas->second.glyphs.find(c);
+  return glyph == atlas->second.glyphs.end() ? nullptr : glyph->second.get();
+}
+
+const AtlasGlyph& GlyphAtlas::Get(FontFaceId face, char32_t c, int pixelSize, bool bold, int outlinePx) {
+  Normalise(pixelSize, outlinePx);
   Atlas& atlas = m_Atlases[Key(face, pixelSize, bold, outlinePx)];
   auto& slot = atlas.glyphs[c];
   if (slot) return *slot;

@@ -33,6 +33,10 @@ class GlyphAtlas {
   // reference stays valid until the atlas is destroyed.
   const AtlasGlyph& Get(FontFaceId face, char32_t c, int pixelSize, bool bold, int outlinePx);
 
+  // The glyph when it has been rasterised already, else null. Never
+  // changes the atlas, so several threads may look up at once.
+  const AtlasGlyph* Find(FontFaceId face, char32_t c, int pixelSize, bool bold, int outlinePx) const;
+
   IFontEngine& Engine() const { return m_Engine; }
   std::size_t PageCount() const;
   std::uint64_t RasterizedCount() const { return m_Rasterized; }
@@ -57,6 +61,7 @@ class GlyphAtlas {
     std::unordered_map<char32_t, std::unique_ptr<AtlasGlyph>> glyphs;
   };
   static std::uint64_t Key(FontFaceId face, int pixelSize, bool bold, int outlinePx);
+  static void Normalise(int& pixelSize, int& outlinePx);
   bool Place(Atlas& atlas, int w, int h, Page*& page, int& x, int& y);
 
   IFontEngine& m_Engine;

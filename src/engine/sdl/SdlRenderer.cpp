@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <system_error>
+#include <thread>
 
 #include "common/Numeric.h"
 #include "engine/render/FrameDrawing.h"
@@ -110,7 +113,26 @@ void SdlRenderer::Flush() {
   m_RunIndices.clear();
 }
 
+void SdlRenderer::ResolveGlyphs(const DrawList& list) {
+  IFontEngine* fonts = Fonts::Engine();
+  if (!fonts) return;
+  GlyphAtlas& atlas = GlyphAtlas::Shared(*fonts);
+  // Every new glyph first, so each atlas page is uploaded once with all of
+  // this frame's glyphs.
+  for (const DrawItem& item : list.items)
+    if (item.kind == DrawItem::Kind::Text)
+      for (std::uint32_t k = 0; k < item.glyphCount && item.firstGlyph + k < list.glyphs.size(); ++k) {
+        const GlyphRef& g = list.glyphs[item.firstGlyph + k];
+        atlas.Get(g.face, g.codepoint, g.pixelSize, g.bold, 0);
+      }
+}
+
 void SdlRenderer::Render(const DrawList& list, Color clear) {
+  ResolveGlyphs(list);
+  RenderBand(list, clear, 0);
+}
+
+void SdlRenderer::RenderBand(const DrawList& list, Color clear, float top) {
   ++m_Frame;
   m_Stats = {};
   std::uint8_t c[4];
@@ -120,26 +142,20 @@ void SdlRenderer::Render(const DrawList& list, Color clear) {
   SDL_RenderClear(m_Renderer);
 
   IFontEngine* fonts = Fonts::Engine();
-  GlyphAtlas* atlas = fonts ? &GlyphAtlas::Shared(*fonts) : nullptr;
-  // Rasterise every new glyph first, so each atlas page is uploaded once
-  // with all of this frame's glyphs.
-  if (atlas)
-    for (const DrawItem& item : list.items)
-      if (item.kind == DrawItem::Kind::Text)
-        for (std::uint32_t k = 0; k < item.glyphCount && item.firstGlyph + k < list.glyphs.size(); ++k) {
-          const GlyphRef& g = list.glyphs[item.firstGlyph + k];
-          atlas->Get(g.face, g.codepoint, g.pixelSize, g.bold, 0);
-        }
+  const GlyphAtlas* atlas = fonts ? &GlyphAtlas::Shared(*fonts) : nullptr;
 
   m_HaveRun = false;
   auto startRun = [&](const Texture* texture, const DrawItem& item) {
-    const bool sameClip = item.clipped ? (m_RunClipped && m_RunClip == item.clip) : !m_RunClipped;
+    ClipRect clip = item.clip;
+    clip.y -= top;
+    const bool sameClip = item.clipped ? (m_RunClipped && m_RunClip == clip) : !m_RunClipped;
     if (m_HaveRun && m_RunTexture == texture && sameClip) return;
     Flush();
     m_HaveRun = true;
     m_RunTexture = texture;
     m_RunClipped = item.clipped;
     m_RunClip = item.clip;
+    m_RunClip.y -= top;
   };
 
   for (const DrawItem& item : list.items) {
@@ -149,7 +165,11 @@ void SdlRenderer::Render(const DrawList& list, Color clear) {
         continue;  // a malformed item is skipped, never read past the end
       startRun(item.texture, item);
       const int base = static_cast<int>(m_RunVertices.size());
-      for (std::uint32_t i = 0; i < item.vertexCount; ++i) m_RunVertices.push_back(ToSdl(list.vertices[item.firstVertex + i]));
+      for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
+        SDL_Vertex v = ToSdl(list.vertices[item.firstVertex + i]);
+        v.position.y -= top;
+        m_RunVertices.push_back(v);
+      }
       for (std::uint32_t i = 0; i < item.indexCount; ++i) {
         const std::uint32_t idx = list.indices[item.firstIndex + i];
         if (idx >= item.vertexCount) continue;
@@ -162,14 +182,15 @@ void SdlRenderer::Render(const DrawList& list, Color clear) {
       const std::uint32_t gi = item.firstGlyph + k, vi = item.firstVertex + k * 4;
       if (gi >= list.glyphs.size() || vi + 4 > list.vertices.size()) break;
       const GlyphRef& ref = list.glyphs[gi];
-      const AtlasGlyph& g = atlas->Get(ref.face, ref.codepoint, ref.pixelSize, ref.bold, 0);
-      if (!g.texture) continue;
+      const AtlasGlyph* found = atlas->Find(ref.face, ref.codepoint, ref.pixelSize, ref.bold, 0);
+      if (!found || !found->texture) continue;
+      const AtlasGlyph& g = *found;
       const Vertex& tint = list.vertices[vi];
       if (tint.a == 0) continue;
       startRun(g.texture, item);
       // Whole pixels keep interface text crisp.
       const float x0 = static_cast<float>(RoundToEven(ref.penX) + g.bearingX);
-      const float y0 = static_cast<float>(RoundToEven(ref.baselineY) - g.bearingY);
+      const float y0 = static_cast<float>(RoundToEven(ref.baselineY) - g.bearingY) - top;
       const float x1 = x0 + static_cast<float>(g.width), y1 = y0 + static_cast<float>(g.height);
       const int base = static_cast<int>(m_RunVertices.size());
       auto corner = [&](float x, float y, float u, float v) {
@@ -209,10 +230,13 @@ void SdlRenderer::Evict() {
 OffscreenRenderer::~OffscreenRenderer() { Destroy(); }
 
 void OffscreenRenderer::Destroy() {
-  m_Drawer.reset();
-  if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+  for (Band& b : m_Bands) {
+    b.drawer.reset();
+    if (b.renderer) SDL_DestroyRenderer(b.renderer);
+    if (b.view) SDL_FreeSurface(b.view);
+  }
+  m_Bands.clear();
   if (m_Surface) SDL_FreeSurface(m_Surface);
-  m_Renderer = nullptr;
   m_Surface = nullptr;
   m_Size = {};
 }
@@ -229,25 +253,52 @@ bool OffscreenRenderer::Resize(Vector2Int size, std::string& error) {
     error = std::string("no surface for the picture: ") + SDL_GetError();
     return false;
   }
-  m_Renderer = SDL_CreateSoftwareRenderer(m_Surface);
-  if (!m_Renderer) {
-    error = std::string("no software renderer: ") + SDL_GetError();
-    Destroy();
-    return false;
+  int bands = m_WantBands;
+  if (bands <= 0) bands = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+  bands = std::max(1, std::min(bands, size.y / 64));
+  for (int i = 0; i < bands; ++i) {
+    Band b;
+    b.top = size.y * i / bands;
+    const int bottom = size.y * (i + 1) / bands;
+    b.view = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<std::uint8_t*>(m_Surface->pixels) +
+                                                    static_cast<std::ptrdiff_t>(b.top) * m_Surface->pitch,
+                                                size.x, bottom - b.top, 32, m_Surface->pitch, SDL_PIXELFORMAT_RGBA32);
+    b.renderer = b.view ? SDL_CreateSoftwareRenderer(b.view) : nullptr;
+    if (!b.renderer) {
+      error = std::string("no software renderer: ") + SDL_GetError();
+      if (b.view) SDL_FreeSurface(b.view);
+      Destroy();
+      return false;
+    }
+    SDL_SetRenderDrawBlendMode(b.renderer, SDL_BLENDMODE_BLEND);
+    b.drawer = std::make_unique<SdlRenderer>(b.renderer);
+    m_Bands.push_back(std::move(b));
   }
-  SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
-  m_Drawer = std::make_unique<SdlRenderer>(m_Renderer);
   m_Size = size;
   return true;
 }
 
 bool OffscreenRenderer::Render(const DrawList& list, Color clear, std::string& error) {
-  if (!m_Drawer) {
+  if (m_Bands.empty()) {
     error = "the offscreen renderer has no surface";
     return false;
   }
-  m_Drawer->Render(list, clear);
-  SDL_RenderFlush(m_Renderer);
+  SdlRenderer::ResolveGlyphs(list);  // the atlas is only read from here on
+  auto draw = [&](Band& b) {
+    b.drawer->RenderBand(list, clear, static_cast<float>(b.top));
+    SDL_RenderFlush(b.renderer);
+  };
+  std::vector<std::thread> workers;
+  workers.reserve(m_Bands.size() - 1);
+  for (std::size_t i = 1; i < m_Bands.size(); ++i) {
+    try {
+      workers.emplace_back(draw, std::ref(m_Bands[i]));
+    } catch (const std::system_error&) {
+      draw(m_Bands[i]);  // no thread to spare: this one draws it
+    }
+  }
+  draw(m_Bands.front());
+  for (std::thread& t : workers) t.join();
   return true;
 }
 

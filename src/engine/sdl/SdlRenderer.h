@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -34,6 +35,13 @@ class SdlRenderer {
 
   // Clears to `clear` and draws the list (does not present).
   void Render(const DrawList& list, Color clear);
+  // The same for a band of the output whose top row is `top`: the list is
+  // drawn shifted up by it. Glyphs must have been resolved (ResolveGlyphs)
+  // beforehand; bands of one frame may then be drawn on several threads,
+  // each with its own renderer.
+  void RenderBand(const DrawList& list, Color clear, float top);
+  // Rasterises every glyph the list's texts need into the shared atlas.
+  static void ResolveGlyphs(const DrawList& list);
 
   struct Stats {
     std::uint32_t calls = 0;      // SDL_RenderGeometry calls
@@ -76,9 +84,12 @@ class SdlRenderer {
 };
 
 // A software renderer on an RGBA surface: no window and no video subsystem.
+// The surface is cut into horizontal bands drawn on separate threads, each
+// by its own software renderer: SDL's is single-threaded and fill-bound.
 class OffscreenRenderer {
  public:
-  OffscreenRenderer() = default;
+  // bands = 0 picks one per core, up to 8, each at least 64 rows high.
+  explicit OffscreenRenderer(int bands = 0) : m_WantBands(bands) {}
   ~OffscreenRenderer();
   OffscreenRenderer(const OffscreenRenderer&) = delete;
   OffscreenRenderer& operator=(const OffscreenRenderer&) = delete;
@@ -92,17 +103,25 @@ class OffscreenRenderer {
   Color PixelAt(int x, int y) const;
   Vector2Int Size() const { return m_Size; }
   SDL_Surface* Surface() const { return m_Surface; }
-  SdlRenderer* Renderer() { return m_Drawer.get(); }
+  // The top band's renderer (its statistics cover the whole list).
+  SdlRenderer* Renderer() { return m_Bands.empty() ? nullptr : m_Bands.front().drawer.get(); }
+  int BandCount() const { return static_cast<int>(m_Bands.size()); }
 
   // Installs a process-wide offscreen renderer as the snapshot writer, so
   // TestHost::SavePng and `ossward --screenshot` can save pictures.
   static void InstallSnapshotWriter();
 
  private:
+  struct Band {
+    int top = 0;
+    SDL_Surface* view = nullptr;  // rows of m_Surface, sharing its pixels
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlRenderer> drawer;
+  };
   void Destroy();
+  int m_WantBands = 0;
   SDL_Surface* m_Surface = nullptr;
-  SDL_Renderer* m_Renderer = nullptr;
-  std::unique_ptr<SdlRenderer> m_Drawer;
+  std::vector<Band> m_Bands;
   Vector2Int m_Size{};
 };
 

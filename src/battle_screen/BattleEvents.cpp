@@ -1,0 +1,348 @@
+// How the battle driver turns the simulation's events into views, numbers,
+// particles, projectiles, camera shake and flash bands.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "battle_screen/BattleController.h"
+#include "common/Numeric.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/GlobalRandom.h"
+#include "engine/core/World.h"
+
+namespace Velmora::Ossward::Battle {
+
+using Data::SpellKind;
+using Data::UnitSkill;
+using Engine::Color;
+using Engine::Vector2;
+using Engine::Vector3;
+
+namespace {
+
+float Distance(Vector3 a, Vector3 b) {
+  const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+}  // namespace
+
+Color BattleController::SkillColor(UnitSkill skill) {
+  switch (skill) {
+    case UnitSkill::PiercingShot: return {0.75f, 0.55f, 1, 0.9f};
+    case UnitSkill::Cleave: return {1, 0.55f, 0.45f, 0.6f};
+    case UnitSkill::Bomb: return {0.55f, 0.95f, 0.3f, 0.6f};
+    case UnitSkill::Charge: return {1, 0.95f, 0.8f, 0.7f};
+    case UnitSkill::Freeze: return {0.6f, 0.85f, 1, 0.75f};
+    case UnitSkill::FireBreath: return {0.5f, 1, 0.65f, 0.6f};
+    default: return {1, 0.95f, 0.6f, 0.7f};
+  }
+}
+
+Color BattleController::SpellColor(SpellKind kind) {
+  switch (kind) {
+    case SpellKind::Grip: return {0.55f, 0.9f, 0.9f, 0.8f};
+    case SpellKind::Fire: return {0.4f, 0.95f, 0.75f, 0.75f};
+    case SpellKind::Shriek: return {0.85f, 0.85f, 1, 0.6f};
+    case SpellKind::Judgment: return {0.6f, 0.2f, 0.85f, 0.8f};
+    case SpellKind::Tombstone: return {0.7f, 0.7f, 0.75f, 0.8f};
+    case SpellKind::Rot: return {0.55f, 0.95f, 0.35f, 0.7f};
+    default: return {0.75f, 0.55f, 1, 0.85f};
+  }
+}
+
+float BattleController::SpellShake(SpellKind kind) {
+  switch (kind) {
+    case SpellKind::Bolt:
+    case SpellKind::Grip: return 0.18f;
+    case SpellKind::Fire:
+    case SpellKind::Shriek: return 0.25f;
+    case SpellKind::Judgment:
+    case SpellKind::Tombstone:
+    case SpellKind::Lightning: return 0.4f;
+    default: return 0;
+  }
+}
+
+std::vector<const Engine::Sprite*> BattleController::BoneShards() const {
+  return {Fx("fx_bone_shard_1"), Fx("fx_bone_shard_2"), Fx("fx_bone_shard_3")};
+}
+
+void BattleController::AddView(const Combatant& body) {
+  if (Graveyard() && (body.Kind == CombatantKind::Hero || body.Kind == CombatantKind::Base)) return;
+  m_Views[body.Id] = CombatantView::Create(body, m_World, GroundFor(body), art);
+}
+
+void BattleController::RemoveView(const Combatant& body) {
+  auto it = m_Views.find(body.Id);
+  if (it == m_Views.end()) return;
+  CombatantView& view = *it->second;
+  m_Views.erase(it);
+  if (&body == &m_Simulation->Objective()) {
+    Finish(view);
+    return;
+  }
+  if (!body.Scored) {
+    const float ground = GroundFor(body);
+    if (view.HasArt()) {
+      if (body.Team == Team::Kingdom) {
+        m_Effects->Sprite(Fx("fx_exit_smoke"), view.Center(), 0.6f, Clamp(view.Size().y, 0.7f, 1.4f), {1.6f, 0.4f}, 0,
+                          false, 0.15f, 0);
+      } else {
+        const auto shards = BoneShards();
+        m_Effects->Shards(shards, view.Center(), 5, ground);
+      }
+    } else {
+      m_Effects->Debris(view.Center(), view.BaseColor(), body.Team == Team::Undead ? 6 : 4, 0.12f, ground);
+    }
+  }
+  view.Die();
+}
+
+void BattleController::Finish(CombatantView& view) {
+  m_Effects->Burst(view.Center(), view.Size().y * 1.5f, Color::White());
+  if (view.HasArt()) {
+    m_Effects->Sprite(Fx("fx_exit_smoke"), view.Center(), 0.9f, view.Size().y * 0.8f, {0, 0.5f}, 0, false, 0.4f, 0);
+    const auto shards = BoneShards();
+    m_Effects->Shards(shards, view.Center(), 10, std::nullopt);
+  } else {
+    m_Effects->Debris(view.Center(), view.BaseColor(), 12, 0.18f, std::nullopt);
+  }
+  m_Effects->Shake(0.8f);
+  view.Die();
+}
+
+void BattleController::ShowHit(const Combatant& target, float amount, HitKind kind) {
+  if (kind == HitKind::Poison) return;
+  CombatantView* view = ViewOf(target.Id);
+  if (!view) return;
+  view->Hit();
+  if ((kind == HitKind::Attack || kind == HitKind::Skill) && view->HasArt() && &target != &m_Simulation->EnemyBase()) {
+    const Vector2 jitter = Engine::GlobalRandom::InsideUnitCircle() * 0.12f;
+    const float angle = Engine::GlobalRandom::Range(0, 360);
+    m_Effects->Sprite(Fx("fx_hit_flash"), view->Center() + Vector3(jitter), 0.18f, 0.8f, {}, 0, false, 0.15f, angle);
+  }
+  if (target.Team == Team::Kingdom) {
+    switch (kind) {
+      case HitKind::Attack: m_Effects->Number(view->Top(), amount, AttackNumber, 1, false); break;
+      case HitKind::Skill: m_Effects->Number(view->Top(), amount, SkillNumber, 1.35f, false); break;
+      case HitKind::Spell: m_Effects->Number(view->Top(), amount, SpellNumber, 1.2f, false); break;
+      default: break;
+    }
+  } else if (&target == &m_Simulation->Hero()) {
+    m_Effects->Number(view->Top(), amount, HurtNumber, 1, false);
+    const float maxHp = target.MaxHp;
+    m_Effects->Shake(Clamp(maxHp > 0 ? amount / maxHp * 3 : 0.4f, 0.05f, 0.4f));
+  }
+}
+
+void BattleController::ShowAttack(const Combatant& attacker, const Combatant& target, UnitSkill skill) {
+  CombatantView* view = ViewOf(attacker.Id);
+  if (view) view->Lunge();
+  CombatantView* targetView = ViewOf(target.Id);
+  const Vector3 at = targetView ? targetView->Center() : Vector3{target.X / PixelsPerUnit, GroundY + 0.4f, 0};
+  const bool art = view && view->HasArt();
+  if (art) ShowShot(attacker, *view, at);
+  if (skill == UnitSkill::None || !attacker.Unit) return;
+  if (art && ShowSkillArt(attacker, *view, skill, at, *attacker.Unit)) return;
+  const Color color = SkillColor(skill);
+  const float ground = GroundFor(attacker);
+  switch (skill) {
+    case UnitSkill::Jump:
+      m_Effects->Burst({at.x, ground + 0.1f, 0}, 1, color);
+      m_Effects->Shake(0.1f);
+      break;
+    case UnitSkill::PiercingShot: {
+      const Vector3 from = view ? view->Center() : at;
+      m_Effects->Streak(from, from + Vector3{attacker.EngageRange() / PixelsPerUnit * attacker.Direction(), 0, 0},
+                        0.08f, color);
+      break;
+    }
+    case UnitSkill::Cleave:
+    case UnitSkill::Bomb:
+    case UnitSkill::FireBreath:
+      m_Effects->Burst(at, attacker.Unit->skillRadius * 2 / PixelsPerUnit, color);
+      m_Effects->Shake(0.1f);
+      break;
+    case UnitSkill::Charge:
+      m_Effects->Burst(at, 1.2f, color);
+      m_Effects->Debris({at.x, ground + 0.05f, 0}, {0.55f, 0.45f, 0.35f, 1}, 5, 0.08f, std::nullopt);
+      m_Effects->Shake(0.18f);
+      break;
+    default:
+      m_Effects->Burst(at, 0.7f, color);
+      break;
+  }
+}
+
+void BattleController::ShowShot(const Combatant& attacker, CombatantView& view, Vector3 at) {
+  if (!(attacker.Range > 60)) return;
+  const float dir = attacker.Direction();
+  const Vector3 from = view.Center() + Vector3{dir * view.Size().x * 0.3f, view.Size().y * 0.1f, 0};
+  const float seconds = Clamp(Distance(from, at) / ShotSpeed, 0.08f, 0.35f);
+  const std::string& id = attacker.DefinitionId;
+  const float ground = GroundFor(attacker);
+  if (id == "skeleton_archer") {
+    m_Effects->Projectile(Fx("fx_proj_bone_arrow"), from, at, seconds, 0.15f, 0);
+  } else if (id == "hunter" || id == "forest_ranger") {
+    m_Effects->Projectile(Fx("fx_proj_kingdom_arrow"), from, at, seconds, 0.15f, 0);
+  } else if (id == "slinger") {
+    m_Effects->Projectile(Fx("fx_proj_stone"), from, at, seconds * 1.3f, 0.5f, dir * 900);
+  } else if (id == "bottle_thrower") {
+    m_Effects->Projectile(Fx("fx_proj_bottle"), from, at, seconds * 1.5f, 0.8f, dir * 600);
+  } else if (id == "plague_thrower") {
+    m_Effects->Projectile(Fx("fx_proj_plague_flask"), from, at, seconds * 1.5f, 0.7f, dir * 720);
+  } else if (id == "bone_dragon") {
+    m_Effects->Sprite(Fx("fx_skill_dragon_flame"), {view.Center().x, ground, 0}, 0.35f, 1, {}, 0, dir < 0, 0.15f, 0);
+  } else if (id == "banshee") {
+    m_Effects->Sprite(Fx("fx_skill_ice_shards"), at, 0.3f, 0.6f, {}, 0, false, 0.15f, 0);
+  }
+}
+
+bool BattleController::ShowSkillArt(const Combatant& attacker, CombatantView& view, UnitSkill skill, Vector3 at,
+                                    const Data::UnitData& unit) {
+  const float ground = GroundFor(attacker);
+  const float dir = attacker.Direction();
+  const bool mirrored = dir < 0;
+  switch (skill) {
+    case UnitSkill::Jump:
+      m_Effects->Sprite(Fx("fx_skill_landing_shock"), {at.x, ground + 0.15f, 0}, EffectSeconds, 0.8f, {}, 0, false,
+                        0.4f, 0);
+      m_Effects->Shake(0.1f);
+      return true;
+    case UnitSkill::PiercingShot:
+      m_Effects->Sprite(Fx("fx_skill_arrow_trail"),
+                        view.Center() + Vector3{attacker.EngageRange() / PixelsPerUnit * dir * 0.5f, 0, 0},
+                        EffectSeconds, 1, {2 * dir, 0}, 0, mirrored, 0.15f, 0);
+      return true;
+    case UnitSkill::Cleave:
+      m_Effects->Sprite(Fx("fx_skill_swing_arc"), at, 0.3f, unit.skillRadius / PixelsPerUnit, {}, 0, mirrored, 0.3f,
+                        0);
+      m_Effects->Shake(0.1f);
+      return true;
+    case UnitSkill::Combo:
+      m_Effects->Sprite(Fx("fx_skill_combo_sparks"), at, 0.3f, 1, {}, 180, false, 0.15f, 0);
+      return true;
+    case UnitSkill::Bomb:
+      m_Effects->Sprite(Fx("fx_skill_plague_burst"), at, EffectSeconds, unit.skillRadius * 1.6f / PixelsPerUnit, {},
+                        0, false, 0.3f, 0);
+      m_Effects->Shake(0.1f);
+      return true;
+    case UnitSkill::Charge:
+      m_Effects->Sprite(Fx("fx_skill_charge_dust"), {view.Center().x - 0.5f * dir, ground + 0.25f, 0}, EffectSeconds,
+                        1, {}, 0, mirrored, 0.15f, 0);
+      m_Effects->Sprite(Fx("fx_hit_flash"), at, 0.25f, 1.4f, {}, 0, false, 0.15f, 0);
+      m_Effects->Shake(0.18f);
+      return true;
+    case UnitSkill::Freeze:
+      m_Effects->Sprite(Fx("fx_skill_ice_shards"), at, EffectSeconds, 1, {}, 0, false, 0.15f, 0);
+      return true;
+    case UnitSkill::FireBreath:
+      m_Effects->Sprite(Fx("fx_skill_dragon_flame"), {view.Center().x, ground, 0}, EffectSeconds, 1.2f, {}, 0,
+                        mirrored, 0.25f, 0);
+      m_Effects->Shake(0.1f);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void BattleController::ShowSpell(const Data::SpellData& cast, BattleSimulation::BodyList hits) {
+  const Color color = SpellColor(cast.kind);
+  const Combatant& hero = m_Simulation->Hero();
+  CombatantView* heroView = ViewOf(hero.Id);
+  const Vector3 heroCenter = heroView ? heroView->Center() : Vector3{hero.X / PixelsPerUnit, GroundY + 0.5f, 0};
+  if (heroView) heroView->Cast();
+  if (const Engine::Sprite* sprite = Fx("fx_spell_" + cast.id)) {
+    ShowSpellArt(cast, hits, sprite, heroCenter);
+    return;
+  }
+  for (const Combatant* body : hits) {
+    CombatantView* view = ViewOf(body->Id);
+    if (!view) continue;
+    if (cast.kind == SpellKind::Mend) {
+      m_Effects->Number(view->Top(), static_cast<float>(cast.amount), HealNumber, 0.9f, true);
+      continue;
+    }
+    m_Effects->Burst(view->Center(), 0.9f, color);
+    if (cast.kind == SpellKind::Bolt) m_Effects->Streak(heroCenter, view->Center(), 0.1f, color);
+    if (cast.kind == SpellKind::Lightning)
+      m_Effects->Streak(view->Center() + Vector3{0, 6, 0}, view->Center(), 0.14f, color);
+  }
+  if (!hits.empty()) m_Effects->Shake(SpellShake(cast.kind));
+  const float x0 = hero.X / PixelsPerUnit;
+  switch (cast.kind) {
+    case SpellKind::Judgment: Flash(x0, 2 * cast.radius, SpellFlashColor); break;
+    case SpellKind::Harvest: Flash(x0, 1, HealFlashColor); break;
+    case SpellKind::Mend: Flash(x0, 2 * m_Simulation->AuraRadius(), HealFlashColor); break;
+    default: {
+      // From the hero forward over the spell's reach.
+      const float w = std::max(cast.range, 2 * cast.radius) / PixelsPerUnit;
+      Flash(x0 + w / 2, PixelsPerUnit * w, SpellFlashColor);
+      break;
+    }
+  }
+}
+
+void BattleController::Flash(float centerX, float widthPixels, Color color) {
+  Engine::GameObject* band =
+      CreateQuad("SpellFlash", {centerX, GroundY + 0.6f, 0}, {widthPixels / PixelsPerUnit, 0.12f}, color,
+                 SpellFlashOrder);
+  Engine::World::Get().Destroy(band, SpellFlashSeconds);
+}
+
+void BattleController::ShowSpellArt(const Data::SpellData& cast, BattleSimulation::BodyList hits,
+                                    const Engine::Sprite* sprite, Vector3 heroCenter) {
+  for (const Combatant* body : hits) {
+    CombatantView* view = ViewOf(body->Id);
+    if (!view) continue;
+    const Vector3 center = view->Center();
+    const Vector3 feet = view->GetTransform().Position();
+    switch (cast.kind) {
+      case SpellKind::Bolt:
+        m_Effects->Projectile(sprite, heroCenter, center, Clamp(Distance(heroCenter, center) / 20, 0.06f, 0.25f), 0,
+                              0);
+        m_Effects->Sprite(Fx("fx_hit_flash"), center, 0.2f, 1, {}, 0, false, 0.15f, 0);
+        break;
+      case SpellKind::Grip:
+        m_Effects->Sprite(sprite, feet + Vector3{0, 0.45f, 0}, 0.6f, 0.9f, {0, 0.3f}, 0, false, 0.15f, 0);
+        break;
+      case SpellKind::Mend:
+        m_Effects->Number(view->Top(), static_cast<float>(cast.amount), HealNumber, 0.9f, true);
+        m_Effects->Sprite(sprite, center, 0.6f, 0.8f, {0, 0.6f}, 0, false, 0.15f, 0);
+        break;
+      case SpellKind::Tombstone:
+        // Any spin at all keeps the stone upright instead of turning it along its fall.
+        m_Effects->Projectile(sprite, center + Vector3{0, 4, 0}, {center.x, feet.y + 0.55f, 0}, 0.22f, 0, 0.0001f);
+        m_Effects->Sprite(Fx("fx_skill_landing_shock"), feet + Vector3{0, 0.1f, 0}, 0.5f, 1.2f, {}, 0, false, 0.5f,
+                          0);
+        break;
+      case SpellKind::Lightning:
+        m_Effects->Sprite(sprite, center + Vector3{0, 0.9f, 0}, 0.35f, 1.2f, {}, 0, false, 0, 0);
+        break;
+      default:
+        m_Effects->Sprite(sprite, center, 0.55f, 0.9f, {0, 0.3f}, 0, false, 0.25f, 0);
+        break;
+    }
+  }
+  switch (cast.kind) {
+    case SpellKind::Mend:
+      m_Effects->Sprite(sprite, heroCenter, 0.6f, 1, {0, 0.6f}, 0, false, 0.15f, 0);
+      break;
+    case SpellKind::Shriek:
+      m_Effects->Sprite(sprite, heroCenter + Vector3{0.6f, 0.2f, 0}, 0.5f, 1.4f, {3, 0}, 0, false, 0.8f, 0);
+      break;
+    case SpellKind::Harvest:
+      m_Effects->Sprite(sprite, heroCenter, 0.7f, 1.2f, {}, 120, false, 0.3f, 0);
+      break;
+    case SpellKind::Judgment:
+      if (hits.empty()) m_Effects->Sprite(sprite, heroCenter + Vector3{1.2f, 0.3f, 0}, 0.6f, 1, {}, 0, false, 0.15f, 0);
+      break;
+    default:
+      break;
+  }
+  if (!hits.empty()) m_Effects->Shake(SpellShake(cast.kind));
+}
+
+}  // namespace Velmora::Ossward::Battle

@@ -1,0 +1,16 @@
+#pragma once
+// The "Battle" screen recipe: the battle camera and the battle driver with
+// its authored references loaded from the content.
+
+namespace Velmora::Ossward::Battle {
+
+inline constexpr const char* BattleScreenName = "Battle";
+// The camera as authored for the battle: its position and half height.
+inline constexpr float BattleCameraX = 0, BattleCameraY = 0.6f, BattleCameraZ = -10;
+inline constexpr float BattleCameraSize = 4;
+inline constexpr const char* BattleFontName = "Main";
+
+// Registers the recipe (again, harmlessly, when called twice).
+void RegisterBattleScreen();
+
+}  // namespace Velmora::Ossward::Battle

@@ -208,5 +208,30 @@ TEST_F(TextSnapshot, RedrawingTheSameTextUploadsNothing) {
   EXPECT_EQ(m_Offscreen.Renderer()->LastStats().textures, texturesBefore);
 }
 
+TEST_F(TextSnapshot, BandsOnSeveralThreadsDrawTheSamePicture) {
+  ASSERT_TRUE(m_Fonts.Ready());
+  MakeCamera();
+  auto red = SolidSprite(Red, 2);
+  MakeSprite("Spinner", red.get(), 0, {-5, 0}).GetTransform().SetLocalRotation(30);
+  RectTransform& list = MakeRect("List", {150, 30, 200, 140});  // crosses every band edge
+  list.Owner().AddComponent<RectMask2D>();
+  MakeImage("Row", {-20, 20, 260, 100}, Green, &list);
+  MakeText("Clipped \xE2\x9C\x93 1,250", {10, 60, 380, 80}, 48);
+  FrameDrawing::Build(m_List, {Width, Height});
+
+  OffscreenRenderer single(1), banded(3);
+  std::string error;
+  ASSERT_TRUE(single.Resize({Width, Height}, error)) << error;
+  ASSERT_TRUE(banded.Resize({Width, Height}, error)) << error;
+  ASSERT_EQ(banded.BandCount(), 3);
+  ASSERT_TRUE(single.Render(m_List, FrameDrawing::ClearColor(), error));
+  ASSERT_TRUE(banded.Render(m_List, FrameDrawing::ClearColor(), error));
+  int differing = 0;
+  for (int y = 0; y < Height; ++y)
+    for (int x = 0; x < Width; ++x)
+      if (!Near(single.PixelAt(x, y), banded.PixelAt(x, y), 0.01f)) ++differing;
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::Engine::Testing

@@ -130,9 +130,9 @@ TEST_F(PopupTest, TheCloseButtonClosesItsOwnPopup) {
   ASSERT_NE(button, nullptr);
   const Rect r = button->AsRect()->CanvasRect();
   host->PointerDown(r.Center());
-  host->PointerUp(r.Center());
+  host->PointerUp(r.Center());  // the frame ends: the closed popup is freed
   EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(above->IsOpen());
+  EXPECT_EQ(Popup::OpenCount(), 1);
   EXPECT_TRUE(below->IsOpen());
   host->Step();
   EXPECT_EQ(Plays("ui_close"), 1);

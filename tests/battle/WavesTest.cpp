@@ -377,3 +377,43 @@ TEST(Stealth, FirstStrikeExposesForGood) {
 
 }  // namespace
 }  // namespace BattleTest
+
+namespace BattleTest {
+namespace {
+
+TEST(Waves, SoldiersMadeInAStepJoinAtItsEndInOrderAndWaitForTheNext) {
+  Content content = FlatThreat();
+  content.config.specialWaveBaseHpRatio = 1;  // starts at once
+  content.config.specialWaveSeconds = 1;      // one wave soldier
+  content.stage.threatScale = 10;             // the budget pays one in the first second
+  auto& soldier = content.Enemy("soldier", 100, 0, 50);
+  soldier.threat = 1;
+  content.Spawns(soldier);
+  auto& militia = content.Enemy("militia", 50, 0, 50);
+  auto& chief = content.Enemy("chief", 500, 0, 0);
+  chief.summons = &militia;
+  chief.summonCount = 2;
+  chief.summonInterval = 0.5f;
+  auto sim = content.Make();
+  const Combatant& caller = Probe::AddEnemy(*sim, chief, 2000);
+  std::vector<std::string> joined;
+  auto conn = sim->Spawned.Connect([&](const Combatant& b) {
+    joined.push_back(Words(b.DefinitionId, b.Id));
+    EXPECT_FLOAT_EQ(b.AttackCooldown, 0.3f);
+  });
+  sim->Step(0.5f);
+  EXPECT_TRUE(sim->SpecialWaveTriggered());
+  // Ids in order of creation: the budget's soldier, the wave's, then the calls.
+  const int first = caller.Id + 1;
+  EXPECT_EQ(joined, (std::vector<std::string>{Words("soldier", first), Words("soldier", first + 1),
+                                              Words("militia", first + 2), Words("militia", first + 3)}));
+  const auto bodies = sim->Combatants();
+  ASSERT_EQ(bodies.size(), 7u);
+  EXPECT_FLOAT_EQ(bodies[4]->X, 2300);  // did not walk in the step it was made
+  EXPECT_FLOAT_EQ(bodies[6]->X, 2060);
+  sim->Step(0.1f);
+  EXPECT_FLOAT_EQ(bodies[4]->X, 2295);
+}
+
+}  // namespace
+}  // namespace BattleTest

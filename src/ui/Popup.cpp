@@ -57,7 +57,10 @@ Popup* Popup::Open(const UiBuilder& ui, Transform* canvas, std::string_view titl
   popup->m_Body = body;
 
   Prune();
-  s_Open.push_back({popup, popup->LifeToken()});
+  // Built while its screen is being torn down (a window rebuilt from a
+  // Closed handler as the screen is left): it dies in that same teardown
+  // without ever waking, so it is never listed and never counts as open.
+  if (!root->Owner().IsDestroyed()) s_Open.push_back({popup, popup->LifeToken()});
   return popup;
 }
 

@@ -176,6 +176,31 @@ TEST_F(PopupTest, LeavingTheScreenRaisesEachClosedOnceAndTheNextScreenStartsClea
   EXPECT_EQ(bClosed, 1);
 }
 
+// A window rebuilt from its own Closed handler while the screen is being
+// left: the new popup dies in the same teardown and is never listed, so
+// nothing is left open for the next screen and nobody else sees it open.
+TEST_F(PopupTest, APopupOpenedWhileItsScreenIsTornDownNeverCountsAsOpen) {
+  TestScreen& screen = BootTestScreen();
+  Popup* window = Popup::Open(*screen.Ui(), screen.Canvas(), "reward.title", {700, 520});
+  int rebuilt = 0;
+  bool rebuiltListed = true, anyOpenAfterRebuild = true;
+  window->Closed.Connect([&] {
+    Popup* again = Popup::Open(*screen.Ui(), screen.Canvas(), "reward.title", {700, 520});
+    ++rebuilt;
+    rebuiltListed = again->IsOpen();
+    anyOpenAfterRebuild = Popup::AnyOpen();
+  });
+  Engine::Screens::Load("UiTestElsewhere");
+  host->Step();
+  EXPECT_EQ(host->CurrentScreen(), "UiTestElsewhere");
+  EXPECT_EQ(rebuilt, 1);
+  EXPECT_FALSE(rebuiltListed);
+  EXPECT_FALSE(anyOpenAfterRebuild);
+  EXPECT_FALSE(Popup::AnyOpen());
+  EXPECT_FALSE(Popup::CloseTop());
+  EXPECT_EQ(host->Find("Canvas"), nullptr);
+}
+
 // A listener that lives on the same screen as the popup.
 class Listener : public Engine::Behaviour {
  public:

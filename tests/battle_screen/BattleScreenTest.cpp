@@ -1,0 +1,450 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BattleTestSupport.h"
+#include "battle_screen/BattleController.h"
+#include "battle_screen/BattleScreen.h"
+#include "battle_screen/PlaceholderLook.h"
+#include "common/Numeric.h"
+#include "data/ContentLoader.h"
+#include "data/MenuCatalog.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Screens.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/headless/FakeAudioDevice.h"
+#include "engine/headless/TestHost.h"
+#include "progress/Goals.h"
+#include "progress/ProfileStore.h"
+#include "progress/StageSelection.h"
+
+namespace Velmora::Ossward::Battle {
+namespace {
+
+using Engine::Vector2;
+using Engine::Vector3;
+using Progress::ProfileStore;
+using Progress::StageSelection;
+
+const std::vector<std::string> SoundIds = {
+    "summon",     "boss_appear", "hit_melee", "hit_blade", "hero_hurt",  "base_hit",       "enemy_die",
+    "skeleton_die", "arrow_shot", "splash",  "wail",      "soul_bolt",  "heal",           "spell_big",
+    "mana_deny",  "ui_error",    "bgm_battle", "bgm_boss", "jingle_victory", "jingle_defeat", "ad_gem"};
+
+// The real "Battle" screen over the shipped content (which has no art, so
+// every body is a placeholder), with sounds logged by a fake device.
+class BattleScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ProfileStore::Unload();
+    Engine::TestHost::Options options;
+    options.content = OSSWARD_CONTENT_DIR;
+    host = std::make_unique<Engine::TestHost>(options);
+    device = std::make_unique<Engine::FakeAudioDevice>();
+    Audio::GameAudio::Instance()->SetCatalog(&sounds.catalog);
+    RegisterBattleScreen();
+    saves = ProfileStore::Saved.Connect([this] { ++saved; });
+  }
+  void TearDown() override {
+    Engine::Time::SetTimeScale(1);
+    saves.Disconnect();
+    host.reset();
+    device.reset();
+    ProfileStore::Unload();
+    StageSelection::SetNumber(1);
+  }
+
+  BattleController& Boot(int stage) {
+    StageSelection::SetNumber(stage);
+    host->Boot("Battle");
+    battle = Engine::World::Get().FindAnyOfType<BattleController>();
+    if (!battle) throw std::runtime_error("no battle driver on the screen");
+    return *battle;
+  }
+  BattleSimulation& Sim() { return *battle->MutableSimulation(); }
+  int Played(const std::string& clip) const {
+    return static_cast<int>(std::count_if(device->Log().begin(), device->Log().end(),
+                                          [&](const auto& s) { return s.clip == clip; }));
+  }
+  Engine::Camera& Cam() { return *Engine::Camera::Main(); }
+  // Screen pixels of a world point, through the battle camera.
+  Vector2 ScreenOf(Vector3 world) { return Cam().WorldToScreenPoint(world); }
+
+  Testing::FixtureSounds sounds{SoundIds};
+  std::unique_ptr<Engine::TestHost> host;
+  std::unique_ptr<Engine::FakeAudioDevice> device;
+  BattleController* battle = nullptr;
+  int saved = 0;
+  Connection saves;
+};
+
+TEST_F(BattleScreenTest, FirstRunBuildsPlaceholderWorldAndPlaysBattleMusic) {
+  BattleController& c = Boot(1);
+  ASSERT_NE(c.Simulation(), nullptr);
+  EXPECT_EQ(c.Stage()->number, 1);
+  const Combatant& hero = c.Simulation()->Hero();
+  const Combatant& base = c.Simulation()->EnemyBase();
+  CombatantView* heroView = c.ViewOf(hero.Id);
+  CombatantView* baseView = c.ViewOf(base.Id);
+  ASSERT_NE(heroView, nullptr);
+  ASSERT_NE(baseView, nullptr);
+  EXPECT_EQ(heroView->Owner().Name(), "Hero_hero_" + std::to_string(hero.Id));
+  EXPECT_FALSE(heroView->HasArt());
+  ASSERT_NE(heroView->Body(), nullptr);
+  EXPECT_EQ(heroView->Body()->SortingOrder(), 10);
+  EXPECT_EQ(baseView->Body()->SortingOrder(), 0);
+  EXPECT_EQ(heroView->HpBack(), nullptr);
+  EXPECT_EQ(baseView->HpBack(), nullptr);
+  Testing::ExpectColor(heroView->Body()->GetColor(), PlaceholderLook::ColorFor("hero", Team::Undead));
+  EXPECT_NEAR(heroView->Size().y, 1.1f, 1e-5);
+  EXPECT_NEAR(heroView->GetTransform().Position().x, hero.X / 100, 1e-4);
+  EXPECT_NEAR(heroView->GetTransform().Position().y, -2.2f, 1e-5);
+
+  Engine::GameObject* ground = host->Find("World/Ground");
+  ASSERT_NE(ground, nullptr);
+  const float length = c.Simulation()->FieldLength() / 100;
+  EXPECT_NEAR(ground->GetTransform().Position().x, (length + 4) / 2 - 2, 1e-4);
+  EXPECT_NEAR(ground->GetTransform().LocalScale().x, length + 4, 1e-4);
+  EXPECT_EQ(ground->GetComponent<Engine::SpriteRenderer>()->SortingOrder(), -10);
+  ASSERT_NE(c.AuraBand(), nullptr);
+  EXPECT_TRUE(c.AuraBand()->ActiveSelf());
+  EXPECT_NEAR(c.AuraBand()->GetTransform().LocalScale().x, c.Simulation()->AuraRadius() * 2 / 100, 1e-4);
+  ASSERT_NE(c.TargetMarker(), nullptr);
+  EXPECT_FALSE(c.TargetMarker()->ActiveSelf());
+  EXPECT_EQ(host->Find("World/CartGoal"), nullptr);
+
+  EXPECT_EQ(Played("bgm_battle"), 1);
+  EXPECT_EQ(Played("bgm_boss"), 0);
+  EXPECT_EQ(Played("boss_appear"), 0);
+}
+
+TEST_F(BattleScreenTest, ABossStagePlaysItsEntranceOnce) {
+  BattleController& c = Boot(12);
+  ASSERT_TRUE(c.Stage()->HasBoss());
+  host->Step(30);
+  EXPECT_EQ(Played("bgm_boss"), 1);
+  EXPECT_EQ(Played("boss_appear"), 1);
+  const Combatant& boss = c.Simulation()->Objective();
+  CombatantView* view = c.ViewOf(boss.Id);
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->ShakesOnHit());
+  EXPECT_EQ(view->HpBack(), nullptr);
+  EXPECT_EQ(view->Body()->SortingOrder(), 11);
+}
+
+TEST_F(BattleScreenTest, TheCameraSnapsAheadOfTheHeroThenFollowsSmoothly) {
+  BattleController& c = Boot(1);
+  const Vector2 range = c.CameraRange();
+  const float h = Cam().OrthographicSize() * Cam().Aspect();
+  EXPECT_NEAR(range.x, h - 0.5f, 1e-5);
+  const float length = c.Simulation()->FieldLength() / 100;
+  EXPECT_NEAR(range.y, std::max(h - 0.5f, length - h + 0.5f), 1e-4);
+  auto target = [&] { return Clamp(c.Simulation()->Hero().X / 100 + 3, range.x, range.y); };
+  host->Step(1);
+  // The snap of the first run, then one smoothed frame of nearly nothing.
+  EXPECT_NEAR(Cam().GetTransform().Position().x, target(), 0.05f);
+  EXPECT_NEAR(Cam().GetTransform().Position().y, BattleCameraY, 0.35f);
+  EXPECT_NEAR(Cam().GetTransform().Position().z, BattleCameraZ, 1e-5);
+  // Walk right for a while: the camera trails the look-ahead point and catches up.
+  host->HoldKey(Engine::Key::D, true);
+  host->Step(120);
+  const float walking = Cam().GetTransform().Position().x;
+  EXPECT_GT(c.Simulation()->Hero().X / 100 + 3, walking - 0.35f);
+  host->HoldKey(Engine::Key::D, false);
+  host->Step(240);
+  EXPECT_NEAR(Cam().GetTransform().Position().x, target(), 0.35f);
+  EXPECT_GT(Cam().GetTransform().Position().x, walking - 0.35f);
+}
+
+TEST_F(BattleScreenTest, KeysMoveTheHeroAndOppositeKeysCancel) {
+  BattleController& c = Boot(1);
+  EXPECT_FLOAT_EQ(c.ReadHeroInput(), 0);
+  host->HoldKey(Engine::Key::D, true);
+  host->Step(1);
+  EXPECT_FLOAT_EQ(c.Simulation()->HeroInput, 1);
+  host->HoldKey(Engine::Key::Left, true);
+  host->Step(1);
+  EXPECT_FLOAT_EQ(c.Simulation()->HeroInput, 0);
+  host->HoldKey(Engine::Key::D, false);
+  host->HoldKey(Engine::Key::A, true);
+  host->Step(1);
+  EXPECT_FLOAT_EQ(c.Simulation()->HeroInput, -1);
+  host->HoldKey(Engine::Key::Left, false);
+  host->HoldKey(Engine::Key::A, false);
+  host->SetKeyboardPresent(false);
+  host->HoldKey(Engine::Key::D, true);
+  host->Step(1);
+  EXPECT_FLOAT_EQ(c.Simulation()->HeroInput, 0);
+}
+
+TEST_F(BattleScreenTest, ATouchSetsTheHerosWalkTargetAndShowsTheMarker) {
+  BattleController& c = Boot(1);
+  const float x = c.Simulation()->Hero().X / 100 + 2;
+  c.MoveHeroTo(ScreenOf({x, -1, 0}));
+  ASSERT_TRUE(c.Simulation()->HeroTargetX.has_value());
+  EXPECT_NEAR(*c.Simulation()->HeroTargetX, x * 100, 0.5f);
+  host->Step(1);
+  ASSERT_TRUE(c.TargetMarker()->ActiveSelf());
+  EXPECT_NEAR(c.TargetMarker()->GetTransform().Position().x, *c.Simulation()->HeroTargetX / 100, 1e-4);
+  EXPECT_NEAR(c.TargetMarker()->GetTransform().Position().y, -1.9f, 1e-5);
+  ASSERT_TRUE(host->StepUntil([&] { return !c.Simulation()->HeroTargetX.has_value(); }, 600));
+  host->Step(1);
+  EXPECT_FALSE(c.TargetMarker()->ActiveSelf());
+}
+
+TEST_F(BattleScreenTest, ASummonedUnitGetsAViewAboveTheUndeadAndItsSound) {
+  BattleController& c = Boot(1);
+  ASSERT_FALSE(c.Deck().empty());
+  // Plenty of soul so that the summon goes through.
+  host->Step(600);
+  device->ClearLog();
+  const auto before = c.Views().size();
+  c.Summon(*c.Deck().front());
+  ASSERT_EQ(c.Views().size(), before + 1);
+  const Combatant* unit = nullptr;
+  for (const Combatant* b : c.Simulation()->Combatants())
+    if (b->Kind == CombatantKind::Unit) unit = b;
+  ASSERT_NE(unit, nullptr);
+  CombatantView* view = c.ViewOf(unit->Id);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->Order(), 1000 + unit->Id % 900);
+  EXPECT_EQ(view->Body()->SortingOrder(), 10);
+  ASSERT_NE(view->HpFill(), nullptr);
+  EXPECT_EQ(view->HpFill()->Owner().GetComponent<Engine::SpriteRenderer>()->SortingOrder(), 3001);
+  EXPECT_EQ(Played("summon"), 1);
+}
+
+TEST_F(BattleScreenTest, OnlyALackOfSoulOrManaIsSignalled) {
+  BattleController& c = Boot(1);
+  ASSERT_FALSE(c.Staffs().empty());
+  BattleSimulation& sim = Sim();
+  const Data::SpellData& spell = *c.Staffs()[0].spell;
+  device->ClearLog();
+  const int cost = sim.ManaCost(spell);
+  ASSERT_GE(sim.Mana(), cost);
+  // A cast inside the shared cooldown with mana to spare is refused silently.
+  c.CastSpell(0);
+  ASSERT_GT(sim.SpellCooldown(), 0);
+  ASSERT_GE(sim.Mana(), cost);
+  c.CastSpell(0);
+  c.CastSpell(7);
+  c.CastSpell(-1);
+  EXPECT_EQ(Played("mana_deny"), 0);
+  // Spend the mana; then too little mana during the cooldown still signals.
+  while (sim.Mana() >= cost) {
+    ASSERT_TRUE(host->StepUntil([&] { return sim.SpellCooldown() <= 0; }, 2000));
+    c.CastSpell(0);
+  }
+  ASSERT_GT(sim.SpellCooldown(), 0);
+  host->TapKey(Engine::Key::Alpha1);
+  EXPECT_EQ(Played("mana_deny"), 1);
+
+}
+
+// The same driver on a screen of its own, with battle settings that start
+// without soul.
+TEST_F(BattleScreenTest, ASummonWithoutSoulIsSignalled) {
+  Data::RegisterContentTypes();
+  const auto* real = Engine::Assets::Load<Data::BattleConfig>(Data::ContentNames::BattleConfig);
+  ASSERT_NE(real, nullptr);
+  Data::BattleConfig poor = *real;
+  poor.soulStart = 0;
+  poor.soulPerSecond = 0;
+  Engine::Screens::Register("PoorBattle", [&poor] {
+    Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
+    Engine::GameObject::Create("Battle")->AddComponent<BattleController>([&poor](BattleController& c) {
+      c.config = &poor;
+      c.catalog = Engine::Assets::Load<Data::StageCatalog>(Data::ContentNames::StageCatalog);
+      c.items = Engine::Assets::Load<Data::ItemCatalog>(Data::ContentNames::Items);
+      c.deck = Data::MenuCatalog::Current()->units;
+    });
+  });
+  StageSelection::SetNumber(1);
+  host->Boot("PoorBattle");
+  auto* c = Engine::World::Get().FindAnyOfType<BattleController>();
+  ASSERT_NE(c, nullptr);
+  ASSERT_FALSE(c->Deck().empty());
+  device->ClearLog();
+  const auto before = c->Simulation()->Combatants().size();
+  c->Summon(*c->Deck().front());
+  EXPECT_EQ(c->Simulation()->Combatants().size(), before);
+  EXPECT_EQ(Played("ui_error"), 1);
+  // Without a progression asset the end of the battle still runs and saves.
+  const_cast<Combatant&>(c->Simulation()->EnemyBase()).Hp = 0;
+  saved = 0;
+  host->Step(1);
+  EXPECT_EQ(c->ShownResult(), BattleResult::Victory);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(c->Rewards().gold, 0);
+}
+
+TEST_F(BattleScreenTest, AGraveyardStageHasLanesGatesAndNoHeroOrBaseViews) {
+  BattleController& c = Boot(10);
+  ASSERT_TRUE(c.Graveyard());
+  const BattleSimulation& sim = *c.Simulation();
+  EXPECT_EQ(c.ViewOf(sim.Hero().Id), nullptr);
+  EXPECT_EQ(c.ViewOf(sim.EnemyBase().Id), nullptr);
+  EXPECT_FALSE(c.AuraBand()->ActiveSelf());
+  EXPECT_EQ(host->Find("World/Ground"), nullptr);
+  const float length = sim.FieldLength() / 100;
+  for (int i = 0; i < sim.Lanes(); ++i) {
+    SCOPED_TRACE(i);
+    const float y = i * 1.35f - 2.6f;
+    Engine::GameObject& lane = host->Require("World/Lane_" + std::to_string(i));
+    EXPECT_NEAR(lane.GetTransform().Position().y, y - 0.08f, 1e-4);
+    EXPECT_NEAR(lane.GetTransform().LocalScale().x, length, 1e-4);
+    Engine::GameObject& undead = host->Require("World/UndeadGate_" + std::to_string(i));
+    EXPECT_NEAR(undead.GetTransform().Position().y, y + 0.4f, 1e-4);
+    Testing::ExpectColor(undead.GetComponent<Engine::SpriteRenderer>()->GetColor(), BattleController::AuraColor);
+    Engine::GameObject& kingdom = host->Require("World/KingdomGate_" + std::to_string(i));
+    EXPECT_NEAR(kingdom.GetTransform().Position().x, length, 1e-4);
+    EXPECT_EQ(kingdom.GetComponent<Engine::SpriteRenderer>()->SortingOrder(), -9);
+  }
+  host->Step(2);
+  EXPECT_NEAR(Cam().GetTransform().Position().x, length / 2, 0.35f);
+}
+
+TEST_F(BattleScreenTest, GraveyardTouchesPickTheLaneByHeight) {
+  BattleController& c = Boot(10);
+  BattleSimulation& sim = Sim();
+  ASSERT_GE(sim.Lanes(), 3);
+  ASSERT_NE(c.SelectedUnit(), nullptr);
+  host->Step(900);  // soul for several summons
+  struct Case {
+    float worldY;
+    int lane;
+  };
+  const Case cases[] = {{-1.25f, 1}, {-1.5f, 1}, {-1.6f, 0}, {-9, 0}, {40, sim.Lanes() - 1}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.worldY);
+    // Clear the summon cooldown between touches.
+    host->Step(600);
+    const auto before = sim.Combatants().size();
+    c.SummonInLane(ScreenOf({3, k.worldY, 0}));
+    ASSERT_EQ(sim.Combatants().size(), before + 1);
+    const Combatant& unit = *sim.Combatants().back();
+    EXPECT_EQ(unit.Kind, CombatantKind::Unit);
+    EXPECT_EQ(unit.Lane, k.lane);
+    CombatantView* view = c.ViewOf(unit.Id);
+    ASSERT_NE(view, nullptr);
+    EXPECT_NEAR(view->GetTransform().Position().y, k.lane * 1.35f - 2.6f, 1e-4);
+  }
+  // The summon bar only selects on this stage.
+  const auto before = sim.Combatants().size();
+  c.Summon(*c.Deck().back());
+  EXPECT_EQ(c.SelectedUnit(), c.Deck().back());
+  EXPECT_EQ(sim.Combatants().size(), before);
+}
+
+TEST_F(BattleScreenTest, AnEscortStageMarksTheCartGoal) {
+  BattleController& c = Boot(7);
+  ASSERT_NE(c.Simulation()->Cart(), nullptr);
+  Engine::GameObject& goal = host->Require("World/CartGoal");
+  EXPECT_NEAR(goal.GetTransform().Position().x, c.Simulation()->CartGoalX() / 100, 1e-4);
+  EXPECT_NEAR(goal.GetTransform().Position().y, -1.2f, 1e-5);
+  CombatantView* cart = c.ViewOf(c.Simulation()->Cart()->Id);
+  ASSERT_NE(cart, nullptr);
+  EXPECT_TRUE(cart->ShakesOnHit());
+  EXPECT_NE(cart->HpBack(), nullptr);
+}
+
+TEST_F(BattleScreenTest, VictoryPaysSavesOnceFinishesTheBaseAndNeverRepeats) {
+  BattleController& c = Boot(1);
+  host->Step(5);
+  const int goldBefore = ProfileStore::Current().gold;
+  const int victoriesBefore = Progress::Goals::Total(ProfileStore::Current(), Data::GoalStat::Victories);
+  saved = 0;
+  device->ClearLog();
+  const Combatant& base = c.Simulation()->EnemyBase();
+  CombatantView* baseView = c.ViewOf(base.Id);
+  ASSERT_NE(baseView, nullptr);
+  const_cast<Combatant&>(base).Hp = 0;
+  host->Step(1);
+  ASSERT_EQ(c.Simulation()->Result(), BattleResult::Victory);
+  EXPECT_EQ(c.ShownResult(), BattleResult::Victory);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(Played("jingle_victory"), 1);
+  EXPECT_EQ(Played("jingle_defeat"), 0);
+  const auto& rewards = c.Rewards();
+  EXPECT_GT(rewards.gold, 0);
+  EXPECT_EQ(ProfileStore::Current().gold, goldBefore + rewards.gold);
+  EXPECT_EQ(rewards.stars & 1, 1);
+  EXPECT_EQ(ProfileStore::Current().StarMask(1) & rewards.stars, rewards.stars);
+  EXPECT_EQ(Progress::Goals::Total(ProfileStore::Current(), Data::GoalStat::Victories), victoriesBefore + 1);
+  // The fallen base was taken out of the map and fades away.
+  EXPECT_EQ(c.ViewOf(base.Id), nullptr);
+  EXPECT_TRUE(baseView->Dying());
+  EXPECT_GE(c.Effects()->Trauma(), 0.7f);
+
+  // What the save wrote is already the paid profile.
+  const auto written = ProfileStore::Read(ProfileStore::FilePath());
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(written->gold, ProfileStore::Current().gold);
+  EXPECT_EQ(written->StarMask(1), ProfileStore::Current().StarMask(1));
+
+  host->Step(120);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(Played("jingle_victory"), 1);
+  EXPECT_EQ(ProfileStore::Current().gold, goldBefore + c.Rewards().gold);
+  EXPECT_EQ(host->FindDeep(baseView->Owner().Name()), nullptr);
+}
+
+TEST_F(BattleScreenTest, DefeatStillGrantsButRecordsNoVictory) {
+  BattleController& c = Boot(1);
+  host->Step(5);
+  const int victoriesBefore = Progress::Goals::Total(ProfileStore::Current(), Data::GoalStat::Victories);
+  saved = 0;
+  device->ClearLog();
+  const Combatant& hero = c.Simulation()->Hero();
+  const_cast<Combatant&>(hero).Hp = 0;
+  host->Step(1);
+  ASSERT_EQ(c.Simulation()->Result(), BattleResult::Defeat);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(Played("jingle_defeat"), 1);
+  EXPECT_EQ(c.Rewards().stars, 0);
+  EXPECT_EQ(Progress::Goals::Total(ProfileStore::Current(), Data::GoalStat::Victories), victoriesBefore);
+  EXPECT_EQ(c.ViewOf(hero.Id), nullptr);
+  // Rallying or touching after the end does nothing.
+  c.MoveHeroTo({100, 100});
+  EXPECT_FALSE(c.Simulation()->HeroTargetX.has_value());
+}
+
+TEST_F(BattleScreenTest, AStageMissingFromTheCatalogueFallsBackToTheFirst) {
+  BattleController& c = Boot(9999);
+  ASSERT_NE(c.Stage(), nullptr);
+  EXPECT_EQ(c.Stage()->number, 1);
+  Engine::Ref<BattleController> first(&c);
+  c.Retry();
+  host->Step(1);
+  EXPECT_FALSE(first);
+  BattleController* again = Engine::World::Get().FindAnyOfType<BattleController>();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Stage()->number, 1);
+  again->PlayNextStage();
+  host->Step(1);
+  EXPECT_EQ(StageSelection::Number(), 2);
+  EXPECT_EQ(Engine::World::Get().FindAnyOfType<BattleController>()->Stage()->number, 2);
+}
+
+TEST_F(BattleScreenTest, APauseStepsNothingAndFreezesTheViews) {
+  BattleController& c = Boot(1);
+  host->HoldKey(Engine::Key::D, true);
+  host->Step(10);
+  const float x = c.Simulation()->Hero().X;
+  const float elapsed = c.Simulation()->Elapsed();
+  Engine::Time::SetTimeScale(0);
+  host->Step(30);
+  EXPECT_FLOAT_EQ(c.Simulation()->Hero().X, x);
+  EXPECT_FLOAT_EQ(c.Simulation()->Elapsed(), elapsed);
+  Engine::Time::SetTimeScale(1);
+  host->Step(2);
+  EXPECT_GT(c.Simulation()->Hero().X, x);
+}
+
+}  // namespace
+}  // namespace Velmora::Ossward::Battle

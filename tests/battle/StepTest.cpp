@@ -183,6 +183,11 @@ TEST(Regeneration, HealsTheLivingHeroAndUnitsInTheAura) {
   Probe::Mutable(inside).Hp = 99.9f;
   sim->Step(0.5f);
   EXPECT_FLOAT_EQ(inside.Hp, 100);
+
+  auto dead = content.Make(1, bonuses);
+  Probe::Mutable(dead->Hero()).Hp = 0;
+  dead->Step(0.5f);
+  EXPECT_EQ(dead->Hero().Hp, 0);
 }
 
 TEST(Status, PoisonDealsItsFullAmountEvenWhenItEndsInsideAStep) {

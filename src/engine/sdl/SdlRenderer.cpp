@@ -236,6 +236,8 @@ void OffscreenRenderer::Destroy() {
     if (b.view) SDL_FreeSurface(b.view);
   }
   m_Bands.clear();
+  for (SDL_PixelFormat* f : m_HeldFormats) SDL_FreeFormat(f);
+  m_HeldFormats.clear();
   if (m_Surface) SDL_FreeSurface(m_Surface);
   m_Surface = nullptr;
   m_Size = {};
@@ -253,6 +255,9 @@ bool OffscreenRenderer::Resize(Vector2Int size, std::string& error) {
     error = std::string("no surface for the picture: ") + SDL_GetError();
     return false;
   }
+  for (Uint32 f : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_ABGR8888, SDL_PIXELFORMAT_RGBA8888,
+                   SDL_PIXELFORMAT_BGRA8888, SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_BGR888})
+    if (SDL_PixelFormat* held = SDL_AllocFormat(f)) m_HeldFormats.push_back(held);
   int bands = m_WantBands;
   if (bands <= 0) bands = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
   bands = std::max(1, std::min(bands, size.y / 64));

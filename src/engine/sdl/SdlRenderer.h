@@ -120,6 +120,10 @@ class OffscreenRenderer {
   };
   void Destroy();
   int m_WantBands = 0;
+  // Pixel formats the software blitters make temporary surfaces in, held so
+  // that SDL's shared format records are never freed and remade by one band
+  // while another uses them.
+  std::vector<SDL_PixelFormat*> m_HeldFormats;
   SDL_Surface* m_Surface = nullptr;
   std::vector<Band> m_Bands;
   Vector2Int m_Size{};

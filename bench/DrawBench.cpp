@@ -2,8 +2,8 @@
 // 200 sorting groups (rigs of five parts that move every frame), 40 world
 // numbers with outlines, and a HUD of 150 interface elements. Measured: the
 // draw-list build, and rasterising the list with SDL's software renderer at
-// 1920 x 1080 (with and without the backdrops, to tell fill rate from
-// geometry and batching).
+// 1920 x 1080 on one thread and in eight bands on eight threads (with and
+// without the backdrops, to tell fill rate from geometry and batching).
 
 #include <benchmark/benchmark.h>
 
@@ -178,10 +178,12 @@ void BM_DrawListBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawListBuild)->Unit(benchmark::kMicrosecond);
 
+// The argument is the number of bands drawn in parallel (1: SDL's software
+// renderer alone, on one thread).
 void Raster(benchmark::State& state, Shape shape, Vector2Int size = {Width, Height}) {
   BattleFrame scene(shape);
   FrameDrawing::Build(scene.list, size);
-  OffscreenRenderer offscreen;
+  OffscreenRenderer offscreen(static_cast<int>(state.range(0)));
   std::string error;
   if (!offscreen.Resize(size, error)) {
     state.SkipWithError(error.c_str());
@@ -195,26 +197,28 @@ void Raster(benchmark::State& state, Shape shape, Vector2Int size = {Width, Heig
   state.counters["calls"] = stats.calls;
   state.counters["triangles"] = stats.triangles;
   state.counters["uploads"] = stats.uploads;
+  state.counters["bands"] = offscreen.BandCount();
+  // Frames per second of wall time (the benchmark runs on real time).
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // The whole battle-like frame.
 void BM_RasterSoftware1080p(benchmark::State& state) { Raster(state, Shape{}); }
-BENCHMARK(BM_RasterSoftware1080p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterSoftware1080p)->ArgName("bands")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 // What the four full-screen layers cost: fill rate.
 void BM_RasterSoftware1080pBackdropsOnly(benchmark::State& state) { Raster(state, Shape{true, true, false}); }
-BENCHMARK(BM_RasterSoftware1080pBackdropsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterSoftware1080pBackdropsOnly)->ArgName("bands")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_RasterSoftware1080pOpaqueBackdropsOnly(benchmark::State& state) {
   Raster(state, Shape{true, true, false, true});
 }
-BENCHMARK(BM_RasterSoftware1080pOpaqueBackdropsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterSoftware1080pOpaqueBackdropsOnly)->ArgName("bands")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 // The rigs as axis-aligned quads against rotated ones: the triangle path.
 void BM_RasterSoftware1080pRigsOnly(benchmark::State& state) { Raster(state, Shape{false, true, true}); }
-BENCHMARK(BM_RasterSoftware1080pRigsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterSoftware1080pRigsOnly)->ArgName("bands")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 void BM_RasterSoftware1080pRigsUnrotated(benchmark::State& state) { Raster(state, Shape{false, false, true}); }
-BENCHMARK(BM_RasterSoftware1080pRigsUnrotated)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterSoftware1080pRigsUnrotated)->ArgName("bands")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 // The whole frame at half the size in each direction (a lower internal render size).
 void BM_RasterSoftware540p(benchmark::State& state) { Raster(state, Shape{}, {Width / 2, Height / 2}); }
-BENCHMARK(BM_RasterSoftware540p)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterSoftware540p)->ArgName("bands")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

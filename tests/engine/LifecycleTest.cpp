@@ -124,6 +124,30 @@ const LifecycleCase kCases[] = {
        host.Step();
      },
      {"a.Awake", "a.OnEnable", "a.Start", "b.Awake", "b.OnEnable", "b.Start"}},
+    {"RecipeAwakeThatHidesALaterObjectDefersItsAwake",
+     [](TestHost& host) {
+       Screens::Register("LifecycleHide", [] {
+         auto* first = AddRecorder(GameObject::Create("first"));
+         auto* later = GameObject::Create("later");
+         AddRecorder(later);
+         first->onAwake = [later](Recorder&) { later->SetActive(false); };
+       });
+       host.Boot("LifecycleHide");
+       Journal().push_back("--");
+       host.Find("later")->SetActive(true);
+     },
+     {"first.Awake", "first.OnEnable", "first.Start", "--", "later.Awake", "later.OnEnable"}},
+    {"RecipeDisabledComponentWakesWithoutEnable",
+     [](TestHost& host) {
+       Screens::Register("LifecycleDisabled", [] {
+         AddRecorder(GameObject::Create("off"))->SetEnabled(false);
+         auto* hidden = GameObject::Create("hidden");
+         hidden->SetActive(false);
+         AddRecorder(hidden);
+       });
+       host.Boot("LifecycleDisabled");
+     },
+     {"off.Awake"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Engine, LifecycleOrder, ::testing::ValuesIn(kCases),

@@ -83,8 +83,14 @@ class TestScreen : public Engine::Behaviour {
                  "common.ok", 44);
     m_Ui->Button(m_Canvas, "SkinnedSmall", UiBuilder::TopLeft, {60, -200}, {260, 80}, {0.15f, 0.12f, 0.20f, 1},
                  "UI", "quit.no", 32);
-    m_Ui->Button(m_Canvas, "Flat", UiBuilder::TopLeft, {60, -320}, {360, 110}, {0.36f, 0.27f, 0.52f, 1}, "UI",
+    m_Ui->Button(m_Canvas, "Primary", UiBuilder::TopLeft, {60, -320}, {360, 110}, {0.36f, 0.27f, 0.52f, 1}, "UI",
                  "quit.yes", 44);
+    // Built by hand, so never skinned: the flat look beside the skinned ones.
+    auto* plain = UiBuilder::Place(m_Canvas, "Plain", UiBuilder::TopLeft, {60, -460}, {360, 110});
+    UiBuilder::AddImage(plain->Owner(), {0.36f, 0.27f, 0.52f, 1});
+    plain->Owner().AddComponent<Engine::Button>()->SetTargetGraphic(plain->Owner().GetComponent<Engine::Image>());
+    auto* plainLabel = m_Ui->LocalizedText(plain, "Label", "UI", "quit.title", 40, Engine::TextAlign::Center);
+    UiBuilder::Stretch(plainLabel->Owner().Rect(), {0, 0}, {1, 1}, 10);
     auto* behind = m_Ui->Button(m_Canvas, "Behind", UiBuilder::BottomLeft, {40, 40}, {200, 100},
                                 {0.8f, 0.5f, 0.2f, 1}, "UI", "common.ok", 40);
     behind->OnClick.Connect([this] { ++behindClicks; });

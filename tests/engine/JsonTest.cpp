@@ -76,6 +76,17 @@ TEST(Json, Int64RoundTripsToTheLastDigit) {
   }
 }
 
+TEST(Json, FloatsRoundTripExactlyThroughTheirShortestForm) {
+  for (const float f : {0.1f, 1.0f / 3, 1e-7f, 3.4e38f, -2.5f, 16777217.0f}) {
+    Profile p;
+    p.ratio = f;
+    Profile back;
+    const std::string text = Json::WriteCompact(p);
+    ASSERT_TRUE(Json::Read(text, back)) << text;
+    EXPECT_EQ(back.ratio, f) << text;
+  }
+}
+
 TEST(Json, ReadsMembersInAnyOrderSkipsUnknownAndKeepsDefaultsForMissing) {
   Profile p;
   const auto r = Json::Read(R"({"slots":[{"level":4,"id":"x","extra":[1,{"a":2}]}],"future":{"deep":true},)"

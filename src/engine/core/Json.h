@@ -92,8 +92,10 @@ inline double FloatForJson(float f) {
   if (!std::isfinite(f)) return 0.0;
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, f);
-  *res.ptr = '\0';
-  return std::strtod(buf, nullptr);
+  // from_chars, not strtod: the C locale must never decide the decimal point.
+  double d = 0.0;
+  std::from_chars(buf, res.ptr, d);
+  return d;
 }
 
 class Writer {

@@ -1,0 +1,16 @@
+#pragma once
+// The device's local date and time as the goal rules take it. Read at the
+// moment of a build or a click, never cached: a window left open across
+// midnight must see the new day when it is tapped.
+
+#include "engine/core/Clock.h"
+#include "progress/LocalDate.h"
+
+namespace Velmora::Ossward::UI {
+
+inline Progress::LocalDateTime MenuNow() {
+  const Engine::LocalDateTime now = Engine::Clock::LocalNow();
+  return {now.year, now.month, now.day, now.hour, now.minute, now.second};
+}
+
+}  // namespace Velmora::Ossward::UI

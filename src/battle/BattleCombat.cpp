@@ -141,7 +141,8 @@ Combatant* BattleSimulation::FindTargetIndexed(const Combatant& body) {
       continue;
     }
     consider(it->body);
-    it = std::upper_bound(it, bucket.end(), it->x, above);
+    const auto next = it + 1;
+    it = next == bucket.end() || next->x != it->x ? next : std::upper_bound(next, bucket.end(), it->x, above);
   }
   const float backLimit = dir > 0 ? std::min(reach, BehindTolerance) : reach;
   for (auto it = start; it != bucket.begin();) {

@@ -69,10 +69,6 @@ Combatant::Combatant(int id, Battle::Team team, CombatantKind kind, std::string 
       X(x),
       Hp(maxHp) {}
 
-bool Combatant::IsBoss() const { return Enemy != nullptr && Enemy->isBoss; }
-
-bool Combatant::IsHidden() const { return Enemy != nullptr && Enemy->stealth && !Exposed && RevealTimer <= 0; }
-
 BattleSimulation::BattleSimulation(const Data::BattleConfig& config, const Data::StageData& stage, std::int32_t seed,
                                    const HeroBonuses& bonuses)
     : BattleSimulation(config, stage, std::make_unique<Random>(seed), bonuses) {}
@@ -91,7 +87,8 @@ BattleSimulation::BattleSimulation(const Data::BattleConfig& config, const Data:
   // Lanes past the cap share the last bucket (every search tests the lane),
   // so a wildly authored lane count cannot claim memory without end.
   constexpr int MaxIndexedLanes = 16;
-  m_Index.resize(static_cast<std::size_t>(2 * std::min(Lanes(), MaxIndexedLanes)));
+  m_IndexLanes = std::min(Lanes(), MaxIndexedLanes);
+  m_Index.resize(static_cast<std::size_t>(2 * m_IndexLanes));
   for (auto& bucket : m_Index) bucket.reserve(128);
 
   m_FieldLength = Mode() == StageMode::Graveyard ? stage.graveyardLaneLength : config.stageLength;
@@ -347,8 +344,7 @@ void BattleSimulation::DecideResult() {
 // are small, so a moved body is walked to its new place.
 
 int BattleSimulation::IndexBucket(Battle::Team team, int lane) const {
-  const int lanes = static_cast<int>(m_Index.size() / 2);
-  return (team == Team::Undead ? 0 : lanes) + Clamp(lane, 0, lanes - 1);
+  return (team == Team::Undead ? 0 : m_IndexLanes) + Clamp(lane, 0, m_IndexLanes - 1);
 }
 
 void BattleSimulation::IndexInsert(Combatant& body) {

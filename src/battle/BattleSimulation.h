@@ -242,6 +242,7 @@ class BattleSimulation {
     Combatant* body;
   };
   long long m_NextJoinOrder = 0;
+  int m_IndexLanes = 1;
   std::vector<std::vector<IndexEntry>> m_Index;
   std::vector<Combatant*> m_WideBodies;  // bodies with a body radius, scanned in full
   bool m_ReferenceScans = false;

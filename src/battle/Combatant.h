@@ -62,10 +62,10 @@ class Combatant final {
   float SummonTimer = 0;
 
   bool IsAlive() const { return Hp > 0; }
-  bool IsBoss() const;
+  bool IsBoss() const { return Enemy != nullptr && Enemy->isBoss; }
   bool ActsOnItsOwn() const { return Kind == CombatantKind::Unit || Kind == CombatantKind::Enemy; }
   float Direction() const { return Team == Battle::Team::Undead ? 1.0f : -1.0f; }
-  bool IsHidden() const;
+  bool IsHidden() const { return Enemy != nullptr && Enemy->stealth && !Exposed && RevealTimer <= 0; }
   float EngageRange() const { return Range > MeleeReach ? Range : MeleeReach; }
   bool IsStunned() const { return StunTimer > 0; }
   bool IsPoisoned() const { return PoisonTimer > 0; }

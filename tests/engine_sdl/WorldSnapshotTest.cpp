@@ -205,6 +205,26 @@ TEST_F(WorldSnapshot, TranslucencyBlendsWhetherOrNotTheTextureIsOpaque) {
   EXPECT_TRUE(Near(WorldPixel({0.25f, 1.2f}), Green)) << "a transparent texel lets the ground through";
 }
 
+TEST_F(WorldSnapshot, ChangedPixelsReachTheScreenOnlyAfterApply) {
+  MakeCamera();
+  auto tex = Texture::Create(4, 4, "Paint", FilterMode::Point);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, Red);
+  tex->Apply();
+  auto sprite = Sprite::Create(tex, {0, 0, 4, 4}, {0.5f, 0.5f}, 4);
+  MakeSprite("Canvas", sprite.get(), 0, {0, 0});
+  Draw();
+  EXPECT_TRUE(Near(WorldPixel({0, 0}), Red));
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) tex->SetPixel(x, y, Blue);
+  Draw();
+  EXPECT_TRUE(Near(WorldPixel({0, 0}), Red)) << "not applied yet";
+  tex->Apply();
+  Draw();
+  EXPECT_TRUE(Near(WorldPixel({0, 0}), Blue));
+  EXPECT_EQ(m_Offscreen.Renderer()->LastStats().uploads, 1u);
+}
+
 TEST_F(WorldSnapshot, CameraPositionMovesTheWorld) {
   Camera& cam = MakeCamera({3, 1, -10});
   auto red = SolidSprite(Red);

@@ -14,13 +14,15 @@ std::atomic<bool> g_Counting{false};
 std::atomic<long> g_Allocations{0};
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Kept out of line: inlined, the compiler would pair a new-expression with
+// the free() inside and warn about a mismatch that is not there.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   if (g_Counting.load(std::memory_order_relaxed)) g_Allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace BattleTest {
 namespace {

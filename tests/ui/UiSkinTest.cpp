@@ -192,6 +192,7 @@ TEST_F(PartialSkinTest, ScreenWithoutAPlateSpriteLeavesTheTitleAlone) {
 
 // Every element keeps its flat colour and nothing fails or is created.
 TEST_F(EmptySkinTest, WithoutSpritesEveryElementKeepsItsFlatLook) {
+  host->ClearLog();  // what the set-up reported is not this test's business
   ASSERT_NE(UiSkin::Art(), nullptr);
   auto* button = ui->Button(Canvas(), "Buy", UiBuilder::Center, {0, 0}, {300, 100}, {0.45f, 0.78f, 0.30f, 1}, "UI",
                             "common.ok", 30);

@@ -504,3 +504,33 @@ TEST(Walk, AuraSpeedsUnitsUpAndFieldEndsHold) {
 
 }  // namespace
 }  // namespace BattleTest
+
+namespace BattleTest {
+namespace {
+
+TEST(SkillRules, PiercingShotPassesOverHiddenSoldiersAndKeepsFieldOrderAmongEquals) {
+  Content content;
+  auto& unit = content.Unit("archer", 100, 10, 0, 100);
+  unit.skill = UnitSkill::PiercingShot;
+  unit.skillChance = 1;
+  unit.skillCount = 2;
+  unit.skillDamageMultiplier = 1;
+  auto& enemy = content.Enemy("e", 100, 0, 0);
+  auto& sneak = content.Enemy("sneak", 100, 0, 0);
+  sneak.stealth = true;
+  sneak.stealthDelay = 0;
+  auto sim = content.Make();
+  const Combatant& target = Probe::AddEnemy(*sim, enemy, 1020);
+  const Combatant& hidden = Probe::AddEnemy(*sim, sneak, 1030);
+  const Combatant& second = Probe::AddEnemy(*sim, enemy, 1050);
+  const Combatant& tiedLater = Probe::AddEnemy(*sim, enemy, 1050);
+  Probe::AddUnit(*sim, unit, 1000);
+  sim->Step(0.3f);
+  EXPECT_FLOAT_EQ(target.Hp, 90);
+  EXPECT_FLOAT_EQ(hidden.Hp, 100);
+  EXPECT_FLOAT_EQ(second.Hp, 90);
+  EXPECT_FLOAT_EQ(tiedLater.Hp, 100);
+}
+
+}  // namespace
+}  // namespace BattleTest

@@ -10,6 +10,7 @@
 #include "battle_screen/PlaceholderLook.h"
 #include "common/Numeric.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
@@ -79,14 +80,21 @@ float BattleHud::Ratio(float value, float max) {
 }
 
 void BattleHud::Build() {
-  const BattleSimulation& sim = *m_Battle->Simulation();
-  const Data::StageMode mode = sim.Mode();
-  const bool graveyard = mode == Data::StageMode::Graveyard;
-
   // 1. The battlefield layer: first, so it only gets what nothing else takes.
   RectTransform* touch = UiBuilder::Stretch(m_Canvas, "BattlefieldTouch", {0, 0}, {1, 1}, 0);
   UiBuilder::AddImage(touch->Owner(), Clear);
   m_Battlefield = touch->Owner().AddComponent<UI::BattlefieldTouch>();
+
+  if (!m_Battle->Simulation()) {
+    // No battle could be made: keep the result panel, the screen's way out,
+    // and show nothing of a battle.
+    Log::Warning("Battle display: no battle to show");
+    BuildResultPanel(m_Canvas);
+    return;
+  }
+  const BattleSimulation& sim = *m_Battle->Simulation();
+  const Data::StageMode mode = sim.Mode();
+  const bool graveyard = mode == Data::StageMode::Graveyard;
 
   // 2, 3. Top bars.
   m_HeroHp = Bar(m_Canvas, "HeroHp", UiBuilder::TopLeft, {20, -20}, {560, BarHeight}, HeroColor, "UI",
@@ -440,13 +448,16 @@ void BattleHud::Refresh(const BattleSimulation& simulation) {
 void BattleHud::RefreshCards(const BattleSimulation& simulation) {
   const auto hand = simulation.Cards();
   for (std::size_t i = 0; i < m_Cards.size(); ++i) {
-    const CardSlot& slot = m_Cards[i];
+    CardSlot& slot = m_Cards[i];
     const bool shown = i < hand.size();
     slot.root->SetActive(shown);
     if (!shown) continue;
     const DestinyCard& card = hand[i];
     const bool unit = card.unit != nullptr;
     if (!unit && !card.spell) continue;
+    if (card.unit == slot.shownUnit && card.spell == slot.shownSpell) continue;
+    slot.shownUnit = card.unit;
+    slot.shownSpell = card.spell;
     slot.name->text.SetReference("Game", unit ? card.unit->NameKey() : card.spell->NameKey());
     slot.kind->text.SetReference("UI", unit ? "battle.card_unit" : "battle.card_spell");
     Color nameColor = White;

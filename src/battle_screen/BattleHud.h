@@ -102,6 +102,9 @@ class BattleHud : public Engine::Behaviour {
     UI::LocalizedLabel* name = nullptr;
     UI::LocalizedLabel* kind = nullptr;
     Engine::Image* portrait = nullptr;  // null in the flat look
+    // The card the slot shows, so an unchanged hand costs nothing per frame.
+    const Data::UnitData* shownUnit = nullptr;
+    const Data::SpellData* shownSpell = nullptr;
   };
 
   BattleHud();

@@ -316,3 +316,24 @@ TEST_F(HudLayoutTest, RallyAndCardButtonsCallTheDriver) {
 
 }  // namespace
 }  // namespace Velmora::Ossward::Battle::Testing
+
+namespace Velmora::Ossward::Battle::Testing {
+namespace {
+
+TEST_F(HudLayoutTest, WithoutABattleOnlyTheWayOutIsBuilt) {
+  HudScreenState::refresh = false;
+  host->Boot("HudTest");
+  EXPECT_GE(host->CountWarnings("no battle"), 1);
+  const auto& children = host->Require("BattleHud").GetTransform().Children();
+  std::vector<std::string> names;
+  for (const auto* child : children) names.push_back(child->Owner().Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"BattlefieldTouch", "ResultPanel", "PauseButton"}));
+  host->TapKey(Engine::Key::Escape);
+  EXPECT_FALSE(Menus().Paused()) << "nothing in progress to pause";
+  Hud().ShowResult(BattleResult::Defeat, false, Progress::BattleRewards{}, 1);
+  EXPECT_TRUE(Active("ResultPanel"));
+  EXPECT_FALSE(Active("ResultPanel/Mission_0"));
+}
+
+}  // namespace
+}  // namespace Velmora::Ossward::Battle::Testing

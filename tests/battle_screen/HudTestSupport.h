@@ -25,6 +25,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
 #include "engine/core/Screens.h"
 #include "engine/core/Time.h"
 #include "engine/headless/FakeAudioDevice.h"

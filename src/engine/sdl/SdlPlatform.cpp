@@ -1,6 +1,7 @@
 #include "engine/sdl/SdlPlatform.h"
 
 #include "engine/core/Log.h"
+#include "engine/sdl/PointerMapping.h"
 
 namespace Velmora::Ossward::Engine {
 
@@ -84,15 +85,11 @@ double SdlPlatform::RealSeconds() {
 Vector2 SdlPlatform::ToScreen(float windowX, float windowY) {
   int ww = 1, wh = 1;
   if (m_Window) SDL_GetWindowSize(m_Window, &ww, &wh);
-  const Vector2Int out = ScreenSize();
-  const float sx = ww > 0 ? static_cast<float>(out.x) / static_cast<float>(ww) : 1.0f;
-  const float sy = wh > 0 ? static_cast<float>(out.y) / static_cast<float>(wh) : 1.0f;
-  return {windowX * sx, static_cast<float>(out.y) - windowY * sy};
+  return PointerMapping::WindowToScreen({windowX, windowY}, {ww, wh}, ScreenSize());
 }
 
 Vector2 SdlPlatform::FingerToScreen(float normX, float normY) {
-  const Vector2Int out = ScreenSize();
-  return {normX * static_cast<float>(out.x), static_cast<float>(out.y) * (1.0f - normY)};
+  return PointerMapping::FingerToScreen({normX, normY}, ScreenSize());
 }
 
 void SdlPlatform::PollEvents(PlatformEvents& out) {
@@ -135,9 +132,8 @@ void SdlPlatform::PollEvents(PlatformEvents& out) {
         const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                           : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                    : PointerEvent::Kind::Move;
-        // Finger ids are 64-bit and arbitrary; keep them clear of the mouse's 0.
-        const int id = 1 + static_cast<int>(static_cast<Uint64>(e.tfinger.fingerId) & 0x3fffffff);
-        out.pointers.push_back({kind, id, FingerToScreen(e.tfinger.x, e.tfinger.y), {}, true});
+        out.pointers.push_back({kind, PointerMapping::FingerPointerId(e.tfinger.fingerId),
+                                FingerToScreen(e.tfinger.x, e.tfinger.y), {}, true});
         break;
       }
       case SDL_APP_WILLENTERBACKGROUND:

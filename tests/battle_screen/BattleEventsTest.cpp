@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BattleTestSupport.h"
+#include "battle_screen/BattleController.h"
+#include "battle_screen/BattleScreen.h"
+#include "data/ContentLoader.h"
+#include "data/MenuCatalog.h"
+#include "engine/core/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Screens.h"
+#include "engine/core/World.h"
+#include "engine/headless/FakeAudioDevice.h"
+#include "engine/headless/TestHost.h"
+#include "progress/ProfileStore.h"
+#include "progress/StageSelection.h"
+
+namespace Velmora::Ossward::Battle {
+namespace {
+
+using Motion = BattleEffects::Motion;
+using Testing::Body;
+
+const Data::ArtCatalog* s_Art = nullptr;
+
+// The battle driver over the shipped content but with an art catalogue
+// made by each test; the event handlers are called with bodies made here.
+class BattleEventsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Progress::ProfileStore::Unload();
+    Engine::TestHost::Options options;
+    options.content = OSSWARD_CONTENT_DIR;
+    host = std::make_unique<Engine::TestHost>(options);
+    device = std::make_unique<Engine::FakeAudioDevice>();
+    Engine::Screens::Register("FixtureBattle", [] {
+      namespace Assets = Engine::Assets;
+      Data::RegisterContentTypes();
+      Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>()->SetOrthographicSize(4);
+      Engine::GameObject::Create("Battle")->AddComponent<BattleController>([](BattleController& c) {
+        c.config = Assets::Load<Data::BattleConfig>(Data::ContentNames::BattleConfig);
+        c.catalog = Assets::Load<Data::StageCatalog>(Data::ContentNames::StageCatalog);
+        c.progression = Assets::Load<Data::ProgressionConfig>(Data::ContentNames::ProgressionConfig);
+        c.items = Assets::Load<Data::ItemCatalog>(Data::ContentNames::Items);
+        c.deck = Data::MenuCatalog::Current()->units;
+        c.art = s_Art;
+      });
+    });
+  }
+  void TearDown() override {
+    s_Art = nullptr;
+    host.reset();
+    device.reset();
+    Progress::ProfileStore::Unload();
+    Progress::StageSelection::SetNumber(1);
+  }
+  BattleController& Boot(int stage, bool withArt) {
+    s_Art = withArt ? &art.catalog : nullptr;
+    Progress::StageSelection::SetNumber(stage);
+    host->Boot("FixtureBattle");
+    battle = Engine::World::Get().FindAnyOfType<BattleController>();
+    if (!battle) throw std::runtime_error("no battle driver");
+    return *battle;
+  }
+  BattleEffects& Fx() { return *battle->Effects(); }
+  int Count(Motion motion) const {
+    const auto& ps = battle->Effects()->Particles();
+    return static_cast<int>(std::count_if(ps.begin(), ps.end(), [&](const auto& p) { return p.motion == motion; }));
+  }
+  const BattleEffects::Particle* Last(Motion motion) const {
+    const auto& ps = battle->Effects()->Particles();
+    for (auto it = ps.rbegin(); it != ps.rend(); ++it)
+      if (it->motion == motion) return &*it;
+    return nullptr;
+  }
+  // A body of the kingdom with a view, standing in front of the hero.
+  Combatant& Soldier(int id, const std::string& definition = "militia") {
+    bodies.push_back(Body(id, Team::Kingdom, CombatantKind::Enemy, definition, 600));
+    enemy.id = definition;
+    bodies.back()->Enemy = &enemy;
+    battle->AddView(*bodies.back());
+    return *bodies.back();
+  }
+  Combatant& Undead(int id, const std::string& definition, float range) {
+    units.push_back(std::make_unique<Data::UnitData>());
+    units.back()->id = definition;
+    units.back()->skillRadius = 80;
+    bodies.push_back(std::make_unique<Combatant>(id, Team::Undead, CombatantKind::Unit, definition, 400, 100, 10, 1, 0,
+                                                 50, range, 0, 0));
+    bodies.back()->Hp = 100;
+    bodies.back()->Unit = units.back().get();
+    battle->AddView(*bodies.back());
+    return *bodies.back();
+  }
+
+  std::unique_ptr<Engine::TestHost> host;
+  std::unique_ptr<Engine::FakeAudioDevice> device;
+  Testing::FixtureArt art;
+  BattleController* battle = nullptr;
+  Data::EnemyData enemy;
+  std::vector<std::unique_ptr<Combatant>> bodies;
+  std::vector<std::unique_ptr<Data::UnitData>> units;
+};
+
+TEST_F(BattleEventsTest, HitsShowNumbersByKindAndFlashesOnlyWithArt) {
+  art.Rig("enemy_militia", {"body"}).Sprite("fx_hit_flash");
+  BattleController& c = Boot(1, true);
+  Combatant& foe = Soldier(900);
+  CombatantView* view = c.ViewOf(900);
+  ASSERT_TRUE(view->HasArt());
+  const auto popups = Fx().Popups().size();
+  c.ShowHit(foe, 12, HitKind::Poison);
+  EXPECT_EQ(Fx().Popups().size(), popups);
+  EXPECT_EQ(Count(Motion::Sprite), 0);
+  c.ShowHit(foe, 12, HitKind::Spell);
+  ASSERT_EQ(Fx().Popups().size(), popups + 1);
+  EXPECT_FLOAT_EQ(Fx().Popups().back().scale, 1.2f);
+  Testing::ExpectColor(Fx().Popups().back().text->GetColor(), {0.8f, 0.65f, 1, 1});
+  EXPECT_EQ(Count(Motion::Sprite), 0);
+  c.ShowHit(foe, 30, HitKind::Skill);
+  EXPECT_FLOAT_EQ(Fx().Popups().back().scale, 1.35f);
+  Testing::ExpectColor(Fx().Popups().back().text->GetColor(), BattleController::SkillNumber);
+  ASSERT_EQ(Count(Motion::Sprite), 1);
+  EXPECT_EQ(Last(Motion::Sprite)->sprite->GetSprite()->Name(), "fx_hit_flash");
+  // The second number climbed a line over the fresh first one.
+  EXPECT_NEAR(Fx().Popups().back().start.y, view->Top().y + 0.4f, 1e-4);
+  // Units and the cart show no number; a body without a view shows nothing.
+  Combatant& unit = Undead(901, "skeleton_soldier", 40);
+  const auto before = Fx().Popups().size();
+  c.ShowHit(unit, 10, HitKind::Attack);
+  auto stranger = Body(999, Team::Kingdom, CombatantKind::Enemy, "militia");
+  c.ShowHit(*stranger, 10, HitKind::Attack);
+  EXPECT_EQ(Fx().Popups().size(), before);
+}
+
+TEST_F(BattleEventsTest, HeroHitsShakeByShareOfHealthWithinLimits) {
+  BattleController& c = Boot(1, false);
+  const Combatant& hero = c.Simulation()->Hero();
+  struct Case {
+    float share, trauma;
+  };
+  const Case cases[] = {{0.1f, 0.3f}, {0.01f, 0.05f}, {0.5f, 0.4f}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.share);
+    const float before = Fx().Trauma();
+    const auto popups = Fx().Popups().size();
+    c.ShowHit(hero, k.share * hero.MaxHp, HitKind::Attack);
+    EXPECT_NEAR(Fx().Trauma() - before, k.trauma, 1e-4);
+    ASSERT_GE(Fx().Popups().size(), popups);
+    Testing::ExpectColor(Fx().Popups().back().text->GetColor(), BattleController::HurtNumber);
+  }
+}
+
+TEST_F(BattleEventsTest, OnlyLongRangeAttackersFireVisibleShots) {
+  art.Rig("unit_skeleton_archer", {"body"}).Sprite("fx_proj_bone_arrow");
+  BattleController& c = Boot(1, true);
+  Combatant& foe = Soldier(900);
+  Combatant& near = Undead(901, "skeleton_archer", 60);
+  Combatant& far = Undead(902, "skeleton_archer", 61);
+  ASSERT_TRUE(c.ViewOf(902)->HasArt());
+  c.ShowAttack(near, foe, Data::UnitSkill::None);
+  EXPECT_EQ(Count(Motion::Projectile), 0);
+  c.ShowAttack(far, foe, Data::UnitSkill::None);
+  ASSERT_EQ(Count(Motion::Projectile), 1);
+  const auto* shot = Last(Motion::Projectile);
+  EXPECT_NEAR(shot->to.x, c.ViewOf(900)->Center().x, 1e-4);
+  EXPECT_FLOAT_EQ(shot->arc, 0.15f);
+}
+
+TEST_F(BattleEventsTest, SkillsWithoutArtFallBackToShapes) {
+  art.Rig("unit_death_knight", {"body"});
+  BattleController& c = Boot(1, true);
+  Combatant& foe = Soldier(900);
+  Combatant& knight = Undead(901, "death_knight", 40);
+  ASSERT_TRUE(c.ViewOf(901)->HasArt());
+  // Bulwark has no art of its own: the fallback burst.
+  c.ShowAttack(knight, foe, Data::UnitSkill::Bulwark);
+  ASSERT_EQ(Count(Motion::Burst), 1);
+  EXPECT_NEAR(Last(Motion::Burst)->size.x, 0.7f, 1e-5);
+  // With art, a skill whose sprite is missing still counts as drawn: no shapes.
+  c.ShowAttack(knight, foe, Data::UnitSkill::Cleave);
+  EXPECT_EQ(Count(Motion::Burst), 1);
+  // Enemies show no skill effects.
+  c.ShowAttack(foe, knight, Data::UnitSkill::Cleave);
+  EXPECT_EQ(Count(Motion::Burst), 1);
+}
+
+TEST_F(BattleEventsTest, PlaceholderSkillShapes) {
+  BattleController& c = Boot(1, false);
+  Combatant& foe = Soldier(900);
+  Combatant& golem = Undead(901, "corpse_golem", 40);
+  const float before = Fx().Trauma();
+  c.ShowAttack(golem, foe, Data::UnitSkill::Bomb);
+  ASSERT_EQ(Count(Motion::Burst), 1);
+  EXPECT_NEAR(Last(Motion::Burst)->size.x, 80 * 2 / 100.0f, 1e-5);
+  Testing::ExpectColor(Last(Motion::Burst)->color, BattleController::SkillColor(Data::UnitSkill::Bomb));
+  EXPECT_NEAR(Fx().Trauma() - before, 0.1f, 1e-5);
+  c.ShowAttack(golem, foe, Data::UnitSkill::Charge);
+  EXPECT_EQ(Count(Motion::Debris), 5);
+  c.ShowAttack(golem, foe, Data::UnitSkill::PiercingShot);
+  ASSERT_EQ(Count(Motion::Streak), 1);
+  EXPECT_NEAR(Last(Motion::Streak)->size.x, golem.EngageRange() / 100, 1e-4);
+}
+
+TEST_F(BattleEventsTest, DeathsLeaveSmokeShardsOrDebrisButScorersJustFade) {
+  art.Rig("enemy_militia", {"body"}).Rig("unit_ghoul", {"body"});
+  art.Sprite("fx_exit_smoke").Sprite("fx_bone_shard_1").Sprite("fx_bone_shard_2");
+  BattleController& c = Boot(1, true);
+  Combatant& foe = Soldier(900);
+  Combatant& ghoul = Undead(901, "ghoul", 40);
+  Combatant& plain = Undead(902, "skeleton_soldier", 40);
+  ASSERT_FALSE(c.ViewOf(902)->HasArt());
+  const Engine::Color plainColor = c.ViewOf(902)->BaseColor();
+  CombatantView* foeView = c.ViewOf(900);
+  c.RemoveView(foe);
+  EXPECT_EQ(c.ViewOf(900), nullptr);
+  EXPECT_TRUE(foeView->Dying());
+  ASSERT_EQ(Count(Motion::Sprite), 1);
+  EXPECT_EQ(Last(Motion::Sprite)->sprite->GetSprite()->Name(), "fx_exit_smoke");
+  c.RemoveView(ghoul);
+  EXPECT_EQ(Count(Motion::Debris), 5);
+  EXPECT_FLOAT_EQ(Last(Motion::Debris)->life, 0.84f);
+  c.RemoveView(plain);
+  EXPECT_EQ(Count(Motion::Debris), 11);
+  Testing::ExpectColor(Last(Motion::Debris)->color, plainColor);
+  Combatant& scorer = Undead(903, "ghoul", 40);
+  scorer.Scored = true;
+  const auto particles = Fx().Particles().size();
+  c.RemoveView(scorer);
+  EXPECT_EQ(Fx().Particles().size(), particles);
+  // Twice is harmless.
+  c.RemoveView(scorer);
+  EXPECT_EQ(Fx().Particles().size(), particles);
+}
+
+TEST_F(BattleEventsTest, SpellsWithoutArtDrawShapesAndAFlashBand) {
+  BattleController& c = Boot(1, false);
+  Combatant& foe = Soldier(900);
+  const Combatant& hero = c.Simulation()->Hero();
+  Data::SpellData harvest;
+  harvest.id = "soul_harvest";
+  harvest.kind = Data::SpellKind::Harvest;
+  const float before = Fx().Trauma();
+  c.ShowSpell(harvest, {});
+  EXPECT_FLOAT_EQ(Fx().Trauma(), before);
+  Engine::GameObject* band = host->Find("World/SpellFlash");
+  ASSERT_NE(band, nullptr);
+  EXPECT_NEAR(band->GetTransform().LocalScale().x, 0.01f, 1e-6);
+  EXPECT_NEAR(band->GetTransform().Position().x, hero.X / 100, 1e-4);
+  EXPECT_NEAR(band->GetTransform().Position().y, -1.6f, 1e-5);
+  EXPECT_EQ(band->GetComponent<Engine::SpriteRenderer>()->SortingOrder(), 3500);
+  Testing::ExpectColor(band->GetComponent<Engine::SpriteRenderer>()->GetColor(), BattleController::HealFlashColor);
+  Engine::Ref<Engine::GameObject> flash(band);
+  host->Step(12);  // 0.2 s
+  EXPECT_FALSE(flash);
+
+  Data::SpellData bolt;
+  bolt.id = "soul_bolt";
+  bolt.kind = Data::SpellKind::Bolt;
+  bolt.range = 500;
+  const Combatant* hits[] = {&foe};
+  c.ShowSpell(bolt, hits);
+  EXPECT_EQ(Count(Motion::Burst), 1);
+  EXPECT_EQ(Count(Motion::Streak), 1);
+  Engine::GameObject* wide = host->Find("World/SpellFlash");
+  ASSERT_NE(wide, nullptr);
+  EXPECT_NEAR(wide->GetTransform().LocalScale().x, 5, 1e-4);
+  EXPECT_NEAR(wide->GetTransform().Position().x, hero.X / 100 + 2.5f, 1e-4);
+  EXPECT_NEAR(Fx().Trauma() - before, 0.18f, 0.02f);
+}
+
+TEST_F(BattleEventsTest, JudgmentArtGoesAheadOfTheHeroWithoutATarget) {
+  art.Sprite("fx_spell_final_judgment");
+  BattleController& c = Boot(1, true);
+  Data::SpellData judgment;
+  judgment.id = "final_judgment";
+  judgment.kind = Data::SpellKind::Judgment;
+  judgment.radius = 300;
+  c.ShowSpell(judgment, {});
+  ASSERT_EQ(Count(Motion::Sprite), 1);
+  const Engine::Vector3 heroCenter = c.ViewOf(c.Simulation()->Hero().Id)->Center();
+  EXPECT_NEAR(Last(Motion::Sprite)->sprite->GetTransform().Position().x, heroCenter.x + 1.2f, 1e-4);
+  EXPECT_EQ(host->Find("World/SpellFlash"), nullptr);
+  Combatant& foe = Soldier(900);
+  const Combatant* hits[] = {&foe};
+  c.ShowSpell(judgment, hits);
+  ASSERT_EQ(Count(Motion::Sprite), 2);
+  EXPECT_NEAR(Last(Motion::Sprite)->sprite->GetTransform().Position().x, c.ViewOf(900)->Center().x, 1e-4);
+}
+
+TEST_F(BattleEventsTest, ABossKilledInBattleIsFinishedOnceOnly) {
+  BattleController& c = Boot(12, false);
+  BattleSimulation& sim = *c.MutableSimulation();
+  const Combatant& boss = sim.Objective();
+  ASSERT_TRUE(boss.IsBoss());
+  CombatantView* view = c.ViewOf(boss.Id);
+  ASSERT_NE(view, nullptr);
+  const float finish = view->Size().y * 1.5f;
+  const_cast<Combatant&>(boss).Hp = 0;
+  host->Step(1);
+  ASSERT_EQ(sim.Result(), BattleResult::Victory);
+  EXPECT_TRUE(view->Dying());
+  int finishes = 0;
+  for (const auto& p : Fx().Particles())
+    if (p.motion == Motion::Burst && std::fabs(p.size.x - finish) < 1e-4f) ++finishes;
+  EXPECT_EQ(finishes, 1);
+  EXPECT_EQ(Count(Motion::Debris), 12);
+}
+
+}  // namespace
+}  // namespace Velmora::Ossward::Battle

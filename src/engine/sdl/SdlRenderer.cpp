@@ -170,10 +170,11 @@ void SdlRenderer::RenderBand(const DrawList& list, Color clear, float top) {
         v.position.y -= top;
         m_RunVertices.push_back(v);
       }
-      for (std::uint32_t i = 0; i < item.indexCount; ++i) {
-        const std::uint32_t idx = list.indices[item.firstIndex + i];
-        if (idx >= item.vertexCount) continue;
-        m_RunIndices.push_back(base + static_cast<int>(idx));
+      // Whole triangles only: a stray index drops its triangle, never shifts the rest.
+      for (std::uint32_t i = 0; i + 3 <= item.indexCount; i += 3) {
+        const std::uint32_t* t = &list.indices[item.firstIndex + i];
+        if (t[0] >= item.vertexCount || t[1] >= item.vertexCount || t[2] >= item.vertexCount) continue;
+        for (int k = 0; k < 3; ++k) m_RunIndices.push_back(base + static_cast<int>(t[k]));
       }
       continue;
     }

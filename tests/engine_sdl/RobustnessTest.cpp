@@ -68,7 +68,10 @@ TEST(GlyphAtlasLimits, AbsurdSizesAreClampedAndHugeGlyphsGetTheirOwnPage) {
   EXPECT_GE(wide.texture->Height(), wide.height);
   EXPECT_LE(wide.uvMax.x, 1.0f);
   EXPECT_LE(wide.uvMax.y, 1.0f);
-  // Nothing at all for a non-positive size.
+  // Small text takes a small page, so many auto-sized labels stay cheap.
+  EXPECT_EQ(atlas.Get(face, U'A', 10, false, 0).texture->Width(), GlyphAtlas::MinPageSize);
+  EXPECT_EQ(atlas.Get(face, U'A', 40, false, 0).texture->Width(), 512);
+  // A non-positive size is the smallest one.
   EXPECT_EQ(atlas.Get(face, U'A', 0, false, 0).height, atlas.Get(face, U'A', 1, false, 0).height);
 }
 

@@ -20,7 +20,13 @@ std::size_t GlyphAtlas::PageCount() const {
   return n;
 }
 
-bool GlyphAtlas::Place(Atlas& atlas, int w, int h, Page*& page, int& x, int& y) {
+int GlyphAtlas::PageSizeFor(int pixelSize) {
+  int size = MinPageSize;
+  while (size < MaxPageSize && size < pixelSize * 12) size *= 2;
+  return size;
+}
+
+bool GlyphAtlas::Place(Atlas& atlas, int pixelSize, int w, int h, Page*& page, int& x, int& y) {
   const int pw = w + Padding, ph = h + Padding;
   if (!atlas.pages.empty()) {
     Page& p = atlas.pages.back();
@@ -40,7 +46,7 @@ bool GlyphAtlas::Place(Atlas& atlas, int w, int h, Page*& page, int& x, int& y) 
     }
   }
   // A new page, larger than usual for a glyph that could never fit one.
-  const int size = std::max(PageSize, std::max(pw, ph));
+  const int size = std::max(PageSizeFor(pixelSize), std::max(pw, ph));
   auto tex = Texture::Create(size, size, "GlyphAtlas" + std::to_string(atlas.pages.size()), FilterMode::Bilinear);
   if (!tex) return false;
   atlas.pages.push_back({std::move(tex), 0, 0, 0});
@@ -82,7 +88,7 @@ const AtlasGlyph& GlyphAtlas::Get(FontFaceId face, char32_t c, int pixelSize, bo
   if (bmp.width <= 0 || bmp.height <= 0 || bmp.alpha.size() < needed) return g;
   Page* page = nullptr;
   int x = 0, top = 0;
-  if (!Place(atlas, bmp.width, bmp.height, page, x, top)) return g;
+  if (!Place(atlas, pixelSize, bmp.width, bmp.height, page, x, top)) return g;
   // White with the coverage as alpha: the vertex colour tints it.
   std::vector<std::uint8_t> rgba(needed * 4);
   for (std::size_t i = 0; i < needed; ++i) {

@@ -48,7 +48,10 @@ class GlyphAtlas {
   // engine at the same address never sees the old one's glyphs).
   static void ResetShared(const IFontEngine* engine = nullptr);
 
-  static constexpr int PageSize = 512;
+  // Pages hold about a dozen glyphs per row at their pixel size, so small
+  // text (auto-size makes many sizes) does not take a large page each.
+  static constexpr int MinPageSize = 128, MaxPageSize = 1024;
+  static int PageSizeFor(int pixelSize);
   static constexpr int MaxPixelSize = 512;
 
  private:
@@ -62,7 +65,7 @@ class GlyphAtlas {
   };
   static std::uint64_t Key(FontFaceId face, int pixelSize, bool bold, int outlinePx);
   static void Normalise(int& pixelSize, int& outlinePx);
-  bool Place(Atlas& atlas, int w, int h, Page*& page, int& x, int& y);
+  bool Place(Atlas& atlas, int pixelSize, int w, int h, Page*& page, int& x, int& y);
 
   IFontEngine& m_Engine;
   std::unordered_map<std::uint64_t, Atlas> m_Atlases;

@@ -409,9 +409,15 @@ TEST_F(BattleScreenTest, DefeatStillGrantsButRecordsNoVictory) {
   EXPECT_EQ(c.Rewards().stars, 0);
   EXPECT_EQ(Progress::Goals::Total(ProfileStore::Current(), Data::GoalStat::Victories), victoriesBefore);
   EXPECT_EQ(c.ViewOf(hero.Id), nullptr);
-  // Rallying or touching after the end does nothing.
+  // Rallying, casting or touching after the end does nothing and signals nothing.
+  host->Step(30);
+  device->ClearLog();
+  c.Rally();
+  c.CastSpell(0);
   c.MoveHeroTo({100, 100});
   EXPECT_FALSE(c.Simulation()->HeroTargetX.has_value());
+  EXPECT_EQ(Played("mana_deny"), 0);
+  EXPECT_EQ(saved, 1);
 }
 
 TEST_F(BattleScreenTest, AStageMissingFromTheCatalogueFallsBackToTheFirst) {
@@ -429,6 +435,26 @@ TEST_F(BattleScreenTest, AStageMissingFromTheCatalogueFallsBackToTheFirst) {
   host->Step(1);
   EXPECT_EQ(StageSelection::Number(), 2);
   EXPECT_EQ(Engine::World::Get().FindAnyOfType<BattleController>()->Stage()->number, 2);
+}
+
+TEST_F(BattleScreenTest, MissingBattleContentLeavesAnEmptyScreenAndAMessage) {
+  Engine::Screens::Register("EmptyBattle", [] {
+    Engine::GameObject::Create("Main Camera")->AddComponent<Engine::Camera>();
+    Engine::GameObject::Create("Battle")->AddComponent<BattleController>();
+  });
+  host->ClearLog();
+  host->Boot("EmptyBattle");
+  host->Step(10);
+  auto* c = Engine::World::Get().FindAnyOfType<BattleController>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->Simulation(), nullptr);
+  EXPECT_EQ(c->World(), nullptr);
+  EXPECT_EQ(host->CountWarnings("no battle is played"), 1);
+  c->Rally();
+  c->CastSpell(0);
+  c->MoveHeroTo({10, 10});
+  c->SummonInLane({10, 10});
+  EXPECT_EQ(saved, 0);
 }
 
 TEST_F(BattleScreenTest, APauseStepsNothingAndFreezesTheViews) {

@@ -13,15 +13,16 @@ namespace Velmora::Ossward::UI {
 
 using namespace Engine;
 
-void RewardedAds::Show(const UiBuilder& ui, Transform* canvas, std::function<void()> onRewarded) {
+Popup* RewardedAds::Show(const UiBuilder& ui, Transform* canvas, std::function<void()> onRewarded) {
   if (Progress::ProfileStore::Current().noAds) {
     if (onRewarded) onRewarded();
-    return;
+    return nullptr;
   }
   Popup* popup = Popup::Open(ui, canvas, "ads.test_title", {760, 360}, false);
   LocalizedLabel* text = ui.LocalizedText(popup->Body(), "Text", "UI", "ads.test_body", 34, TextAlign::Center);
   UiBuilder::Stretch(text->Owner().Rect(), {0, 0}, {1, 1}, 0);
   popup->StartRoutine(Finish(popup, std::move(onRewarded)));
+  return popup;
 }
 
 Routine RewardedAds::Finish(Ref<Popup> popup, std::function<void()> onRewarded) {

@@ -28,7 +28,9 @@ class RewardedAds {
   static constexpr float TestSeconds = 1.2f;
 
   static bool Ready() { return true; }
-  static void Show(const UiBuilder& ui, Engine::Transform* canvas, std::function<void()> onRewarded);
+  // The test popup, for callers that want its Closed; null when the reward
+  // came at once.
+  static Popup* Show(const UiBuilder& ui, Engine::Transform* canvas, std::function<void()> onRewarded);
 
  private:
   static Engine::Routine Finish(Engine::Ref<Popup> popup, std::function<void()> onRewarded);

@@ -27,9 +27,10 @@ class AdsTest : public UiTest {
     screen = &BootTestScreen();
   }
   Popup* Show() {
-    RewardedAds::Show(*screen->Ui(), screen->Canvas(), [this] { rewards.Reward(); });
-    auto* root = host->Find("Canvas/Popup");
-    return root ? root->GetComponent<Popup>() : nullptr;
+    const int before = Popup::OpenCount();
+    Popup* popup = RewardedAds::Show(*screen->Ui(), screen->Canvas(), [this] { rewards.Reward(); });
+    EXPECT_EQ(Popup::OpenCount(), before + (popup ? 1 : 0));
+    return popup;
   }
 
   TestScreen* screen = nullptr;
@@ -43,6 +44,7 @@ TEST_F(AdsTest, TheNoAdvertisementOptionRewardsAtOnceWithoutAPopup) {
   EXPECT_EQ(Show(), nullptr);
   EXPECT_EQ(rewards.count, 1);
   EXPECT_FALSE(Popup::AnyOpen());
+  EXPECT_EQ(host->Find("Canvas/Popup"), nullptr);
   host->StepSeconds(3);
   EXPECT_EQ(rewards.count, 1);
 }
@@ -50,6 +52,7 @@ TEST_F(AdsTest, TheNoAdvertisementOptionRewardsAtOnceWithoutAPopup) {
 TEST_F(AdsTest, TheTestPopupHasATitleAndTextAndNoCloseButton) {
   Popup* popup = Show();
   ASSERT_NE(popup, nullptr);
+  EXPECT_EQ(host->Require("Canvas/Popup").GetComponent<Popup>(), popup);
   host->Step();
   EXPECT_EQ(host->Text("Canvas/Popup/Window/Title"), "Test advertisement");
   EXPECT_EQ(host->Text("Canvas/Popup/Window/Body/Text"), "A rewarded advertisement would play here.");

@@ -45,10 +45,14 @@ Color Lerp(Color a, Color b, float t) {
 
 const char* HintKey(Data::StageMode mode) {
   switch (mode) {
-    case Data::StageMode::Destiny: return "mode.destiny.hint";
-    case Data::StageMode::Escort: return "mode.escort.hint";
-    case Data::StageMode::Graveyard: return "mode.graveyard.hint";
-    default: return nullptr;
+    case Data::StageMode::Destiny:
+      return "mode.destiny.hint";
+    case Data::StageMode::Escort:
+      return "mode.escort.hint";
+    case Data::StageMode::Graveyard:
+      return "mode.graveyard.hint";
+    default:
+      return nullptr;
   }
 }
 
@@ -97,9 +101,9 @@ void BattleHud::Build() {
   const bool graveyard = mode == Data::StageMode::Graveyard;
 
   // 2, 3. Top bars.
-  m_HeroHp = Bar(m_Canvas, "HeroHp", UiBuilder::TopLeft, {20, -20}, {560, BarHeight}, HeroColor, "UI",
-                 graveyard ? "hud.our_points" : "hud.hero", m_HeroValue,
-                 graveyard ? "ui_bar_score_undead" : "ui_bar_hero_hp");
+  m_HeroHp =
+      Bar(m_Canvas, "HeroHp", UiBuilder::TopLeft, {20, -20}, {560, BarHeight}, HeroColor, "UI",
+          graveyard ? "hud.our_points" : "hud.hero", m_HeroValue, graveyard ? "ui_bar_score_undead" : "ui_bar_hero_hp");
   std::string table = "UI", key, sprite;
   if (graveyard) {
     key = "hud.their_points";
@@ -115,8 +119,8 @@ void BattleHud::Build() {
     key = sim.Objective().Enemy->NameKey();
     sprite = "ui_bar_boss_hp";
   }
-  m_ObjectiveHp = Bar(m_Canvas, "ObjectiveHp", UiBuilder::TopRight, {-20, -20}, {560, BarHeight}, ObjectiveColor,
-                      table, key, m_ObjectiveValue, sprite);
+  m_ObjectiveHp = Bar(m_Canvas, "ObjectiveHp", UiBuilder::TopRight, {-20, -20}, {560, BarHeight}, ObjectiveColor, table,
+                      key, m_ObjectiveValue, sprite);
 
   // 4. Stage label.
   RectTransform* stage = UiBuilder::Place(m_Canvas, "StageLabel", UiBuilder::TopCenter, {0, -14}, {300, 50});
@@ -154,16 +158,15 @@ void BattleHud::Build() {
       const int n = static_cast<int>(staffs.size());
       for (int i = 0; i < n; ++i)
         if (staffs[i].spell)
-          AddSpellSlot(m_Canvas, i, staffs[i],
-                       {-static_cast<float>(n - 1 - i) * (SpellWidth + SpellGap) - Margin, 20});
+          AddSpellSlot(m_Canvas, i, staffs[i], {-static_cast<float>(n - 1 - i) * (SpellWidth + SpellGap) - Margin, 20});
     }
     int columns = static_cast<int>(deck.size());
     const bool soulArt = Ui("ui_bar_soul") != nullptr;
     if (soulArt && columns < DataSlots) columns = DataSlots;
     const float soulWidth = (SlotWidth + SlotGap) * static_cast<float>(columns) - SlotGap;
     const float manaWidth = StaffColumns * SpellWidth + (StaffColumns - 1) * SpellGap;
-    m_Soul = Bar(m_Canvas, "Soul", UiBuilder::BottomLeft, {SlotsStartX, 192}, {soulWidth, BarHeight}, SoulColor,
-                 "Game", "resource.soul.name", m_SoulValue, "ui_bar_soul");
+    m_Soul = Bar(m_Canvas, "Soul", UiBuilder::BottomLeft, {SlotsStartX, 192}, {soulWidth, BarHeight}, SoulColor, "Game",
+                 "resource.soul.name", m_SoulValue, "ui_bar_soul");
     m_Mana = Bar(m_Canvas, "Mana", UiBuilder::BottomRight, {-20, 192}, {manaWidth, BarHeight}, ManaColor, "Game",
                  "resource.mana.name", m_ManaValue, "ui_bar_mana");
     if (soulArt) m_SoulTint = White;
@@ -205,8 +208,8 @@ Image* BattleHud::Bar(Transform* root, std::string name, Vector2 anchor, Vector2
 
 UI::HoldButton* BattleHud::Arrow(Transform* root, std::string name, Vector2 position, const char* glyph) {
   const bool left = name == "MoveLeft";
-  RectTransform* arrow = UiBuilder::Place(root, std::move(name), UiBuilder::BottomLeft, position,
-                                          {ArrowWidth, RowHeight});
+  RectTransform* arrow =
+      UiBuilder::Place(root, std::move(name), UiBuilder::BottomLeft, position, {ArrowWidth, RowHeight});
   Image* image = UiBuilder::AddImage(arrow->Owner(), PanelBack);
   if (const Sprite* art = Ui(left ? "ui_btn_move_left" : "ui_btn_move_right")) {
     image->SetSprite(art);
@@ -230,8 +233,8 @@ void BattleHud::AddSummonSlot(Transform* root, const Data::UnitData& unit, Vecto
   const bool art = Ui("ui_btn_summon") != nullptr;
   const Color placeholder = PlaceholderLook::ColorFor(unit.id, Team::Undead);
   const Color slotColor = art ? White : placeholder;
-  RectTransform* slot = UiBuilder::Place(root, "Summon_" + unit.id, UiBuilder::BottomLeft, position,
-                                         {SlotWidth, RowHeight});
+  RectTransform* slot =
+      UiBuilder::Place(root, "Summon_" + unit.id, UiBuilder::BottomLeft, position, {SlotWidth, RowHeight});
   Image* background = UiBuilder::AddImage(slot->Owner(), slotColor);
   auto* button = slot->Owner().AddComponent<Button>();
   button->SetTargetGraphic(background);
@@ -253,8 +256,8 @@ void BattleHud::AddSummonSlot(Transform* root, const Data::UnitData& unit, Vecto
       portrait->SetColor(placeholder);
     m_Ui->Text(UiBuilder::Stretch(slot, "Cost", {0.3f, 0.04f}, {0.95f, 0.24f}, 0), 30, TextAlign::Center)
         ->SetText(cost);
-    shade = UiBuilder::Filled(UiBuilder::Stretch(slot, "Cooldown", {0, 0}, {1, 1}, 0), CooldownShade,
-                              FillMethod::Vertical);
+    shade =
+        UiBuilder::Filled(UiBuilder::Stretch(slot, "Cooldown", {0, 0}, {1, 1}, 0), CooldownShade, FillMethod::Vertical);
     RectTransform* selected = UiBuilder::Stretch(slot, "Selected", {0, 0}, {1, 1}, -8);
     Image* ring = UiBuilder::AddImage(selected->Owner(), White);
     if (const Sprite* s = Ui("ui_summon_selected")) ring->SetSprite(s);
@@ -268,8 +271,8 @@ void BattleHud::AddSummonSlot(Transform* root, const Data::UnitData& unit, Vecto
     Text* costText = m_Ui->Text(UiBuilder::Stretch(slot, "Cost", {0, 0}, {1, 0.4f}, 6), 32, TextAlign::Center);
     costText->SetText(cost);
     costText->SetColor(DarkText);
-    shade = UiBuilder::Filled(UiBuilder::Stretch(slot, "Cooldown", {0, 0}, {1, 1}, 0), CooldownShade,
-                              FillMethod::Vertical);
+    shade =
+        UiBuilder::Filled(UiBuilder::Stretch(slot, "Cooldown", {0, 0}, {1, 1}, 0), CooldownShade, FillMethod::Vertical);
     RectTransform* selected = UiBuilder::Place(slot, "Selected", UiBuilder::TopCenter, {0, 12}, {120, 12});
     UiBuilder::AddImage(selected->Owner(), White)->SetRaycastTarget(false);
     marker = &selected->Owner();
@@ -301,8 +304,8 @@ void BattleHud::AddSpellSlot(Transform* root, int index, const Progress::Equippe
     RectTransform* plus = UiBuilder::Place(slot, "Enhancement", UiBuilder::TopRight, {-4, -2}, {70, 34});
     m_Ui->Text(plus, 24, TextAlign::Right)->SetText("+" + std::to_string(staff.enhancement));
   }
-  Image* shade = UiBuilder::Filled(UiBuilder::Stretch(slot, "Cooldown", {0, 0}, {1, 1}, 0), CooldownShade,
-                                   FillMethod::Vertical);
+  Image* shade =
+      UiBuilder::Filled(UiBuilder::Stretch(slot, "Cooldown", {0, 0}, {1, 1}, 0), CooldownShade, FillMethod::Vertical);
   m_Spells.push_back({&spell, shade});
 }
 
@@ -322,8 +325,8 @@ void BattleHud::AddRallyButton(Transform* root, int mana) {
   UiBuilder::Stretch(RectOf(name), {0, 0.4f}, {1, 1}, 6);
   m_Ui->Text(UiBuilder::Stretch(rally, "Cost", {0, 0}, {1, 0.4f}, 6), 30, TextAlign::Center)
       ->SetText(std::to_string(mana));
-  m_Rally = UiBuilder::Filled(UiBuilder::Stretch(rally, "Shade", {0, 0}, {1, 1}, 0), CooldownShade,
-                              FillMethod::Vertical);
+  m_Rally =
+      UiBuilder::Filled(UiBuilder::Stretch(rally, "Shade", {0, 0}, {1, 1}, 0), CooldownShade, FillMethod::Vertical);
 }
 
 void BattleHud::BuildCards(Transform* root) {
@@ -432,16 +435,18 @@ void BattleHud::Refresh(const BattleSimulation& simulation) {
   const Data::UnitData* selected = graveyard ? m_Battle->SelectedUnit() : nullptr;
   for (const SummonSlot& slot : m_Slots) {
     slot.selected->SetActive(graveyard && selected && slot.unit == selected);
-    slot.shade->SetFillAmount(Ratio(simulation.SummonCooldown(*slot.unit), simulation.SummonCooldownLength(*slot.unit)));
+    slot.shade->SetFillAmount(
+        Ratio(simulation.SummonCooldown(*slot.unit), simulation.SummonCooldownLength(*slot.unit)));
     const bool affordable = soul >= static_cast<float>(slot.unit->soulCost);
     slot.background->SetColor(affordable ? slot.color : Lerp(slot.color, {0, 0, 0, 1}, 0.55f));
   }
 
-  if (m_Rally) m_Rally->SetFillAmount(simulation.Mana() < static_cast<float>(simulation.Config().graveyardRallyMana) ? 1.f : 0.f);
+  if (m_Rally)
+    m_Rally->SetFillAmount(simulation.Mana() < static_cast<float>(simulation.Config().graveyardRallyMana) ? 1.f : 0.f);
 
   for (const SpellSlot& slot : m_Spells) {
-    const bool short_ = simulation.Mana() < static_cast<float>(simulation.ManaCost(*slot.spell));
-    slot.shade->SetFillAmount(short_ ? 1.f : Ratio(simulation.SpellCooldown(), simulation.Config().spellCooldown));
+    const bool lacksMana = simulation.Mana() < static_cast<float>(simulation.ManaCost(*slot.spell));
+    slot.shade->SetFillAmount(lacksMana ? 1.f : Ratio(simulation.SpellCooldown(), simulation.Config().spellCooldown));
   }
 }
 

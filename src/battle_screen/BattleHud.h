@@ -114,8 +114,7 @@ class BattleHud : public Engine::Behaviour {
   static BattleHud* Create(BattleDriver& battle, const Engine::FontAsset* font);
   static BattleHud* Create(BattleDriver* battle, const Engine::FontAsset* font) { return Create(*battle, font); }
   template <class T>
-    requires(!std::is_base_of_v<BattleDriver, T>)
-  static BattleHud* Create(T* battle, const Engine::FontAsset* font) {
+  requires(!std::is_base_of_v<BattleDriver, T>) static BattleHud* Create(T* battle, const Engine::FontAsset* font) {
     auto driver = std::make_unique<BattleDriverFor<T>>(battle);
     BattleHud* hud = Create(*driver, font);
     hud->m_OwnedDriver = std::move(driver);
@@ -146,8 +145,7 @@ class BattleHud : public Engine::Behaviour {
  private:
   void Build();
   Engine::Image* Bar(Engine::Transform* root, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
-                     Color color, std::string table, std::string key, Engine::Text*& value,
-                     std::string_view sprite);
+                     Color color, std::string table, std::string key, Engine::Text*& value, std::string_view sprite);
   UI::HoldButton* Arrow(Engine::Transform* root, std::string name, Vector2 position, const char* glyph);
   void AddSummonSlot(Engine::Transform* root, const Data::UnitData& unit, Vector2 position);
   void AddSpellSlot(Engine::Transform* root, int index, const Progress::EquippedStaff& staff, Vector2 position);
@@ -159,8 +157,8 @@ class BattleHud : public Engine::Behaviour {
   void RefreshCards(const BattleSimulation& simulation);
 
   void BuildResultPanel(Engine::Transform* root);
-  UI::LocalizedLabel* ResultLine(Engine::Transform* panel, std::string name, std::string key, float fontSize,
-                                 float y, Color color, const std::vector<std::string>& variables);
+  UI::LocalizedLabel* ResultLine(Engine::Transform* panel, std::string name, std::string key, float fontSize, float y,
+                                 Color color, const std::vector<std::string>& variables);
   Engine::Button* ResultButton(Engine::Transform* panel, std::string name, std::string key, Color color,
                                void (BattleDriver::*command)());
   Engine::Routine ResultChimes(int stars, bool levelUp);

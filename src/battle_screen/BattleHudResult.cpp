@@ -36,8 +36,8 @@ void Put(RectTransform* rect, Vector2 anchor, Vector2 position, Vector2 size) {
 
 LocalizedLabel* BattleHud::ResultLine(Transform* panel, std::string name, std::string key, float fontSize, float y,
                                       Color color, const std::vector<std::string>& variables) {
-  LocalizedLabel* line = m_Ui->LocalizedText(panel, std::move(name), "UI", std::move(key), fontSize,
-                                             TextAlign::Center, variables);
+  LocalizedLabel* line =
+      m_Ui->LocalizedText(panel, std::move(name), "UI", std::move(key), fontSize, TextAlign::Center, variables);
   Put(line->Owner().Rect(), UiBuilder::Center, {0, y}, {1400, 64});
   line->Label()->SetColor(color);
   return line;
@@ -45,8 +45,8 @@ LocalizedLabel* BattleHud::ResultLine(Transform* panel, std::string name, std::s
 
 Button* BattleHud::ResultButton(Transform* panel, std::string name, std::string key, Color color,
                                 void (BattleDriver::*command)()) {
-  Button* button = m_Ui->Button(panel, std::move(name), UiBuilder::Center, {0, 0}, {380, 120}, color, "UI",
-                                std::move(key), 44);
+  Button* button =
+      m_Ui->Button(panel, std::move(name), UiBuilder::Center, {0, 0}, {380, 120}, color, "UI", std::move(key), 44);
   button->OnClick.Connect([this, command] { (m_Battle->*command)(); });
   return button;
 }
@@ -67,17 +67,16 @@ void BattleHud::BuildResultPanel(Transform* root) {
   m_ResultTitle = m_Ui->LocalizedText(panel, "ResultTitle", "UI", "battle.victory", 110, TextAlign::Center);
   Put(m_ResultTitle->Owner().Rect(), UiBuilder::Center, {0, 290}, {1200, 150});
 
-  m_Stars = m_Ui->Text(UiBuilder::Place(panel, "Stars", UiBuilder::Center, {0, 190}, {600, 90}), 80,
-                       TextAlign::Center);
+  m_Stars = m_Ui->Text(UiBuilder::Place(panel, "Stars", UiBuilder::Center, {0, 190}, {600, 90}), 80, TextAlign::Center);
   m_Stars->SetColor(Highlight);
 
   for (int i = 0; i < 2; ++i) {
     const float y = 120 - 50 * static_cast<float>(i);
     const std::string index = std::to_string(i);
-    Text* mark = m_Ui->Text(UiBuilder::Place(panel, "MissionMark_" + index, UiBuilder::Center, {-380, y}, {60, 48}),
-                            36, TextAlign::Center);
-    LocalizedLabel* label = ResultLine(panel, "Mission_" + index, "mission.staff_kills", 36, y, White,
-                                       UI::MissionText::Variables);
+    Text* mark = m_Ui->Text(UiBuilder::Place(panel, "MissionMark_" + index, UiBuilder::Center, {-380, y}, {60, 48}), 36,
+                            TextAlign::Center);
+    LocalizedLabel* label =
+        ResultLine(panel, "Mission_" + index, "mission.staff_kills", 36, y, White, UI::MissionText::Variables);
     Put(label->Owner().Rect(), UiBuilder::Center, {30, y}, {760, 48});
     label->Label()->SetAlignment(TextAlign::Left);
     m_Missions.push_back({mark, label});

@@ -84,17 +84,22 @@ void BattleMenus::Pause() {
   };
   RectTransform* body = popup->Body();
   for (int k = 0; k < 3; ++k) {
-    Button* button = m_Ui->Button(body, "Pause_" + std::to_string(k), UiBuilder::TopCenter,
-                                  {0, -120 * static_cast<float>(k)}, {500, 100}, entries[k].color, "UI",
-                                  entries[k].key, 40);
+    Button* button =
+        m_Ui->Button(body, "Pause_" + std::to_string(k), UiBuilder::TopCenter, {0, -120 * static_cast<float>(k)},
+                     {500, 100}, entries[k].color, "UI", entries[k].key, 40);
     UiSkin::Icon(button->Owner().Rect(), "Icon", entries[k].icon, {0, 0.5f}, {40, 0}, {52, 52});
     switch (k) {
-      case 0: button->OnClick.Connect([this] {
+      case 0:
+        button->OnClick.Connect([this] {
           if (Popup* open = m_Pause.Get()) open->Close();
         });
         break;
-      case 1: button->OnClick.Connect([this] { m_Battle->Retry(); }); break;
-      default: button->OnClick.Connect([this] { m_Battle->OpenStageSelect(); }); break;
+      case 1:
+        button->OnClick.Connect([this] { m_Battle->Retry(); });
+        break;
+      default:
+        button->OnClick.Connect([this] { m_Battle->OpenStageSelect(); });
+        break;
     }
   }
   Toggle(body, "Music", "settings.music", -390, &Audio::GameSettings::MusicOn, &Audio::GameSettings::SetMusicOn);

@@ -62,8 +62,8 @@ class BattleMenus : public Engine::Behaviour {
     return Create(*battle, ui, canvas);
   }
   template <class T>
-    requires(!std::is_base_of_v<BattleDriver, T>)
-  static BattleMenus* Create(T* battle, const UI::UiBuilder& ui, Engine::RectTransform* canvas) {
+  requires(!std::is_base_of_v<BattleDriver, T>) static BattleMenus* Create(T* battle, const UI::UiBuilder& ui,
+                                                                           Engine::RectTransform* canvas) {
     auto driver = std::make_unique<BattleDriverFor<T>>(battle);
     BattleMenus* menus = Create(*driver, ui, canvas);
     menus->m_OwnedDriver = std::move(driver);
@@ -94,8 +94,8 @@ class BattleMenus : public Engine::Behaviour {
 
  private:
   void BuildPauseButton();
-  void Toggle(Engine::Transform* body, const std::string& name, const std::string& key, float y,
-              bool (*get)(), void (*set)(bool));
+  void Toggle(Engine::Transform* body, const std::string& name, const std::string& key, float y, bool (*get)(),
+              void (*set)(bool));
 
   void UpdateAdGem(const Progress::PlayerProfile& profile);
   void SpawnAdGem(bool free);

@@ -126,8 +126,8 @@ void BattleMenus::OfferDouble(const Progress::BattleRewards& rewards, DoubledHan
   if (!panel) return;
   const Progress::PlayerProfile& profile = ProfileStore::Current();
 
-  Button* button = m_Ui->Button(panel, "DoubleButton", UiBuilder::Center, {620, 10}, {400, 100}, AdColor, "UI",
-                                "battle.double", 40);
+  Button* button =
+      m_Ui->Button(panel, "DoubleButton", UiBuilder::Center, {620, 10}, {400, 100}, AdColor, "UI", "battle.double", 40);
   m_Double = button;
   if (!profile.noAds) {
     auto* image = button->Owner().GetComponent<Image>();
@@ -156,12 +156,14 @@ void BattleMenus::Doubled(const Progress::BattleRewards& rewards, const DoubledH
   const Data::ProgressionConfig* progression = m_Battle->ProgressionSettings();
   if (!progression) return;
   m_DoublePaid = true;
-  const Progress::BattleRewards doubled = Progress::Progression::GrantAgain(ProfileStore::Current(), *progression, rewards);
+  const Progress::BattleRewards doubled =
+      Progress::Progression::GrantAgain(ProfileStore::Current(), *progression, rewards);
   ProfileStore::Save();
   if (Button* button = m_Double.Get()) {
     button->SetInteractable(false);
     if (Transform* label = button->Owner().GetTransform().Find("Label"))
-      if (auto* text = label->Owner().GetComponent<UI::LocalizedLabel>()) text->text.SetReference("UI", "battle.doubled");
+      if (auto* text = label->Owner().GetComponent<UI::LocalizedLabel>())
+        text->text.SetReference("UI", "battle.doubled");
   }
   if (onDoubled) onDoubled(doubled);
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "HudTestSupport.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Input.h"
-#include "HudTestSupport.h"
 
 namespace Velmora::Ossward::Battle::Testing {
 namespace {
@@ -53,9 +53,9 @@ TEST(AdGemDue, TenMinutesOfUniversalTimeSinceTheLastClaim) {
     std::int64_t claimed;
     bool due;
   };
-  for (const Case& c : {Case{0, true}, Case{now - 600 * Tick, true}, Case{now - 600 * Tick + 1, false},
-                        Case{now, false}, Case{now + 60 * Tick, false},
-                        Case{std::numeric_limits<std::int64_t>::min(), true}}) {
+  for (const Case& c :
+       {Case{0, true}, Case{now - 600 * Tick, true}, Case{now - 600 * Tick + 1, false}, Case{now, false},
+        Case{now + 60 * Tick, false}, Case{std::numeric_limits<std::int64_t>::min(), true}}) {
     Progress::PlayerProfile profile;
     profile.adGemClaimedTicks = c.claimed;
     EXPECT_EQ(BattleMenus::AdGemDue(profile), c.due) << (now - c.claimed) / Tick << " s since the claim";

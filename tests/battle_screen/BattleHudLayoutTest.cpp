@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "HudTestSupport.h"
 #include "battle_screen/BattlefieldTouch.h"
 #include "battle_screen/HoldButton.h"
 #include "battle_screen/PlaceholderLook.h"
-#include "HudTestSupport.h"
 
 namespace Velmora::Ossward::Battle::Testing {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "HudTestSupport.h"
 #include "battle_screen/BattleController.h"
 #include "battle_screen/BattleScreen.h"
 #include "engine/core/World.h"
 #include "progress/StageSelection.h"
-#include "HudTestSupport.h"
 
 namespace Velmora::Ossward::Battle::Testing {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "battle_screen/PlaceholderLook.h"
 #include "HudTestSupport.h"
+#include "battle_screen/PlaceholderLook.h"
 
 namespace Velmora::Ossward::Battle::Testing {
 namespace {
@@ -22,8 +22,8 @@ TEST(HudRatio, ClampsAndRefusesEmptyMaxima) {
     float value, max, expected;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  for (const Case& c : {Case{5, 0, 0}, Case{5, -3, 0}, Case{3, 4, 0.75f}, Case{9, 4, 1}, Case{-1, 4, 0},
-                        Case{1, nan, 0}}) {
+  for (const Case& c :
+       {Case{5, 0, 0}, Case{5, -3, 0}, Case{3, 4, 0.75f}, Case{9, 4, 1}, Case{-1, 4, 0}, Case{1, nan, 0}}) {
     EXPECT_FLOAT_EQ(BattleHud::Ratio(c.value, c.max), c.expected) << c.value << " of " << c.max;
   }
 }

@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "HudTestSupport.h"
 #include "audio/GameSettings.h"
 #include "engine/core/Input.h"
-#include "HudTestSupport.h"
 
 namespace Velmora::Ossward::Battle::Testing {
 namespace {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "SimulationProbe.h"
 #include "audio/GameAudio.h"
 #include "audio/SoundCatalog.h"
 #include "battle/BattleSimulation.h"
@@ -40,12 +41,10 @@
 #include "engine/ui/Text.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProfileStore.h"
-#include "SimulationProbe.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/Popup.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
-
 
 namespace Velmora::Ossward::Battle::Testing {
 
@@ -143,9 +142,7 @@ class HudTest : public ::testing::Test {
       sounds.sounds.push_back({id, clips.back().get(), 1});
     }
     Audio::GameAudio::Instance()->SetCatalog(&sounds);
-    Engine::Screens::Register("HudTest", [] {
-      GameObject::Create("Screen")->AddComponent<HudScreen>();
-    });
+    Engine::Screens::Register("HudTest", [] { GameObject::Create("Screen")->AddComponent<HudScreen>(); });
     HudScreenState::driver = &driver;
     HudScreenState::font = font;
     HudScreenState::refresh = true;
@@ -186,9 +183,9 @@ class HudTest : public ::testing::Test {
 
   // Full: the fixture's art for both the battle and the interface skin.
   void UseArt(Art art) {
-    const std::filesystem::path root =
-        art == Art::Full ? std::filesystem::path(OSSWARD_TEST_DATA_DIR) / "hud_art"
-                         : std::filesystem::path(OSSWARD_TEST_DATA_DIR) / "no_such_folder";
+    const std::filesystem::path root = art == Art::Full
+                                           ? std::filesystem::path(OSSWARD_TEST_DATA_DIR) / "hud_art"
+                                           : std::filesystem::path(OSSWARD_TEST_DATA_DIR) / "no_such_folder";
     Engine::Assets::SetContentRoot(root);
     Engine::SpriteFiles::ClearCache();
     UI::UiSkin::Forget();

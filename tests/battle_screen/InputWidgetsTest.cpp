@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "HudTestSupport.h"
 #include "battle_screen/BattlefieldTouch.h"
 #include "battle_screen/HoldButton.h"
-#include "HudTestSupport.h"
 
 namespace Velmora::Ossward::Battle::Testing {
 namespace {

@@ -60,10 +60,14 @@ class UiSkin {
   // lookup loads again (tests switching between content folders).
   static void Forget();
 
+  // A sprite cut from a catalogue entry's image under the content root's
+  // "art" folder (an absolute image path is taken as it is); null when the
+  // image cannot be read. Not cached: callers keep what they make.
+  static std::shared_ptr<const Engine::Sprite> MakeSprite(const Data::SpriteEntry& entry);
+
  private:
   static void FitBorders(Engine::Image& image);
   static void Set(Engine::Image& image, const Engine::Sprite* sprite, bool sliced);
-  static std::shared_ptr<const Engine::Sprite> MakeSprite(const Data::SpriteEntry& entry);
 
   static inline const Data::ArtCatalog* s_Art = nullptr;
   static inline bool s_Loaded = false;

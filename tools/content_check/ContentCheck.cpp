@@ -15,6 +15,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "localization/StringTableCheck.h"
 
 namespace Velmora::Ossward::Tools {
 namespace {
@@ -267,7 +268,7 @@ class Checker {
     const ItemCatalog* items = One<ItemCatalog>(ContentNames::Items, CheckItems);
     const HeroSkillCatalog* skills = One<HeroSkillCatalog>(ContentNames::HeroSkills, CheckHeroSkills);
     One<ProgressionConfig>(ContentNames::ProgressionConfig, CheckProgression);
-    One<GoalsConfig>(ContentNames::Goals, CheckGoals);
+    const GoalsConfig* goals = One<GoalsConfig>(ContentNames::Goals, CheckGoals);
     One<ShopConfig>(ContentNames::Shop, [](const ShopConfig&, const std::string&, Report&) {});
     One<MenuCatalog>(ContentNames::MenuCatalog, CheckMenu);
     if (const ArtCatalog* art = OneInFolder<ArtCatalog>(ContentFolders::Art, ContentNames::ArtCatalog,
@@ -276,6 +277,7 @@ class Checker {
     Engine::Log::RemoveSink(sink);
 
     CheckTexts(units, enemies, spells, items, skills);
+    CheckUiTables(goals);
     return m_Report.Take();
   }
 
@@ -394,6 +396,21 @@ class Checker {
           m_Report.Add(file, key, "must be a text that is not empty");
       }
     }
+  }
+
+  // The "UI" tables: besides the fixed keys the screens look up, every daily
+  // mission and achievement of the goals needs its texts.
+  void CheckUiTables(const GoalsConfig* goals) {
+    std::vector<std::string> keys;
+    if (goals) {
+      for (const auto& d : goals->daily) keys.push_back("mission.daily." + d.id);
+      for (const auto& a : goals->achievements) {
+        keys.push_back("achievement." + a.id + ".name");
+        keys.push_back("achievement." + a.id + ".desc");
+      }
+    }
+    for (const auto& p : Localization::CheckStringTables(m_Root / "localization", keys))
+      m_Report.Add("localization/" + p.file, p.key, p.message);
   }
 
   fs::path m_Root;

@@ -113,6 +113,7 @@ class BattleMenus : public Engine::Behaviour {
   Engine::Ref<Engine::RectTransform> m_AdGem;
   float m_AdGemTime = -1;
   bool m_AdGemTaken = false;
+  bool m_AdGemPaid = false;
   Engine::Ref<Engine::Button> m_Double;
   bool m_DoublePaid = false;
 };

@@ -105,6 +105,7 @@ void BattleMenus::TapAdGem() {
   Time::SetTimeScale(0);
   Popup* before = NewestPopupOn(*m_Canvas);
   RewardedAds::Show(*m_Ui, m_Canvas, [this] { GrantAdGem(); });
+  if (m_AdGemPaid) return;  // paid at once: the reward popup already gives the time back
   // An advertisement closed before its reward (the back key) opens no
   // reward popup, so nothing else would ever give the time back; Resume
   // leaves it at 0 while the reward popup is up.
@@ -112,6 +113,7 @@ void BattleMenus::TapAdGem() {
 }
 
 void BattleMenus::GrantAdGem() {
+  m_AdGemPaid = true;
   Progress::PlayerProfile& profile = ProfileStore::Current();
   profile.gems += AdGemReward;
   profile.adGemClaimedTicks = Clock::UtcNowTicks();

@@ -1,31 +1,46 @@
 #include "battle_screen/BattleArt.h"
 
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
-#include "common/Numeric.h"
 #include "engine/core/Assets.h"
 #include "engine/render/SpriteFiles.h"
 
 namespace Velmora::Ossward::Battle {
 namespace {
 
-// Keyed by everything that shapes the sprite, not by the catalogue's
-// address: catalogues made for tests come and go at reused addresses.
-std::map<std::string, std::shared_ptr<const Engine::Sprite>, std::less<>>& Cache() {
-  static std::map<std::string, std::shared_ptr<const Engine::Sprite>, std::less<>> s_Cache;
+bool Same(const Data::SpriteEntry& a, const Data::SpriteEntry& b) {
+  const bool rects = a.rect.has_value() == b.rect.has_value() &&
+                     (!a.rect || (a.rect->x == b.rect->x && a.rect->y == b.rect->y &&
+                                  a.rect->width == b.rect->width && a.rect->height == b.rect->height));
+  return rects && a.name == b.name && a.image == b.image && a.pivot.x == b.pivot.x && a.pivot.y == b.pivot.y &&
+         a.ppu == b.ppu && a.border.left == b.border.left && a.border.bottom == b.border.bottom &&
+         a.border.right == b.border.right && a.border.top == b.border.top;
+}
+
+struct Made {
+  bool filled = false;
+  Data::SpriteEntry entry;  // what the sprite was made from
+  std::string root;
+  std::shared_ptr<const Engine::Sprite> sprite;  // null: the image could not be read
+};
+
+// Keyed by the entry, and checked against a copy of it: catalogues made for
+// tests come and go at reused addresses, and nothing is built per lookup.
+std::unordered_map<const Data::SpriteEntry*, Made>& Cache() {
+  static std::unordered_map<const Data::SpriteEntry*, Made> s_Cache;
   return s_Cache;
 }
 
-std::string KeyOf(const Data::SpriteEntry& e) {
-  std::string key = e.name + '|' + e.image + '|';
-  if (e.rect) key += std::to_string(e.rect->x) + ',' + std::to_string(e.rect->y) + ',' + std::to_string(e.rect->width) +
-                     ',' + std::to_string(e.rect->height);
-  key += '|' + std::to_string(e.pivot.x) + ',' + std::to_string(e.pivot.y) + '|' + std::to_string(e.ppu) + '|' +
-         std::to_string(e.border.left) + ',' + std::to_string(e.border.bottom) + ',' + std::to_string(e.border.right) +
-         ',' + std::to_string(e.border.top) + '|' + Engine::Assets::ContentRoot().string();
-  return key;
+std::shared_ptr<const Engine::Sprite> Make(const Data::SpriteEntry& entry) {
+  Engine::SpriteImport import;
+  if (entry.rect) import.rect = Engine::RectInt{entry.rect->x, entry.rect->y, entry.rect->width, entry.rect->height};
+  import.pivot = {entry.pivot.x, entry.pivot.y};
+  import.pixelsPerUnit = entry.ppu;
+  import.border = {entry.border.left, entry.border.bottom, entry.border.right, entry.border.top};
+  import.name = entry.name;
+  return Engine::SpriteFiles::LoadSprite(Engine::Assets::ContentRoot() / "art" / entry.image, import);
 }
 
 }  // namespace
@@ -34,18 +49,14 @@ const Engine::Sprite* BattleArt::Sprite(const Data::ArtCatalog* art, std::string
   if (!art) return nullptr;
   const Data::SpriteEntry* entry = art->Sprite(name);
   if (!entry || entry->image.empty()) return nullptr;
-  const std::string key = KeyOf(*entry);
-  auto& cache = Cache();
-  if (auto it = cache.find(key); it != cache.end()) return it->second.get();
-  Engine::SpriteImport import;
-  if (entry->rect) import.rect = Engine::RectInt{entry->rect->x, entry->rect->y, entry->rect->width, entry->rect->height};
-  import.pivot = {entry->pivot.x, entry->pivot.y};
-  import.pixelsPerUnit = entry->ppu;
-  import.border = {entry->border.left, entry->border.bottom, entry->border.right, entry->border.top};
-  import.name = entry->name;
-  auto sprite = Engine::SpriteFiles::LoadSprite(Engine::Assets::ContentRoot() / "art" / entry->image, import);
-  // A failed image is remembered as null so it is not read again each frame.
-  return cache.emplace(key, std::move(sprite)).first->second.get();
+  Made& made = Cache()[entry];
+  if (!made.filled || !Same(made.entry, *entry) || made.root != Engine::Assets::ContentRoot().native()) {
+    made.filled = true;
+    made.entry = *entry;
+    made.root = Engine::Assets::ContentRoot().native();
+    made.sprite = Make(*entry);
+  }
+  return made.sprite.get();
 }
 
 void BattleArt::Forget() { Cache().clear(); }

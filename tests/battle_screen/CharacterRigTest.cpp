@@ -45,12 +45,16 @@ TEST_F(CharacterRigTest, PartsArePlacedOrderedAndTheShadowStaysOnTheGround) {
   art.Rig("unit_ghoul", {"shadow", "legs", "body", "arm_front"});
   // A part whose sprite is missing is left out.
   art.catalog.rigs.back().parts.push_back({"head", "no_such_sprite", {0, 1}, 9});
+  // So is one whose image file is not there.
+  art.catalog.sprites.push_back({"unreadable", "/nonexistent/folder/unreadable.png", std::nullopt, {0.5f, 0.5f}, 100, {}});
+  art.catalog.rigs.back().parts.push_back({"tail", "unreadable", {0, 1}, 9});
   art.catalog.Invalidate();
   CharacterRig* rig = Make("unit_ghoul", 1, 1234);
   EXPECT_EQ(rig->Owner().Name(), "Rig");
   EXPECT_EQ(rig->SortingOrder(), 1234);
   ASSERT_EQ(rig->Joints().size(), 4u);
   EXPECT_EQ(rig->Find("head"), nullptr);
+  EXPECT_EQ(rig->Find("tail"), nullptr);
   const auto* shadow = rig->Find("shadow");
   EXPECT_EQ(shadow->node->Parent(), &rig->GetTransform());
   EXPECT_EQ(rig->Find("legs")->node->Parent(), rig->Pose());

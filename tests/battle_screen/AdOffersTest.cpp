@@ -157,6 +157,18 @@ TEST_F(AdGemTest, TappingPlaysTheAdThenPaysFiveGemsSavedAtOnce) {
   EXPECT_EQ(Profile().gems, 12);
 }
 
+TEST_F(AdGemTest, TheClaimReachesTheProfileFileBeforeTheRewardPopupCloses) {
+  ProfileStore::Unload();  // the real store in the host's data folder, not the in-memory one
+  BootUntilGemOnScreen();
+  host->Click("BattleHud/AdGem");
+  host->StepSeconds(1.3f, 0.02f);
+  ASSERT_TRUE(Popup::AnyOpen()) << "the reward popup is still up";
+  const auto written = ProfileStore::Read(ProfileStore::FilePath());
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(written->gems, 5);
+  EXPECT_EQ(written->adGemClaimedTicks, Engine::Clock::UtcNowTicks());
+}
+
 TEST_F(AdGemTest, WithoutAdsTheFreeGemPaysAtOnce) {
   UseArt(Art::Full);
   Profile().noAds = true;

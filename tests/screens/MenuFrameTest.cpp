@@ -151,6 +151,15 @@ TEST_F(MenuFrameTest, SavesRedrawCountersAndDots) {
   Profile().attendanceDate = "2026-03-10";
   Progress::ProfileStore::Save();
   EXPECT_FALSE(Active(At("Menu_Attendance/Dot")));
+
+  // A disabled frame no longer listens; enabled again, it listens anew.
+  Screen().Frame()->SetEnabled(false);
+  Profile().gold = 77;
+  Progress::ProfileStore::Save();
+  EXPECT_EQ(host->Text(At("GoldPill/Gold")), "2,500");
+  Screen().Frame()->SetEnabled(true);
+  Progress::ProfileStore::Save();
+  EXPECT_EQ(host->Text(At("GoldPill/Gold")), "77");
 }
 
 TEST_F(MenuFrameTest, MissionsDotFollowsAReadyMission) {

@@ -228,6 +228,22 @@ TEST_P(SdlSmoke, WindowDrawsAFrame) {
     EXPECT_FALSE(events.quit);
     platform.Present();
   }
+  {
+    // What the game itself runs: the presenter (offscreen bands on a software window).
+    SdlBackend::WindowPresenter presenter(platform);
+    presenter.Draw();
+    std::uint8_t centre[4] = {};
+    const SDL_Rect c{size.x / 2, size.y / 2, 1, 1};
+    ASSERT_EQ(SDL_RenderReadPixels(platform.Renderer(), &c, SDL_PIXELFORMAT_RGBA32, centre, 4), 0) << SDL_GetError();
+    EXPECT_EQ(centre[2], 255);
+    EXPECT_EQ(centre[0], 0);
+    auto red = SolidSprite({1, 0, 0, 1});
+    r->SetSprite(red.get());
+    presenter.Draw();
+    ASSERT_EQ(SDL_RenderReadPixels(platform.Renderer(), &c, SDL_PIXELFORMAT_RGBA32, centre, 4), 0);
+    EXPECT_EQ(centre[0], 255) << "the next frame shows the change";
+    EXPECT_EQ(centre[2], 0);
+  }
   platform.Close();
   ::unsetenv("SDL_VIDEODRIVER");
 }

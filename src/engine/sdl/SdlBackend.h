@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
 
@@ -13,6 +15,7 @@ namespace Velmora::Ossward::Engine {
 
 class SdlPlatform;
 class SdlRenderer;
+class OffscreenRenderer;
 class TtfFontEngine;
 
 namespace SdlBackend {
@@ -34,6 +37,8 @@ class Services {
 
 // Draws every presented frame of the window: the world and the canvases.
 // Destroy it before the platform closes (it owns textures of its renderer).
+// When the window only has SDL's software renderer, the frame is drawn in
+// parallel bands offscreen and copied to the window in one blit.
 class WindowPresenter {
  public:
   explicit WindowPresenter(SdlPlatform& platform);
@@ -41,9 +46,18 @@ class WindowPresenter {
   WindowPresenter(const WindowPresenter&) = delete;
   WindowPresenter& operator=(const WindowPresenter&) = delete;
 
+  // Builds and draws the current frame (the platform presents it).
+  void Draw();
+  bool DrawsOffscreen() const { return m_Offscreen != nullptr; }
+
  private:
+  bool DrawOffscreen(Vector2Int size);
+
   SdlPlatform& m_Platform;
   std::unique_ptr<SdlRenderer> m_Renderer;
+  std::unique_ptr<OffscreenRenderer> m_Offscreen;
+  SDL_Texture* m_Frame = nullptr;
+  Vector2Int m_FrameSize{};
   DrawList m_List;
 };
 

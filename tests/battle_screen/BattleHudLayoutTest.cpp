@@ -337,3 +337,29 @@ TEST_F(HudLayoutTest, WithoutABattleOnlyTheWayOutIsBuilt) {
 
 }  // namespace
 }  // namespace Velmora::Ossward::Battle::Testing
+
+namespace Velmora::Ossward::Battle::Testing {
+namespace {
+
+// A 19.5:9 phone: the display stays 1920 units wide and loses height.
+class WidePhoneHudTest : public HudTest {
+ protected:
+  WidePhoneHudTest() {
+    screenWidth = 2340;
+    screenHeight = 1080;
+  }
+};
+
+TEST_F(WidePhoneHudTest, CanvasKeepsItsWidthAndPinsTheRowsToTheEdges) {
+  driver.deck = {&ghoul};
+  Boot();
+  const Vector2 size = Hud().Canvas()->Size();
+  EXPECT_FLOAT_EQ(size.x, 1920);
+  EXPECT_NEAR(size.y, 1080.f * 1920 / 2340, 0.01f);
+  const Rect hero = CanvasRect("HeroHp");
+  EXPECT_NEAR(hero.y + hero.height, size.y - 20, 0.01f);
+  ExpectRect(CanvasRect("Summon_ghoul"), 330, 450, 20, 180, "the bottom row does not move");
+}
+
+}  // namespace
+}  // namespace Velmora::Ossward::Battle::Testing

@@ -132,6 +132,8 @@ class HudTest : public ::testing::Test {
     Settings::Reset();
     Engine::TestHost::Options options;
     options.content = OSSWARD_CONTENT_DIR;
+    options.width = screenWidth;
+    options.height = screenHeight;
     host = std::make_unique<Engine::TestHost>(options);
     Settings::Initialize(std::filesystem::path(OSSWARD_CONTENT_DIR) / "localization");
     Settings::SetSelectedLocale(Settings::GetLocale("en"));
@@ -228,6 +230,7 @@ class HudTest : public ::testing::Test {
     return s ? s->Name() : std::string();
   }
 
+  int screenWidth = 1920, screenHeight = 1080;  // set before SetUp for other screens
   Engine::FakeAudioDevice device;
   std::unique_ptr<Engine::TestHost> host;
   const Engine::FontAsset* font = nullptr;

@@ -394,6 +394,57 @@ TEST_F(BattleScreenTest, VictoryPaysSavesOnceFinishesTheBaseAndNeverRepeats) {
   EXPECT_EQ(host->FindDeep(baseView->Owner().Name()), nullptr);
 }
 
+TEST_F(BattleScreenTest, TheThirdStarOfAReplayPaysItsGemsIntoTheRewards) {
+  // Stage 1 asks for two staff kills and the hero above half health; the
+  // earlier clear met the kills, this quick win meets the health.
+  ProfileStore::Current().SetStarMask(1, 0b011);
+  BattleController& c = Boot(1);
+  host->Step(5);
+  const int gemsBefore = ProfileStore::Current().gems;
+  const_cast<Combatant&>(c.Simulation()->EnemyBase()).Hp = 0;
+  host->Step(1);
+  ASSERT_EQ(c.ShownResult(), BattleResult::Victory);
+  const int threeStarGems = c.ProgressionSettings()->threeStarGems;
+  ASSERT_GT(threeStarGems, 0);
+  EXPECT_EQ(c.Rewards().stars, 0b101);
+  EXPECT_EQ(c.Rewards().starGems, threeStarGems);
+  EXPECT_GE(c.Rewards().gems, threeStarGems);
+  EXPECT_EQ(ProfileStore::Current().gems, gemsBefore + c.Rewards().gems);
+  EXPECT_EQ(ProfileStore::Current().StarMask(1), 0b111);
+}
+
+TEST_F(BattleScreenTest, TheSavedFileHoldsTheSeenEnemiesAndTheirCount) {
+  BattleController& c = Boot(1);
+  BattleSimulation& sim = Sim();
+  int frame = 0;
+  ASSERT_TRUE(host->StepUntil(
+      [&] {
+        if (++frame % 30 == 0) c.Summon(*c.Deck().front());
+        return !sim.Defeated().empty();
+      },
+      6000));
+  int enemies = 0;
+  for (const Combatant* b : sim.Defeated()) enemies += b->Enemy ? 1 : 0;
+  ASSERT_GT(enemies, 0);
+  const int before = Progress::Goals::Total(ProfileStore::Current(), Data::GoalStat::EnemiesDefeated);
+  const_cast<Combatant&>(sim.EnemyBase()).Hp = 0;
+  host->Step(1);
+  ASSERT_EQ(c.ShownResult(), BattleResult::Victory);
+  // The base fell to no hit here, so only the soldiers count.
+  const int counted = Progress::Goals::Total(ProfileStore::Current(), Data::GoalStat::EnemiesDefeated) - before;
+  EXPECT_GE(counted, enemies);
+  const auto written = ProfileStore::Read(ProfileStore::FilePath());
+  ASSERT_TRUE(written.has_value());
+  EXPECT_EQ(Progress::Goals::Total(*written, Data::GoalStat::EnemiesDefeated), before + counted);
+  for (const Combatant* b : sim.Defeated()) {
+    if (!b->Enemy) continue;
+    EXPECT_NE(std::find(written->seenEnemies.begin(), written->seenEnemies.end(), b->Enemy->id),
+              written->seenEnemies.end())
+        << b->Enemy->id;
+  }
+  EXPECT_EQ(written->items.size(), ProfileStore::Current().items.size());
+}
+
 TEST_F(BattleScreenTest, DefeatStillGrantsButRecordsNoVictory) {
   BattleController& c = Boot(1);
   host->Step(5);

@@ -69,7 +69,7 @@ class ScriptedRandom final : public Random {
   std::deque<float> floats;
 };
 
-// The battle driver's part that the display sees, over a real simulation.
+// What the display sees of the battle driver, over a real simulation.
 class StandInDriver final : public BattleDriver {
  public:
   std::unique_ptr<BattleSimulation> simulation;

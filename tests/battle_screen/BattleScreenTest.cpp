@@ -182,6 +182,20 @@ TEST_F(BattleScreenTest, KeysMoveTheHeroAndOppositeKeysCancel) {
   EXPECT_FLOAT_EQ(c.Simulation()->HeroInput, 0);
 }
 
+TEST_F(BattleScreenTest, TheDisplaysArrowsAddToTheKeys) {
+  BattleController& c = Boot(1);
+  ASSERT_NE(host->Find("BattleHud/MoveLeft"), nullptr);
+  host->PointerDown(host->ScreenCenter("BattleHud/MoveLeft"));
+  host->Step(1);
+  EXPECT_FLOAT_EQ(c.Simulation()->HeroInput, -1);
+  host->HoldKey(Engine::Key::D, true);
+  host->Step(1);
+  EXPECT_FLOAT_EQ(c.Simulation()->HeroInput, 0);
+  host->PointerUp(host->ScreenCenter("BattleHud/MoveLeft"));
+  host->Step(1);
+  EXPECT_FLOAT_EQ(c.Simulation()->HeroInput, 1);
+}
+
 TEST_F(BattleScreenTest, ATouchSetsTheHerosWalkTargetAndShowsTheMarker) {
   BattleController& c = Boot(1);
   const float x = c.Simulation()->Hero().X / 100 + 2;
@@ -195,6 +209,12 @@ TEST_F(BattleScreenTest, ATouchSetsTheHerosWalkTargetAndShowsTheMarker) {
   ASSERT_TRUE(host->StepUntil([&] { return !c.Simulation()->HeroTargetX.has_value(); }, 600));
   host->Step(1);
   EXPECT_FALSE(c.TargetMarker()->ActiveSelf());
+  // A tap on the open battlefield reaches the driver through the display's touch layer.
+  const Vector2 tap = ScreenOf({c.Simulation()->Hero().X / 100 + 1.5f, 0.5f, 0});
+  host->PointerDown(tap);
+  host->PointerUp(tap);
+  ASSERT_TRUE(c.Simulation()->HeroTargetX.has_value());
+  EXPECT_NEAR(*c.Simulation()->HeroTargetX / 100, Cam().ScreenToWorldPoint({tap.x, tap.y, 0}).x, 0.2f);
 }
 
 TEST_F(BattleScreenTest, ASummonedUnitGetsAViewAboveTheUndeadAndItsSound) {

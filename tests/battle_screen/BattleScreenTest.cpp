@@ -150,15 +150,19 @@ TEST_F(BattleScreenTest, TheCameraSnapsAheadOfTheHeroThenFollowsSmoothly) {
   EXPECT_NEAR(Cam().GetTransform().Position().x, target(), 0.05f);
   EXPECT_NEAR(Cam().GetTransform().Position().y, BattleCameraY, 0.35f);
   EXPECT_NEAR(Cam().GetTransform().Position().z, BattleCameraZ, 1e-5);
-  // Walk right for a while: the camera trails the look-ahead point and catches up.
+  // Walk right: each frame the camera closes the same share of its gap to
+  // the look-ahead point.
   host->HoldKey(Engine::Key::D, true);
-  host->Step(120);
-  const float walking = Cam().GetTransform().Position().x;
-  EXPECT_GT(c.Simulation()->Hero().X / 100 + 3, walking - 0.35f);
-  host->HoldKey(Engine::Key::D, false);
-  host->Step(240);
-  EXPECT_NEAR(Cam().GetTransform().Position().x, target(), 0.35f);
-  EXPECT_GT(Cam().GetTransform().Position().x, walking - 0.35f);
+  const float share = Clamp01(1 - std::exp(-6.0f / 60));
+  bool leftTheEdge = false;
+  for (int i = 0; i < 300; ++i) {
+    const float x = Cam().GetTransform().Position().x - c.Effects()->ShakeOffset().x;
+    host->Step(1);
+    if (c.Effects()->Trauma() > 0) continue;
+    leftTheEdge = leftTheEdge || target() > range.x;
+    EXPECT_NEAR(Cam().GetTransform().Position().x, x + (target() - x) * share, 2e-3) << i;
+  }
+  EXPECT_TRUE(leftTheEdge);
 }
 
 TEST_F(BattleScreenTest, KeysMoveTheHeroAndOppositeKeysCancel) {

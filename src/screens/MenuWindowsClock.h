@@ -8,9 +8,6 @@
 
 namespace Velmora::Ossward::UI {
 
-inline Progress::LocalDateTime MenuNow() {
-  const Engine::LocalDateTime now = Engine::Clock::LocalNow();
-  return {now.year, now.month, now.day, now.hour, now.minute, now.second};
-}
+inline Progress::LocalDateTime MenuNow() { return Engine::Clock::LocalNow(); }
 
 }  // namespace Velmora::Ossward::UI

@@ -126,6 +126,14 @@ TEST_F(StageSelectScreenTest, TileStatesAfterFiveClearsWithoutArt) {
   EXPECT_EQ(host->Find(Tile(6) + "/Stars"), nullptr);
 }
 
+TEST_F(StageSelectScreenTest, AClearedBossStageIsGreenAndKeepsItsTag) {
+  StageSelection::SetRegion(1);
+  BootWith(12);
+  EXPECT_EQ(ImageAt(Tile(12))->GetColor(), S::Cleared);
+  EXPECT_EQ(host->Text(Tile(12) + "/Tag"), "BOSS");
+  EXPECT_TRUE(ButtonAt(Tile(12))->Interactable());
+}
+
 TEST_F(StageSelectScreenTest, PlainClearedTilesSpellTheirStars) {
   Progress::PlayerProfile p;
   p.highestCleared = 3;

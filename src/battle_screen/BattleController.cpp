@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "audio/GameAudio.h"
-#include "battle_screen/BattleDisplayLink.h"
+#include "battle_screen/BattleHud.h"
+#include "battle_screen/BattleMenus.h"
+#include "battle_screen/BattlefieldTouch.h"
 #include "common/Numeric.h"
 #include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
@@ -12,6 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Screens.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "progress/HeroSkills.h"
 #include "progress/ProfileStore.h"
 #include "progress/Progression.h"
@@ -120,7 +124,14 @@ void BattleController::Start() {
   sim.Attacked.Connect(
       [this](const Combatant& a, const Combatant& t, Data::UnitSkill skill) { ShowAttack(a, t, skill); });
   if (!m_Deck.empty()) m_SelectedUnit = m_Deck.front();
-  DisplayLink::Build(*this, m_Hud, m_Menus);
+  m_Hud = BattleHud::Create(this, font);
+  m_Menus = BattleMenus::Create(this, m_Hud->Builder(), m_Hud->Canvas());
+  if (UI::BattlefieldTouch* field = m_Hud->Battlefield()) {
+    if (Graveyard())
+      field->Pressed.Connect([this](Vector2 at) { SummonInLane(at); });
+    else
+      field->Touched.Connect([this](Vector2 at) { MoveHeroTo(at); });
+  }
   if (Graveyard()) m_AuraBand->SetActive(false);
   if (const Engine::Sprite* marker = Fx("fx_touch_marker"))
     m_TargetMarker = CreateSprite("HeroTarget", marker, {0, 0, 0}, 5);
@@ -131,8 +142,8 @@ void BattleController::Start() {
 }
 
 float BattleController::ReadHeroInput() const {
-  float input = DisplayLink::LeftHeld(m_Hud) ? -1.0f : 0.0f;
-  if (DisplayLink::RightHeld(m_Hud)) input += 1;
+  float input = m_Hud && m_Hud->LeftHeld() ? -1.0f : 0.0f;
+  if (m_Hud && m_Hud->RightHeld()) input += 1;
   if (Input::KeyboardPresent()) {
     if (Input::GetKey(Key::Left) || Input::GetKey(Key::A)) input -= 1;
     if (Input::GetKey(Key::Right) || Input::GetKey(Key::D)) input += 1;
@@ -154,7 +165,7 @@ void BattleController::Update() {
   if (m_AuraBand) m_AuraBand->GetTransform().SetPosition({sim.Hero().X / PixelsPerUnit, GroundY + 0.06f, 0});
   RefreshTargetMarker();
   FollowHero(false);
-  DisplayLink::Refresh(m_Hud, sim);
+  if (m_Hud) m_Hud->Refresh(sim);
   if (m_ShownResult == BattleResult::InProgress && sim.Result() != BattleResult::InProgress) EndBattle();
 }
 
@@ -180,8 +191,13 @@ void BattleController::FollowHero(bool snap) {
   m_Camera->GetTransform().SetPosition(m_CameraHome + shake);
 }
 
-void BattleController::DenySoul() { DisplayLink::DenySoul(m_Hud); }
-void BattleController::DenyMana() { DisplayLink::DenyMana(m_Hud); }
+void BattleController::DenySoul() {
+  if (m_Hud) m_Hud->Deny(BattleHud::Meter::Soul);
+}
+
+void BattleController::DenyMana() {
+  if (m_Hud) m_Hud->Deny(BattleHud::Meter::Mana);
+}
 
 void BattleController::Summon(const Data::UnitData& unit) {
   if (!m_Simulation) return;

@@ -7,9 +7,12 @@
 
 #include "audio/GameAudio.h"
 #include "battle_screen/BattleController.h"
-#include "battle_screen/BattleDisplayLink.h"
+#include "battle_screen/BattleHud.h"
+#include "battle_screen/BattleMenus.h"
 #include "common/Random.h"
 #include "engine/core/Clock.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "progress/Goals.h"
 #include "progress/Inventory.h"
 #include "progress/LocalDate.h"
@@ -87,13 +90,13 @@ void BattleController::EndBattle() {
   }
 
   const bool hasNext = catalog && catalog->Find(m_Stage->number + 1) != nullptr;
-  DisplayLink::ShowResult(m_Hud, m_ShownResult, hasNext, m_Rewards, profile.heroLevel);
-  DisplayLink::OfferDouble(m_Menus, m_Rewards, [this](const Progress::BattleRewards& doubled) { OnDoubled(doubled); });
+  if (m_Hud) m_Hud->ShowResult(m_ShownResult, hasNext, m_Rewards, profile.heroLevel);
+  if (m_Menus) m_Menus->OfferDouble(m_Rewards, [this](const Progress::BattleRewards& doubled) { OnDoubled(doubled); });
 }
 
 void BattleController::OnDoubled(const Progress::BattleRewards& doubled) {
   m_Rewards = doubled;
-  DisplayLink::ShowRewards(m_Hud, doubled, m_Profile ? m_Profile->heroLevel : 1);
+  if (m_Hud) m_Hud->ShowRewards(doubled, m_Profile ? m_Profile->heroLevel : 1);
 }
 
 }  // namespace Velmora::Ossward::Battle

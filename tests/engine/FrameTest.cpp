@@ -7,6 +7,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Input.h"
+#include "engine/core/Preferences.h"
 #include "engine/core/Screens.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -167,4 +168,36 @@ TEST(Application, QuitIsARequestAndTheVersionComesFromTheProject) {
   EXPECT_EQ(Application::ScreenSize(), (Vector2Int{1920, 1080}));
 }
 
+}  // namespace
+
+namespace {
+TEST(EngineRun, QuitTearsDownEverythingKeptIncludedAndSavesChangedPreferences) {
+  TestHost host;
+  Journal().clear();
+  Screens::Register("RunScreen", [] {
+    auto* kept = GameObject::Create("GameAudio");
+    AddRecorder(kept);
+    Objects::KeepAcrossLoads(kept);
+    auto* quitter = AddRecorder(GameObject::Create("Quitter"));
+    quitter->onUpdate = [](Recorder& r) {
+      if (r.updates == 3) {
+        Preferences::SetInt("settings.music", 0);
+        Application::Quit();
+      }
+    };
+  });
+  // The headless platform's clock only moves when told; every frame is dt 0 here.
+  EXPECT_EQ(Velmora::Ossward::Engine::Run(host.Platform(), "RunScreen"), 0);
+  EXPECT_EQ(World::Get().ObjectCount(), 0u);
+  const Strings tail(Journal().end() - 4, Journal().end());
+  EXPECT_EQ(tail, (Strings{"GameAudio.OnDisable", "GameAudio.OnDestroy", "Quitter.OnDisable", "Quitter.OnDestroy"}));
+  Preferences::Load(host.DataPath());
+  EXPECT_EQ(Preferences::GetInt("settings.music", 1), 0);
+}
+
+TEST(EngineRun, AnUnknownFirstScreenIsAnErrorNotAHang) {
+  TestHost host;
+  EXPECT_NE(Velmora::Ossward::Engine::Run(host.Platform(), "NoSuchFirstScreen"), 0);
+  EXPECT_EQ(host.CountWarnings("NoSuchFirstScreen"), 1);
+}
 }  // namespace

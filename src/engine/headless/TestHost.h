@@ -32,6 +32,8 @@ namespace Velmora::Ossward::Engine {
 
 class TestHost {
  public:
+  // Designated initializers must keep this order; under -Wextra, leaving out
+  // `content` before `data` warns, so write `.content = {}` when unused.
   struct Options {
     int width = 1920, height = 1080;
     std::filesystem::path content;  // empty: keep the current content root

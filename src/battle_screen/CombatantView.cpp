@@ -101,7 +101,7 @@ CharacterRig* CombatantView::BuildRig(int stage) {
       rigs = {m_Art->FindRig("prop_coffin_cart_body"), m_Art->FindRig("prop_coffin_cart_wheel")};
       break;
     case CombatantKind::Base:
-      rigs = {m_Art->FindRig(BaseStages[std::clamp(stage, 0, 2)])};
+      rigs = {m_Art->FindRig(BaseStages[Clamp(stage, 0, 2)])};
       break;
     case CombatantKind::Hero: {
       const auto* mounted = m_Art->FindRig("hero_mounted");

@@ -16,6 +16,9 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Screens.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "battle_screen/BattleMenus.h"
 #include "engine/core/World.h"
 #include "engine/headless/FakeAudioDevice.h"
 #include "engine/headless/TestHost.h"
@@ -467,6 +470,33 @@ TEST_F(BattleScreenTest, TheSavedFileHoldsTheSeenEnemiesAndTheirCount) {
         << b->Enemy->id;
   }
   EXPECT_EQ(written->items.size(), ProfileStore::Current().items.size());
+}
+
+TEST_F(BattleScreenTest, DoublingKeepsTheDoubledGoldAndExperienceOnly) {
+  BattleController& c = Boot(1);
+  host->Step(5);
+  const_cast<Combatant&>(c.Simulation()->EnemyBase()).Hp = 0;
+  host->Step(1);
+  ASSERT_EQ(c.ShownResult(), BattleResult::Victory);
+  const Progress::BattleRewards first = c.Rewards();
+  ASSERT_GT(first.gold, 0);
+  ASSERT_NE(c.Menus(), nullptr);
+  Engine::Button* button = c.Menus()->DoubleButton();
+  ASSERT_NE(button, nullptr);
+  const int goldBefore = ProfileStore::Current().gold;
+  saved = 0;
+  host->Step(60);  // let the result panel settle before the tap
+  button->OnClick.Raise();
+  host->StepSeconds(3);
+  ASSERT_EQ(c.Rewards().gold, 2 * first.gold);
+  EXPECT_EQ(c.Rewards().exp, 2 * first.exp);
+  EXPECT_GE(c.Rewards().levelsGained, first.levelsGained);
+  EXPECT_EQ(c.Rewards().gems, first.gems);
+  EXPECT_EQ(c.Rewards().items, first.items);
+  EXPECT_EQ(c.Rewards().stars, first.stars);
+  EXPECT_EQ(c.Rewards().starGems, first.starGems);
+  EXPECT_EQ(ProfileStore::Current().gold, goldBefore + first.gold);
+  EXPECT_EQ(saved, 1);
 }
 
 TEST_F(BattleScreenTest, DefeatStillGrantsButRecordsNoVictory) {

@@ -148,7 +148,9 @@ void ArmyScreen::Buy(const Data::UnitData& unit) {
     return;
   }
   Audio::GameAudio::Play("unlock", 1);
-  Progress::ProfileStore::Save();
+  // A save that fails raises no Saved, but the purchase stands in the
+  // profile the game goes on with: the cards must show it all the same.
+  if (!Progress::ProfileStore::Save()) Refresh();
 }
 
 void RegisterArmyScreen() {

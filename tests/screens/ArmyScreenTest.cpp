@@ -6,6 +6,7 @@
 #include "battle_screen/PlaceholderLook.h"
 #include "data/GoalsConfig.h"
 #include "data/UnitData.h"
+#include "engine/core/Files.h"
 #include "engine/core/NumberFormat.h"
 #include "progress/Goals.h"
 #include "progress/Progression.h"
@@ -255,6 +256,46 @@ TEST_F(ArmyScreenTest, TheSelectedArmyTabReloadsTheScreen) {
   host->Step();
   EXPECT_EQ(host->CurrentScreen(), "Army");
   EXPECT_NE(&Screen(), before);
+}
+
+// The real disk, except that no file can be written.
+class UnwritableDisk final : public Engine::IFileSystem {
+ public:
+  bool Exists(const std::string& p) override { return Real().Exists(p); }
+  Engine::IoResult<std::string> ReadAllText(const std::string& p) override { return Real().ReadAllText(p); }
+  Engine::IoStatus WriteAllText(const std::string&, std::string_view, bool) override {
+    return Engine::IoStatus::Fail("disk full");
+  }
+  Engine::IoStatus Copy(const std::string& a, const std::string& b) override { return Real().Copy(a, b); }
+  Engine::IoStatus Delete(const std::string& p) override { return Real().Delete(p); }
+  Engine::IoStatus Move(const std::string& a, const std::string& b) override { return Real().Move(a, b); }
+  Engine::IoStatus Replace(const std::string& a, const std::string& b) override { return Real().Replace(a, b); }
+  Engine::IoStatus CreateDirectories(const std::string& p) override { return Real().CreateDirectories(p); }
+  Engine::IoStatus SyncDirectory(const std::string& p) override { return Real().SyncDirectory(p); }
+
+ private:
+  static Engine::IFileSystem& Real() { return Engine::RealFileSystem(); }
+};
+
+TEST_F(ArmyScreenTest, AFailedSaveStillShowsThePurchase) {
+  MutableCatalog().units = {archer};
+  BootArmy();
+  UnwritableDisk disk;
+  Progress::ProfileStore::Unload();
+  Progress::ProfileStore::SetFolderOverride(host->DataPath().string());
+  Engine::Files::SetFileSystem(&disk);
+  Profile().gold = archer->unlockGold;
+  Screen().Buy(*archer);
+  Engine::Files::SetFileSystem(nullptr);
+  Progress::ProfileStore::SetFolderOverride({});
+
+  EXPECT_EQ(saveCount, 0);
+  EXPECT_EQ(Plays("unlock"), 1);
+  EXPECT_EQ(Progress::Progression::UnitLevel(Profile(), *archer), 1);
+  host->Step();
+  EXPECT_EQ(Text(archer, "Level"), "Lv. 1");
+  EXPECT_EQ(Text(archer, "BuyButton/Label"), "Upgrade " + Gold(archer->UpgradeCost(1)));
+  EXPECT_FALSE(Buy(archer)->Interactable());
 }
 
 class ArmyArtTest : public ArmyScreenTest {};

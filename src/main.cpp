@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
@@ -23,7 +24,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlMixerDevice.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "battle_screen/BattleScreen.h"
+#include "data/ContentLoader.h"
+#include "localization/LocaleSelectors.h"
+#include "screens/RegisterScreens.h"
 
 namespace {
 using namespace Velmora::Ossward::Engine;
@@ -120,6 +126,26 @@ std::filesystem::path FindContent() {
   return OSSWARD_SOURCE_CONTENT_DIR;
 }
 
+// Checks the content, starts the localization service and registers the
+// game's screens. Broken content is shown, line by line, instead of starting
+// a game that would fail later in a less clear way.
+bool StartGame() {
+  namespace Game = Velmora::Ossward;
+  Game::Data::RegisterContentTypes();
+  Game::Data::GameContent content;
+  std::vector<std::string> problems;
+  if (!Game::Data::LoadGameContent(content, problems)) {
+    std::fprintf(stderr, "ossward: the game content in %s is broken:\n", Assets::ContentRoot().string().c_str());
+    for (const auto& line : problems) std::fprintf(stderr, "  %s\n", line.c_str());
+    return false;
+  }
+  if (!Game::Localization::StartLocalization(Assets::ContentRoot() / "localization"))
+    Log::Warning("The string tables could not be read; texts show their keys");
+  Game::UI::RegisterAllScreens();
+  Game::Battle::RegisterBattleScreen();
+  return true;
+}
+
 // Stands in until the game registers its own title screen.
 void RegisterFallbackTitle() {
   if (Screens::IsRegistered("Title")) return;
@@ -146,13 +172,14 @@ void RegisterFallbackTitle() {
 // Boots one screen without a window and saves it; a fresh data folder
 // unless one is given, so a screenshot never touches the player's profile.
 int RunScreenshot(const CommandLine& cl) {
+  Assets::SetContentRoot(FindContent());
+  if (!StartGame()) return 1;
   std::filesystem::path data = cl.dataDir;
   const bool temporary = data.empty();
   std::error_code ec;
   if (temporary) data = std::filesystem::temp_directory_path(ec) / ("ossward-screenshot-" + std::to_string(::getpid()));
   Application::SetPersistentDataPath(data);
   Preferences::Load(Application::PersistentDataPath());
-  Assets::SetContentRoot(FindContent());
   RegisterFallbackTitle();
   const int code = SdlBackend::Screenshot(cl.shot);
   if (temporary) std::filesystem::remove_all(data, ec);
@@ -189,6 +216,8 @@ int main(int argc, char** argv) {
   Preferences::Load(Application::PersistentDataPath());
   Assets::SetContentRoot(FindContent());
   Log::Info("Ossward " + Application::Version() + ", data in " + Application::PersistentDataPath().string());
+  if (!StartGame()) return 1;
+  const auto audio = SdlMixerDevice::OpenOrSilent();
 
   RegisterFallbackTitle();
   return Run(platform, "Title");

@@ -293,6 +293,36 @@ TEST_F(BattleEventsTest, JudgmentArtGoesAheadOfTheHeroWithoutATarget) {
   EXPECT_NEAR(Last(Motion::Sprite)->sprite->GetTransform().Position().x, c.ViewOf(900)->Center().x, 1e-4);
 }
 
+TEST_F(BattleEventsTest, WithArtTheWorldUsesTheBackdropMarkersAndGates) {
+  art.Sprite("bg_sky").Sprite("bg_far").Sprite("bg_mid").Sprite("bg_ground", 400, 60);
+  art.Sprite("fx_status_aura", 200, 50).Sprite("fx_touch_marker").Sprite("prop_goal_marker__goal");
+  art.Sprite("prop_gate_undead__gate").Sprite("prop_gate_kingdom__gate");
+  {
+    BattleController& c = Boot(7, true);
+    EXPECT_NE(host->Find("World/Backdrop"), nullptr);
+    EXPECT_NE(host->Find("World/Backdrop/Ground"), nullptr);
+    EXPECT_EQ(host->Find("World/Ground"), nullptr);
+    Engine::GameObject& goal = host->Require("World/CartGoal");
+    EXPECT_EQ(goal.GetComponent<Engine::SpriteRenderer>()->GetSprite()->Name(), "prop_goal_marker__goal");
+    EXPECT_NEAR(goal.GetTransform().Position().y, -2.2f, 1e-5);
+    // The aura sprite is stretched to the aura's width, but never taller than drawn.
+    const float s = c.Simulation()->AuraRadius() * 2 / 100 / 2;
+    EXPECT_NEAR(c.AuraBand()->GetTransform().LocalScale().x, s, 1e-4);
+    EXPECT_NEAR(c.AuraBand()->GetTransform().LocalScale().y, std::min(s, 1.0f), 1e-4);
+    EXPECT_EQ(c.TargetMarker()->GetComponent<Engine::SpriteRenderer>()->GetSprite()->Name(), "fx_touch_marker");
+  }
+  BattleController& g = Boot(10, true);
+  ASSERT_TRUE(g.Graveyard());
+  EXPECT_NE(host->Find("World/Backdrop/Far"), nullptr);
+  EXPECT_EQ(host->Find("World/Backdrop/Ground"), nullptr);
+  auto* soil = host->Require("World/Backdrop/Soil").GetComponent<Engine::SpriteRenderer>();
+  EXPECT_NEAR(soil->GetTransform().Position().y + soil->GetTransform().LocalScale().y / 2, -2.5f, 1e-4);
+  Engine::GameObject& gate = host->Require("World/UndeadGate_1");
+  EXPECT_EQ(gate.GetComponent<Engine::SpriteRenderer>()->GetSprite()->Name(), "prop_gate_undead__gate");
+  EXPECT_NEAR(gate.GetTransform().Position().y, 1.35f - 2.6f, 1e-4);
+  EXPECT_NE(host->Find("World/Lane_0"), nullptr);
+}
+
 TEST_F(BattleEventsTest, ABossKilledInBattleIsFinishedOnceOnly) {
   BattleController& c = Boot(12, false);
   BattleSimulation& sim = *c.MutableSimulation();

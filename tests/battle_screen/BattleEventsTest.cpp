@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screens.h"
 #include "engine/core/World.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/headless/FakeAudioDevice.h"
 #include "engine/headless/TestHost.h"
 #include "progress/ProfileStore.h"
@@ -321,6 +323,54 @@ TEST_F(BattleEventsTest, WithArtTheWorldUsesTheBackdropMarkersAndGates) {
   EXPECT_EQ(gate.GetComponent<Engine::SpriteRenderer>()->GetSprite()->Name(), "prop_gate_undead__gate");
   EXPECT_NEAR(gate.GetTransform().Position().y, 1.35f - 2.6f, 1e-4);
   EXPECT_NE(host->Find("World/Lane_0"), nullptr);
+}
+
+// Sees each sound the moment it starts, to check what was already drawn.
+class ProbeDevice final : public Engine::IAudioDevice {
+ public:
+  std::function<void(const std::string&)> onStart;
+  Engine::VoiceId Start(const Engine::AudioClip& clip, bool, float, bool) override {
+    if (onStart) onStart(clip.Name());
+    return ++m_Next;
+  }
+  void SetVolume(Engine::VoiceId, float, bool) override {}
+  void Stop(Engine::VoiceId) override {}
+  bool IsPlaying(Engine::VoiceId) override { return false; }
+
+ private:
+  Engine::VoiceId m_Next = 0;
+};
+
+TEST_F(BattleEventsTest, AttacksAreHeardBeforeTheyAreDrawnAndEverythingElseAfter) {
+  art.Rig("unit_skeleton_archer", {"body"}).Sprite("fx_proj_bone_arrow");
+  Testing::FixtureSounds fixture{{"summon", "arrow_shot", "hit_melee"}};
+  BattleController& c = Boot(1, true);
+  Audio::GameAudio::Instance()->SetCatalog(&fixture.catalog);
+  ProbeDevice probe;
+  Engine::AudioDevice::Set(&probe);
+  BattleSimulation& sim = *c.MutableSimulation();
+  Combatant& foe = Soldier(900);
+  bodies.push_back(std::make_unique<Combatant>(950, Team::Undead, CombatantKind::Unit, "skeleton_archer", 300, 100, 10,
+                                               1, 0, 50, 200, 0, 0));
+  Combatant& archerBody = *bodies.back();
+  units.push_back(std::make_unique<Data::UnitData>());
+  units.back()->id = "skeleton_archer";
+  archerBody.Unit = units.back().get();
+  archerBody.Hp = 100;
+
+  std::vector<std::string> seen;
+  probe.onStart = [&](const std::string& clip) {
+    if (clip == "summon") seen.push_back(c.ViewOf(950) ? "summon after the view" : "summon before the view");
+    if (clip == "arrow_shot") seen.push_back(Count(Motion::Projectile) == 0 ? "shot before the arrow" : "shot after");
+    if (clip == "hit_melee") seen.push_back(Fx().Popups().empty() ? "hit before the number" : "hit after the number");
+  };
+  sim.Spawned.Raise(archerBody);
+  sim.Attacked.Raise(archerBody, foe, Data::UnitSkill::None);
+  sim.Damaged.Raise(foe, 12, HitKind::Attack);
+  Engine::AudioDevice::Set(nullptr);
+  const std::vector<std::string> expected = {"summon after the view", "shot before the arrow", "hit after the number"};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(Count(Motion::Projectile), 1);
 }
 
 TEST_F(BattleEventsTest, ABossKilledInBattleIsFinishedOnceOnly) {

@@ -20,22 +20,36 @@ class StageSelectScreenTest : public MenuScreenTest {
   void SetUp() override {
     MenuScreenTest::SetUp();
     Data::RegisterContentTypes();
+    TakeCatalog();
+    StageSelection::SetRegion(0);
+    StageSelection::SetNumber(1);
+  }
+  void TearDown() override {
+    PutCatalogBack();
+    StageSelection::SetRegion(0);
+    MenuScreenTest::TearDown();
+  }
+  // The art switch reloads the content, and with it the catalogue the screen will get.
+  void UseStageArt(const std::string& folder) {
+    PutCatalogBack();
+    UseArt(folder);
+    TakeCatalog();
+  }
+
+  // The loaded catalogue, opened to edits for one test; the cases assume a
+  // campaign that opens stage by stage.
+  void TakeCatalog() {
     stages =
         const_cast<Data::StageCatalog*>(Engine::Assets::Load<Data::StageCatalog>(Data::ContentNames::StageCatalog));
     ASSERT_NE(stages, nullptr);
     savedStages = stages->stages;
     savedUnlockAll = stages->unlockAllForTesting;
     stages->unlockAllForTesting = false;
-    StageSelection::SetRegion(0);
-    StageSelection::SetNumber(1);
   }
-  void TearDown() override {
-    if (stages) {
-      stages->stages = savedStages;
-      stages->unlockAllForTesting = savedUnlockAll;
-    }
-    StageSelection::SetRegion(0);
-    MenuScreenTest::TearDown();
+  void PutCatalogBack() {
+    if (!stages) return;
+    stages->stages = savedStages;
+    stages->unlockAllForTesting = savedUnlockAll;
   }
 
   void BootWith(int highestCleared) {
@@ -282,7 +296,7 @@ TEST_F(StageSelectScreenTest, AnEmptyCatalogueStartsOnTheFirstRegion) {
 class StageSelectArtTest : public StageSelectScreenTest {};
 
 TEST_F(StageSelectArtTest, DressedTilesShowTheirArtModeIconsStarsAndThePin) {
-  UseArt("title_stage_army_art");
+  UseStageArt("title_stage_army_art");
   Progress::PlayerProfile p;
   p.highestCleared = 6;
   p.SetStarMask(2, 5);
@@ -345,7 +359,7 @@ TEST_F(StageSelectArtTest, DressedTilesShowTheirArtModeIconsStarsAndThePin) {
 }
 
 TEST_F(StageSelectArtTest, ArrowsTakeTheirSpritesAndHideTheirText) {
-  UseArt("title_stage_army_art");
+  UseStageArt("title_stage_army_art");
   BootWith(0);
   Button* previous = ButtonAt("StageSelect/PreviousRegion");
   EXPECT_EQ(ImageAt("StageSelect/PreviousRegion")->GetSprite(), Art("ui_arrow_left_normal"));
@@ -361,7 +375,7 @@ TEST_F(StageSelectArtTest, ArrowsTakeTheirSpritesAndHideTheirText) {
 }
 
 TEST_F(StageSelectArtTest, TheMapChangesWithTheChapterNotTheRegion) {
-  UseArt("title_stage_army_art");
+  UseStageArt("title_stage_army_art");
   BootWith(0);
   ASSERT_NE(host->Find("StageSelect/Backdrop"), nullptr);
   EXPECT_EQ(SiblingIndex("StageSelect/Backdrop"), 0);
@@ -378,7 +392,7 @@ TEST_F(StageSelectArtTest, TheMapChangesWithTheChapterNotTheRegion) {
 }
 
 TEST_F(StageSelectArtTest, WithoutTheFirstMapNoChapterHasABackdrop) {
-  UseArt("title_stage_army_plain");
+  UseStageArt("title_stage_army_plain");
   BootWith(0);
   EXPECT_EQ(host->Find("StageSelect/Backdrop"), nullptr);
   Screen().ShowRegion(3);

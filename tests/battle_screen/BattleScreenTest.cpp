@@ -390,6 +390,7 @@ TEST_F(BattleScreenTest, VictoryPaysSavesOnceFinishesTheBaseAndNeverRepeats) {
   const Combatant& base = c.Simulation()->EnemyBase();
   CombatantView* baseView = c.ViewOf(base.Id);
   ASSERT_NE(baseView, nullptr);
+  const std::string baseName = baseView->Owner().Name();
   const_cast<Combatant&>(base).Hp = 0;
   host->Step(1);
   ASSERT_EQ(c.Simulation()->Result(), BattleResult::Victory);
@@ -418,7 +419,7 @@ TEST_F(BattleScreenTest, VictoryPaysSavesOnceFinishesTheBaseAndNeverRepeats) {
   EXPECT_EQ(saved, 1);
   EXPECT_EQ(Played("jingle_victory"), 1);
   EXPECT_EQ(ProfileStore::Current().gold, goldBefore + c.Rewards().gold);
-  EXPECT_EQ(host->FindDeep(baseView->Owner().Name()), nullptr);
+  EXPECT_EQ(host->FindDeep(baseName), nullptr);
 }
 
 TEST_F(BattleScreenTest, TheThirdStarOfAReplayPaysItsGemsIntoTheRewards) {

@@ -18,10 +18,7 @@
 #include "progress/Goals.h"
 #include "progress/ProfileStore.h"
 #include "screens/MenuWindowsClock.h"
-#if __has_include("screens/ShopScreen.h")
 #include "screens/ShopScreen.h"
-#define OSSWARD_HAS_SHOP 1
-#endif
 #include "ui/LocalizedLabel.h"
 #include "ui/MenuWindows.h"
 #include "ui/Popup.h"
@@ -85,9 +82,7 @@ void MenuFrame::BuildTopBar(RectTransform* root) {
   buyButton->SetTargetGraphic(buyImage);
   ui.Text(UiBuilder::Stretch(buy, "Label", {0, 0}, {1, 1}, 0), 44, TextAlign::Center)->SetText("+");
   buyButton->OnClick.Connect([] {
-#ifdef OSSWARD_HAS_SHOP
     ShopScreen::OpenOn = ShopScreen::Page::Gems;
-#endif
     Screens::Load("Shop");
   });
 

@@ -17,16 +17,7 @@
 #include "engine/ui/Text.h"
 #include "progress/ProfileStore.h"
 #include "progress/Progression.h"
-#if __has_include("screens/EquipmentScreen.h")
 #include "screens/EquipmentScreen.h"
-#else
-namespace Velmora::Ossward::UI {
-struct EquipmentScreen {
-  static std::string IconName(Data::ItemKind kind, std::string_view id) { return (kind == Data::ItemKind::Staff ? "icon_staff_" : "icon_armor_") + std::string(id); }
-  static float ArmorDisplayValue(const Data::ArmorItem& piece, int e) { float v = piece.ValueAt(e); return piece.effect == Data::ArmorEffect::HeroHp || piece.effect == Data::ArmorEffect::ManaMax || piece.effect == Data::ArmorEffect::SoulMax ? v : v * 100; }
-};
-}
-#endif
 #include "ui/LocalizedLabel.h"
 #include "ui/MenuWindows.h"
 #include "ui/Popup.h"

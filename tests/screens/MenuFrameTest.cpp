@@ -4,6 +4,7 @@
 #include "engine/core/Input.h"
 #include "engine/render/Sprite.h"
 #include "MenuFrameTestSupport.h"
+#include "screens/ShopScreen.h"
 #include "ui/MenuWindows.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {
@@ -289,10 +290,14 @@ TEST_F(MenuFrameTest, SelectedBattleTabIsInertOtherTabsLoadTheirScreens) {
   }
 }
 
-TEST_F(MenuFrameTest, BuyGemsOpensTheShop) {
+TEST_F(MenuFrameTest, BuyGemsOpensTheShopOnItsGemsPage) {
   Boot();
+  ShopScreen::OpenOn = ShopScreen::Page::Gacha;
   ButtonAt(At("GemsPill/BuyGems"))->Press();
+  EXPECT_EQ(ShopScreen::OpenOn, ShopScreen::Page::Gems);
   EXPECT_EQ(Engine::Screens::Requested(), "Shop");
+  // Whoever opens the shop next starts from its default page again.
+  ShopScreen::OpenOn = ShopScreen::Page::Gacha;
 }
 
 TEST_F(MenuFrameTest, RevenantPagesSitOnTheCanvasAndOnlyTheOtherPageLoads) {

@@ -387,5 +387,49 @@ TEST_F(EquipmentScreenTest, ShopModeIsConsumedSoTheNextLoadOpensTheBag) {
   EXPECT_TRUE(host->Find("Equipment/StaffSlot_0"));
 }
 
+TEST_F(EquipmentScreenTest, WithArtRowsAndSlotsShowIconsSpritesAndTheEquippedTag) {
+  UseArt("shop_screens_art");
+  auto p = WithBag({Staff(1, "soul_bolt", 2), Staff(2, "bone_mend")});
+  p.equippedStaffs = {1};
+  BootBag(std::move(p));
+  Screen().SelectItem(2);
+  const std::string bolt = "Equipment/List/Content/Item_soul_bolt";
+  const std::string mend = "Equipment/List/Content/Item_bone_mend";
+  // The icon moves the name clear of it; a row without an icon sprite keeps the plain inset.
+  ASSERT_TRUE(host->Find(bolt + "/Icon"));
+  EXPECT_EQ(ImageAt(bolt + "/Icon")->GetSprite(), Art("icon_staff_soul_bolt"));
+  EXPECT_EQ(host->Require(bolt + "/Name").Rect()->OffsetMin(), (Vector2{82, 4}));
+  EXPECT_FALSE(host->Find(mend + "/Icon"));
+  EXPECT_EQ(host->Require(mend + "/Name").Rect()->OffsetMin(), (Vector2{4, 4}));
+  // Rows wear the list-row sprites in white.
+  EXPECT_EQ(ImageAt(mend)->GetSprite(), Art("ui_listrow_selected"));
+  EXPECT_EQ(ImageAt(bolt)->GetSprite(), Art("ui_listrow_normal"));
+  EXPECT_EQ(ImageAt(bolt)->GetColor(), (Color{1, 1, 1, 1}));
+  // The tag sprite centres its label in white.
+  EXPECT_EQ(ImageAt(bolt + "/Equipped")->GetSprite(), Art("ui_tag_equipped"));
+  EXPECT_EQ(Get<Engine::Text>(bolt + "/Equipped/Label")->Alignment(), Engine::TextAlign::Center);
+  EXPECT_EQ(Get<Engine::Text>(bolt + "/Equipped/Label")->GetColor(), (Color{1, 1, 1, 1}));
+
+  // Slots: the item's icon where it has one, else the slot picture.
+  ASSERT_TRUE(host->Find("Equipment/StaffSlot_0/Icon"));
+  EXPECT_EQ(ImageAt("Equipment/StaffSlot_0/Icon")->GetSprite(), Art("icon_staff_soul_bolt"));
+  EXPECT_EQ(ImageAt("Equipment/StaffSlot_1/Icon")->GetSprite(), Art("ui_slot"));
+  EXPECT_EQ(host->Require("Equipment/StaffSlot_0/Name").Rect()->OffsetMin(), (Vector2{84, 4}));
+  Screen().SelectItem(1);
+  EXPECT_EQ(ImageAt("Equipment/StaffSlot_0")->GetSprite(), Art("ui_listrow_selected"));
+  Screen().SelectItem(2);
+  EXPECT_EQ(ImageAt("Equipment/StaffSlot_0")->GetSprite(), Art("ui_listrow_normal"));
+}
+
+TEST_F(EquipmentScreenTest, WithoutTheTagSpriteTheEquippedLabelIsRightAlignedInGold) {
+  auto p = WithBag({Staff(1, "soul_bolt")});
+  p.equippedStaffs = {1};
+  BootBag(std::move(p));
+  const std::string tag = "Equipment/List/Content/Item_soul_bolt/Equipped";
+  EXPECT_EQ(ImageAt(tag)->GetColor(), (Color{0, 0, 0, 0}));
+  EXPECT_EQ(Get<Engine::Text>(tag + "/Label")->Alignment(), Engine::TextAlign::Right);
+  EXPECT_EQ(Get<Engine::Text>(tag + "/Label")->GetColor(), E::Equipped);
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::UI::MenuTesting

@@ -263,5 +263,24 @@ TEST_F(HeroSkillsScreenTest, AnOfferedIdMissingFromTheCatalogueHidesItsCard) {
   EXPECT_EQ(saveCount, 0);
 }
 
+TEST_F(HeroSkillsScreenTest, WithThePanelSpriteOfferCardsGetAnIconAndTheirTextsMoveRight) {
+  BootOn("Hero", WithPoints(1));
+  EXPECT_FALSE(host->Find("Hero/Offer_0/Icon"));
+  EXPECT_FLOAT_EQ(host->Require("Hero/Offer_0/Name").Rect()->AnchorMin().x, 0.03f);
+
+  UseArt("shop_screens_art");
+  auto p = WithPoints(1);
+  p.skillOffer = {"grave_wisdom", skills->skills.back().id};
+  p.skillOfferFreeReroll = true;
+  BootOn("Hero", p);
+  ASSERT_TRUE(host->Find("Hero/Offer_0/Icon"));
+  EXPECT_FLOAT_EQ(host->Require("Hero/Offer_0/Name").Rect()->AnchorMin().x, 0.18f);
+  EXPECT_FLOAT_EQ(host->Require("Hero/Offer_0/Description").Rect()->AnchorMin().x, 0.18f);
+  // A skill with its own icon shows it; one without keeps the slot picture.
+  EXPECT_EQ(ImageAt("Hero/Offer_0/Icon")->GetSprite(), Art("icon_skill_grave_wisdom"));
+  EXPECT_EQ(ImageAt("Hero/Offer_1/Icon")->GetSprite(), Art("ui_slot"));
+  EXPECT_EQ(host->Require("Hero/Skill_grave_wisdom/Name").Rect()->OffsetMin(), (Vector2{46, 2}));
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::UI::MenuTesting

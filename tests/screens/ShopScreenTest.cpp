@@ -398,5 +398,50 @@ TEST_F(ShopScreenTest, AnEmptyPoolRefusesDrawsAndShowsEmptyOdds) {
   EXPECT_TRUE(ChildNames("Shop/Popup/Window/Body").empty());
 }
 
+TEST_F(ShopScreenTest, WithArtTheGraveOpensForTheWaitAndCardsWearTheirMarks) {
+  UseArt("shop_screens_art");
+  const auto pool = PoolOf(*items);
+  std::vector<Progress::ItemEntry> bag;
+  bag.push_back(pool[0].first == Data::ItemKind::Staff ? Staff(1, pool[0].second) : Armor(1, pool[0].second));
+  BootShop(WithBag(std::move(bag), 0, Shop::GachaPrice(*shop, 1)));
+  ASSERT_TRUE(host->Find("Shop/ShopKeeper"));
+  EXPECT_EQ(host->Require("Shop/ShopKeeper").Rect()->AnchorMin(), UiBuilder::BottomLeft);
+  EXPECT_EQ(Anchored("Shop/ShopKeeper"), (Vector2{40, 150}));
+  EXPECT_EQ(host->Require("Shop/ShopKeeper").Rect()->SizeDelta(), (Vector2{520, 690}));
+  EXPECT_EQ(ImageAt("Shop/Page_Gacha")->GetSprite(), Art("ui_tab_selected"));
+  EXPECT_EQ(ImageAt("Shop/Page_Gems")->GetSprite(), Art("ui_tab_unselected"));
+  EXPECT_EQ(ImageAt("Shop/Page/Grave")->GetSprite(), Art("illust_gacha_grave_closed"));
+  EXPECT_EQ(ImageAt("Shop/Page/Grave")->GetColor(), (Color{1, 1, 1, 1}));
+
+  ASSERT_TRUE(host->Click("Shop/Page/DrawOne"));
+  EXPECT_EQ(ImageAt("Shop/Page/Grave")->GetSprite(), Art("illust_gacha_grave_open"));
+  host->StepSeconds(0.3f);
+  EXPECT_FALSE(Popup::AnyOpen());
+  host->StepSeconds(0.4f);
+  ASSERT_TRUE(Popup::AnyOpen());
+  EXPECT_EQ(ImageAt("Shop/Page/Grave")->GetSprite(), Art("illust_gacha_grave_closed"));
+  const std::string card = "Shop/Popup/Window/Body/Card_" + pool[0].second;
+  EXPECT_EQ(ImageAt(card)->GetSprite(), Art("ui_gachacard_front"));
+  // An owned copy went up a level: the badge, not the ribbon.
+  EXPECT_FALSE(host->Find(card + "/New"));
+  ASSERT_TRUE(host->Find(card + "/Plus"));
+  EXPECT_EQ(host->Require(card + "/Plus").Rect()->AnchorMin(), UiBuilder::TopRight);
+  EXPECT_EQ(Anchored(card + "/Plus"), (Vector2{12, 12}));
+
+  // A first copy gets the ribbon over the card's corner.
+  Popup::CloseTop();
+  Profile().items.clear();
+  Profile().seenItems.clear();
+  Profile().gems = Shop::GachaPrice(*shop, 1);
+  Progress::ProfileStore::Save();  // the draw buttons follow the new gems
+  ASSERT_TRUE(Interactable("Shop/Page/DrawOne"));
+  Screen().UseRandom(std::make_unique<FirstDraw>());
+  ASSERT_TRUE(host->Click("Shop/Page/DrawOne"));
+  host->StepSeconds(0.7f);
+  ASSERT_TRUE(host->Find(card + "/New"));
+  EXPECT_EQ(Anchored(card + "/New"), (Vector2{-14, 14}));
+  EXPECT_FALSE(host->Find(card + "/Plus"));
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::UI::MenuTesting

@@ -63,7 +63,7 @@ void CharacterRig::AddJoint(const Data::ArtCatalog::Part& part, int orderOffset,
   renderer->SetSprite(sprite);
   renderer->SetSortingOrder(orderOffset + part.order);
   // Pointers into the list stay valid: every joint is added before any is kept.
-  m_Joints.push_back({part.name, &go->GetTransform(), renderer});
+  m_Joints.push_back({part.name, &go->GetTransform(), renderer, MotionFor(part.name)});
 }
 
 const CharacterRig::Joint* CharacterRig::Find(std::string_view partName) const {
@@ -79,30 +79,72 @@ float CharacterRig::StrikeCurve(float t) {
   return 45 - 45 * Smooth((t - 0.55f) / 0.45f);
 }
 
+CharacterRig::Motion CharacterRig::MotionFor(std::string_view n) {
+  struct Row {
+    std::string_view name;
+    Motion motion;
+  };
+  static constexpr Row Rows[] = {
+      {"legs", Motion::Legs},
+      {"leg_front", Motion::LegFront},
+      {"leg_back", Motion::LegBack},
+      {"horse_front", Motion::HorseFront},
+      {"horse_back", Motion::HorseBack},
+      {"pony_leg_front_near", Motion::PonyLegA},
+      {"pony_leg_back_far", Motion::PonyLegA},
+      {"pony_leg_back_near", Motion::PonyLegB},
+      {"pony_leg_front_far", Motion::PonyLegB},
+      {"arm_front", Motion::ArmFront},
+      {"arm_back", Motion::ArmBack},
+      {CastArm, Motion::CastArm},
+      {"head", Motion::Head},
+      {"neck", Motion::Neck},
+      {"body", Motion::Body},
+      {"rider", Motion::Body},
+      {"horse_head", Motion::HorseHead},
+      {"pony_head", Motion::HorseHead},
+      {"tail", Motion::Tail},
+      {"pony_tail", Motion::PonyTail},
+      {"cape", Motion::Cloth},
+      {"scarf", Motion::Cloth},
+      {"wing_front", Motion::WingFront},
+      {"wing_back", Motion::WingBack},
+      {"flag", Motion::Flag},
+      {"wheel_front", Motion::Wheel},
+      {"aura", Motion::Aura},
+  };
+  for (const Row& r : Rows)
+    if (r.name == n) return r.motion;
+  return Motion::Still;
+}
+
 float CharacterRig::RotationFor(const Joint& joint, float g, float strike, float lean) const {
   const float T = m_Time + m_Seed, W = m_Walk, F = m_Facing;
-  const std::string& n = joint.name;
-  if (n == "legs") return 5 * g * W;
-  if (n == "leg_front") return 10 * g * W;
-  if (n == "leg_back") return -10 * g * W;
-  if (n == "horse_front") return 16 * g * W;
-  if (n == "horse_back") return -16 * g * W;
-  if (n == "pony_leg_front_near" || n == "pony_leg_back_far") return 16 * g * W;
-  if (n == "pony_leg_back_near" || n == "pony_leg_front_far") return -16 * g * W;
-  if (n == "arm_front") return 12 * g * W - 2 * std::sin(2 * T) * (1 - W) + strike * F;
-  if (n == "arm_back") return 2 * std::sin(2 * T) * (1 - W) - 12 * g * W;
-  if (n == CastArm) return 4 * std::sin(8 * T);
-  if (n == "head") return 1.5f * lean + 1.5f * std::sin(1.7f * T);
-  if (n == "neck") return lean + 3 * std::sin(2.5f * T);
-  if (n == "body" || n == "rider") return lean;
-  if (n == "horse_head" || n == "pony_head") return 2 * std::sin(1.5f * T) + 5 * W * std::sin(m_WalkPhase / 2);
-  if (n == "tail") return 7 * std::sin(3 * T);
-  if (n == "pony_tail") return 7 * std::sin(3 * T) - 4 * F * W;
-  if (n == "cape" || n == "scarf") return 4 * std::sin(3 * T) - 6 * F * W;
-  if (n == "wing_front") return 14 * std::sin(7 * T);
-  if (n == "wing_back") return 14 * std::sin(7 * T + 0.6f);
-  if (n == "flag") return 5 * std::sin(4 * T);
-  if (n == "wheel_front") return m_Wheel;
+  switch (joint.motion) {
+    case Motion::Legs: return 5 * g * W;
+    case Motion::LegFront: return 10 * g * W;
+    case Motion::LegBack: return -10 * g * W;
+    case Motion::HorseFront: return 16 * g * W;
+    case Motion::HorseBack: return -16 * g * W;
+    case Motion::PonyLegA: return 16 * g * W;
+    case Motion::PonyLegB: return -16 * g * W;
+    case Motion::ArmFront: return 12 * g * W - 2 * std::sin(2 * T) * (1 - W) + strike * F;
+    case Motion::ArmBack: return 2 * std::sin(2 * T) * (1 - W) - 12 * g * W;
+    case Motion::CastArm: return 4 * std::sin(8 * T);
+    case Motion::Head: return 1.5f * lean + 1.5f * std::sin(1.7f * T);
+    case Motion::Neck: return lean + 3 * std::sin(2.5f * T);
+    case Motion::Body: return lean;
+    case Motion::HorseHead: return 2 * std::sin(1.5f * T) + 5 * W * std::sin(m_WalkPhase / 2);
+    case Motion::Tail: return 7 * std::sin(3 * T);
+    case Motion::PonyTail: return 7 * std::sin(3 * T) - 4 * F * W;
+    case Motion::Cloth: return 4 * std::sin(3 * T) - 6 * F * W;
+    case Motion::WingFront: return 14 * std::sin(7 * T);
+    case Motion::WingBack: return 14 * std::sin(7 * T + 0.6f);
+    case Motion::Flag: return 5 * std::sin(4 * T);
+    case Motion::Wheel: return m_Wheel;
+    case Motion::Aura:
+    case Motion::Still: return 0;
+  }
   return 0;
 }
 
@@ -133,7 +175,7 @@ void CharacterRig::Tick(float dt, float moved, Vector2 offset, Vector2 scale) {
   const float T = m_Time + m_Seed;
   for (const Joint& j : m_Joints) {
     j.node->SetLocalRotation(RotationFor(j, g, strike, lean));
-    if (j.name == "aura") {
+    if (j.motion == Motion::Aura) {
       const float s = 1 + 0.06f * std::sin(3 * T);
       j.node->SetLocalScale({s, s, s});
     }

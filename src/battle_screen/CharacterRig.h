@@ -20,11 +20,18 @@ namespace Velmora::Ossward::Battle {
 
 class CharacterRig final : public Engine::Behaviour {
  public:
+  // How a part moves, read from its name once when the part is added.
+  enum class Motion : unsigned char {
+    Still, Legs, LegFront, LegBack, HorseFront, HorseBack, PonyLegA, PonyLegB, ArmFront, ArmBack, CastArm, Head,
+    Neck, Body, HorseHead, Tail, PonyTail, Cloth, WingFront, WingBack, Flag, Wheel, Aura
+  };
   struct Joint {
     std::string name;
     Engine::Transform* node = nullptr;
     Engine::SpriteRenderer* renderer = nullptr;
+    Motion motion = Motion::Still;
   };
+  static Motion MotionFor(std::string_view partName);
 
   static constexpr float WalkRate = 11;
   static constexpr float WalkBob = 0.025f;

@@ -29,13 +29,23 @@ Battle::BattleController* BootBattle(Engine::TestHost& host, int stage) {
   return Engine::World::Get().FindAnyOfType<Battle::BattleController>();
 }
 
+// A quiet headless host over the shipped content with a fresh profile.
+struct BattleHost {
+  BattleHost() : host(Options()) { Battle::RegisterBattleScreen(); }
+  ~BattleHost() { Progress::ProfileStore::Unload(); }
+  static Engine::TestHost::Options Options() {
+    Engine::Log::SetEchoToStderr(false);
+    Progress::ProfileStore::Unload();
+    Engine::TestHost::Options options;
+    options.content = OSSWARD_CONTENT_DIR;
+    return options;
+  }
+  Engine::TestHost host;
+};
+
 void BM_BattleFrame(benchmark::State& state) {
-  Engine::Log::SetEchoToStderr(false);
-  Progress::ProfileStore::Unload();
-  Engine::TestHost::Options options;
-  options.content = OSSWARD_CONTENT_DIR;
-  Engine::TestHost host(options);
-  Battle::RegisterBattleScreen();
+  BattleHost quiet;
+  Engine::TestHost& host = quiet.host;
   const int stage = static_cast<int>(state.range(0));
   Battle::BattleController* battle = BootBattle(host, stage);
   if (!battle || !battle->Simulation() || battle->Deck().empty()) {
@@ -61,7 +71,6 @@ void BM_BattleFrame(benchmark::State& state) {
   }
   state.counters["views"] = benchmark::Counter(static_cast<double>(bodies) / static_cast<double>(frames ? frames : 1));
   state.SetItemsProcessed(state.iterations());
-  Progress::ProfileStore::Unload();
 }
 BENCHMARK(BM_BattleFrame)->Arg(1)->Arg(7)->Arg(12)->Unit(benchmark::kMicrosecond);
 
@@ -100,12 +109,8 @@ Data::ArtCatalog CrowdArt(const std::filesystem::path& folder, const std::vector
 // The real screen plus a crowd of extra marching bodies, each with a view
 // that is synced, animated and tinted every frame: placeholders, or rigs.
 void BM_BattleFrameCrowded(benchmark::State& state) {
-  Engine::Log::SetEchoToStderr(false);
-  Progress::ProfileStore::Unload();
-  Engine::TestHost::Options options;
-  options.content = OSSWARD_CONTENT_DIR;
-  Engine::TestHost host(options);
-  Battle::RegisterBattleScreen();
+  BattleHost quiet;
+  Engine::TestHost& host = quiet.host;
   Battle::BattleController* battle = BootBattle(host, 1);
   if (!battle || !battle->Simulation()) {
     state.SkipWithError("no battle on the screen");
@@ -140,7 +145,6 @@ void BM_BattleFrameCrowded(benchmark::State& state) {
   crowd.clear();
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
-  Progress::ProfileStore::Unload();
 }
 BENCHMARK(BM_BattleFrameCrowded)->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMicrosecond);
 

@@ -125,8 +125,8 @@ void BattleController::Start() {
       [this](const Combatant& a, const Combatant& t, Data::UnitSkill skill) { ShowAttack(a, t, skill); });
   if (!m_Deck.empty()) m_SelectedUnit = m_Deck.front();
   m_Hud = BattleHud::Create(this, font);
-  m_Menus = BattleMenus::Create(this, m_Hud->Builder(), m_Hud->Canvas());
-  if (UI::BattlefieldTouch* field = m_Hud->Battlefield()) {
+  if (m_Hud) m_Menus = BattleMenus::Create(this, m_Hud->Builder(), m_Hud->Canvas());
+  if (UI::BattlefieldTouch* field = m_Hud ? m_Hud->Battlefield() : nullptr) {
     if (Graveyard())
       field->Pressed.Connect([this](Vector2 at) { SummonInLane(at); });
     else

@@ -427,7 +427,10 @@ void EquipmentScreen::RedrawDetail() {
   m_EnhanceLabel->SetInt("gems", gems);
   m_EnhanceLabel->SetInt("cap", cap);
   m_EnhanceLabel->text.SetReference("UI", e >= cap ? "equipment.enhance_capped" : "equipment.enhance");
-  m_Enhance->SetInteractable(e < cap && profile.gems >= gems);
+  // The rule's own test: the same as below the cap with the gems, and it
+  // also refuses the negative level of a damaged save, whose price would
+  // pay the player.
+  m_Enhance->SetInteractable(Inventory::CanEnhance(profile, *items, item->uid));
 
   m_Sell->Owner().SetActive(true);
   m_SellLabel->SetInt("gold", items->SellPrice(kind, id, e));

@@ -282,6 +282,15 @@ TEST_F(EquipmentScreenTest, EnhanceFollowsTheCapAndGemsAndRecordsTheGoal) {
   EXPECT_FALSE(Interactable("Equipment/Detail/EnhanceButton"));
 }
 
+TEST_F(EquipmentScreenTest, ANegativeLevelFromADamagedSaveCannotBeEnhanced) {
+  BootBag(WithBag({Staff(1, "soul_bolt", -3)}, 0, 1000));
+  Screen().SelectItem(1);
+  EXPECT_FALSE(Interactable("Equipment/Detail/EnhanceButton"));
+  Screen().Enhance();
+  EXPECT_EQ(Profile().gems, 1000);
+  EXPECT_EQ(saveCount, 0);
+}
+
 TEST_F(EquipmentScreenTest, EquippedItemsCannotBeSoldUntilUnequippedAndASaleClearsThePanel) {
   auto p = WithBag({Staff(1, "soul_bolt", 2)}, 100);
   p.equippedStaffs = {1};

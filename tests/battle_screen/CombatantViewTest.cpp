@@ -238,6 +238,12 @@ TEST_F(CombatantViewTest, RigStatusOverlaysAndPolymorph) {
   body->PoisonTimer = 1;
   v->Sync();
   EXPECT_EQ(overlay("fx_status_poison_bubbles"), nullptr);
+  ExpectColor(part->renderer->GetColor(), CombatantView::Lerp(Color::White(), CombatantView::PoisonTint, 0.3f));
+  v->Hit();
+  v->Sync();
+  ExpectColor(part->renderer->GetColor(),
+              CombatantView::Lerp(CombatantView::Lerp(Color::White(), CombatantView::PoisonTint, 0.3f),
+                                  CombatantView::HitTint, Clamp01((0.1f - Engine::Time::DeltaTime()) / 0.1f)));
   body->PoisonTimer = 0;
   body->PolymorphTimer = 2;
   v->Sync();

@@ -443,5 +443,30 @@ TEST_F(ShopScreenTest, WithArtTheGraveOpensForTheWaitAndCardsWearTheirMarks) {
   EXPECT_FALSE(host->Find(card + "/Plus"));
 }
 
+TEST_F(ShopScreenTest, PricesKeepTheirCurrencyUntilThePageIsBuiltAgain) {
+  BootShop(WithGems(0), S::Page::Gems);
+  const std::string label = "Shop/Page/GemPack_" + shop->gemPacks[0].id + "/Buy/Label";
+  EXPECT_EQ(host->Text(label), "$0.99");
+  namespace Settings = Engine::LocalizationSettings;
+  Settings::SetSelectedLocale(Settings::GetLocale("ko"));
+  host->Step();
+  EXPECT_EQ(host->Text(label), "$0.99");
+  ASSERT_TRUE(host->Click("Shop/Page_Gold"));
+  ASSERT_TRUE(host->Click("Shop/Page_Gems"));
+  host->Step();
+  EXPECT_EQ(host->Text(label), "\xE2\x82\xA9" + N0(shop->gemPacks[0].priceKrw));
+}
+
+TEST_F(ShopScreenTest, TheFramesBuyGemsButtonOpensTheGemsPage) {
+  EquipmentScreen::OpenOnShop = true;
+  BootOn("Equipment", WithGems(0));
+  ASSERT_TRUE(host->Click("Equipment/MenuFrame/GemsPill/BuyGems"));
+  host->Step();
+  EXPECT_EQ(host->CurrentScreen(), "Shop");
+  EXPECT_EQ(Screen().Shown(), S::Page::Gems);
+  EXPECT_TRUE(host->Find("Shop/Page/NoAds"));
+  EXPECT_EQ(S::OpenOn, S::Page::Gacha);
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::UI::MenuTesting

@@ -300,6 +300,18 @@ TEST_F(InventoryTest, EquippedStaffsFollowTheSlotsAndSkipGapsAndUnknownItems) {
   EXPECT_TRUE(Inventory::EquippedStaffs(profile, catalog).empty());
 }
 
+// Equip never puts an item in the other kind's slots, so a damaged save that
+// does is not read as a staff or armour the player never owned.
+TEST_F(InventoryTest, ItemInTheOtherKindsSlotsBringsNothingToTheBattle) {
+  profile.items = {ItemEntry{4, ItemKind::Armor, "soul_bolt", 3}, ItemEntry{5, ItemKind::Staff, "lucky_cloak", 5}};
+  profile.equippedStaffs = {4};
+  profile.equippedArmor = {5};
+  EXPECT_TRUE(Inventory::EquippedStaffs(profile, catalog).empty());
+  Battle::HeroBonuses bonuses;
+  Inventory::AddArmorBonuses(bonuses, profile, catalog);
+  EXPECT_EQ(bonuses.luck, 0.0f);
+}
+
 TEST_F(InventoryTest, ArmorBonusesUseTheArmorEnhancementBonus) {
   profile.items = {ItemEntry{1, ItemKind::Armor, "lucky_cloak", 5}};
   profile.equippedArmor = {1};

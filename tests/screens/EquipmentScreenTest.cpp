@@ -440,5 +440,19 @@ TEST_F(EquipmentScreenTest, WithoutTheTagSpriteTheEquippedLabelIsRightAlignedInG
   EXPECT_EQ(Get<Engine::Text>(tag + "/Label")->GetColor(), E::Equipped);
 }
 
+TEST_F(EquipmentScreenTest, ALongBagScrollsInsideTheListByFortyPerNotch) {
+  std::vector<Progress::ItemEntry> bag;
+  for (int uid = 1; uid <= 12; ++uid) bag.push_back(Armor(uid, "bat_boots", uid));
+  BootBag(WithBag(std::move(bag)));
+  host->Step();
+  Engine::RectTransform* content = host->Require("Equipment/List/Content").Rect();
+  EXPECT_FLOAT_EQ(content->Size().y, 10 + 10 + 12 * 76 + 11 * 6);
+  EXPECT_FLOAT_EQ(content->Size().x, 700);
+  EXPECT_FLOAT_EQ(host->Require("Equipment/List/Content").GetTransform().Child(0)->AsRect()->Size().x, 680);
+  host->Scroll("Equipment/List", -1);
+  host->Step();
+  EXPECT_FLOAT_EQ(content->AnchoredPosition().y, 40);
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::UI::MenuTesting

@@ -95,9 +95,11 @@ TEST_F(BattleMenusTest, BackKeyPausesThenClosesThePauseMenu) {
 
 TEST_F(BattleMenusTest, BackKeyClosesAnotherPopupBeforePausing) {
   Boot();
-  Popup* other = Popup::Open(Hud().Builder(), Hud().Canvas(), "", {400, 300});
+  // The closed popup is freed with the frame, so hold it by a checked reference.
+  Engine::Ref<Popup> other = Popup::Open(Hud().Builder(), Hud().Canvas(), "", {400, 300});
   host->TapKey(Key::Escape);
-  EXPECT_FALSE(other->IsOpen());
+  EXPECT_TRUE(!other || !other->IsOpen());
+  EXPECT_EQ(Popup::OpenCount(), 0);
   EXPECT_FALSE(Menus().Paused());
 }
 

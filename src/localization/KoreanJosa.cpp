@@ -43,6 +43,16 @@ std::string Encode(const std::u32string& s) {
   return out;
 }
 
+// Invariant lower case as far as the Latin rule can tell: besides A to Z,
+// only the dotted capital I and the Kelvin sign lower-case into a to z; any
+// other letter stays outside that range either way.
+char32_t LowerForLatinRule(char32_t c) {
+  if (c >= U'A' && c <= U'Z') return c - U'A' + U'a';
+  if (c == 0x0130) return U'i';
+  if (c == 0x212A) return U'k';
+  return c;
+}
+
 bool IsAfterConsonantForm(std::string_view form) {
   const auto& forms = KoreanJosa::AfterConsonantForms;
   return std::find(forms.begin(), forms.end(), form) != forms.end();
@@ -92,7 +102,7 @@ KoreanJosa::FinalSound KoreanJosa::GetFinalSound(std::string_view word) {
       return slot == JongseongRieul ? FinalSound::Rieul : FinalSound::Consonant;
     }
     if (c >= U'0' && c <= U'9') return DigitFinalSound(c);
-    if (IsLetter(c)) return LatinFinalSound(c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c);
+    if (IsLetter(c)) return LatinFinalSound(LowerForLatinRule(c));
   }
   return FinalSound::Unknown;
 }

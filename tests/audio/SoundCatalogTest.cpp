@@ -101,6 +101,22 @@ TEST_F(SoundCatalogTest, ClipsAreFoundByFileNameWithTheirWavLength) {
   EXPECT_EQ(Engine::AudioClips::Load(""), nullptr);
 }
 
+TEST_F(SoundCatalogTest, AClipOutlivesAChangeOfFoldersThatForgetsItsName) {
+  // Sources and catalogues keep plain pointers; other folders only change
+  // what the next load finds.
+  const auto* before = Engine::AudioClips::Load("tap.wav");
+  ASSERT_NE(before, nullptr);
+  const std::string path = before->Path();
+  for (int i = 0; i < 2; ++i) {
+    if (i == 0) Engine::AudioClips::SetSearchFolders({folder / "elsewhere"});
+    if (i == 1) Engine::AudioClips::ClearCache();
+    EXPECT_EQ(before->Name(), "tap");
+    EXPECT_EQ(before->Path(), path);
+    EXPECT_FLOAT_EQ(before->LengthSeconds(), 0.5f);
+  }
+  EXPECT_EQ(Engine::AudioClips::Load("tap.wav"), nullptr);  // not in the new folder
+}
+
 TEST_F(SoundCatalogTest, LookupsSkipClipLessEntriesAreExactAndALaterEntryReplaces) {
   auto c = Parse(R"({"sounds": [
       {"id": "tap", "clip": "tap.wav", "volume": 0.8},

@@ -40,6 +40,8 @@ TEST(KoreanJosaTest, AttachChoosesTheFormByTheWordsFinalSound) {
       {"사과 (3)", "와/과", "사과 (3)과"},  // pair swapped back, the digit decides
       {"ㄱ", "이/가", "ㄱ이(가)"},           // a jamo is a letter but not Latin
       {"Ｍ", "을/를", "Ｍ을(를)"},           // neither is a full-width letter
+      {"\u212A", "을/를", "\u212A를"},         // the Kelvin sign lower-cases to k
+      {"İ", "이/가", "İ가"},                   // and the dotted capital I to i
       {"\xff\xfe", "을/를", "\xff\xfe을(를)"},  // malformed text is read as a symbol
   };
   for (const auto& c : cases) EXPECT_EQ(KoreanJosa::Attach(c.word, c.pair), c.expected) << c.word << " " << c.pair;

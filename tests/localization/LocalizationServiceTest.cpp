@@ -233,6 +233,26 @@ TEST_F(LocalizationServiceTest, BadFilesAreLoggedAndLeaveTheServiceUsable) {
   EXPECT_FALSE(LocalizationSettings::Initialize(kData / "nowhere"));
 }
 
+TEST_F(LocalizationServiceTest, ALocaleListWithoutUsableTableNamesLoadsBothTables) {
+  struct Case {
+    const char* dir;
+    bool reported;
+  } cases[] = {
+      {"defaulttables", false},  // no "tables": the two tables every game text names
+      {"badtablelist", true},    // "tables" that is not a list: said so, then the same
+  };
+  for (const auto& c : cases) {
+    LocalizationSettings::Reset();
+    logged.clear();
+    const auto list = LocalizationSettings::ReadLocaleList(kData / c.dir / "locales.json");
+    EXPECT_EQ(list.tables, (std::vector<std::string>{"UI", "Game"})) << c.dir;
+    EXPECT_EQ(list.problems.empty(), !c.reported) << c.dir;
+    ASSERT_TRUE(LocalizationSettings::Initialize(kData / c.dir)) << c.dir;
+    EXPECT_EQ(LocalizedString("UI", "greet").GetLocalizedString(), "Hello, {name}!") << c.dir;
+    EXPECT_EQ(LocalizedString("Game", "unit.ghoul.name").GetLocalizedString(), "Ghoul") << c.dir;
+  }
+}
+
 TEST_F(LocalizationServiceTest, AnUnofferedLocaleIsNotSelected) {
   Start();
   Locale french{"fr", "Français"};

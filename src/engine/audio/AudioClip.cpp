@@ -19,6 +19,8 @@ std::uint32_t Le32(const unsigned char* p) {
 struct Cache {
   std::vector<std::filesystem::path> folders;  // empty: the default
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;  // null: not found
+  // Clips forgotten by name but still pointed at by sources and catalogues.
+  std::vector<std::unique_ptr<AudioClip>> retired;
 };
 
 Cache& C() {
@@ -74,10 +76,15 @@ std::vector<std::filesystem::path> SearchFolders() {
 
 void SetSearchFolders(std::vector<std::filesystem::path> folders) {
   C().folders = std::move(folders);
-  C().clips.clear();
+  ClearCache();
 }
 
-void ClearCache() { C().clips.clear(); }
+void ClearCache() {
+  auto& c = C();
+  for (auto& [name, clip] : c.clips)
+    if (clip) c.retired.push_back(std::move(clip));
+  c.clips.clear();
+}
 
 const AudioClip* Load(std::string_view fileName) {
   auto& clips = C().clips;

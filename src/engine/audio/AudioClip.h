@@ -39,9 +39,10 @@ namespace AudioClips {
 const AudioClip* Load(std::string_view fileName);
 
 // Replaces the folders searched, in order; empty restores the default.
+// Clips already handed out stay valid; only later loads look again.
 void SetSearchFolders(std::vector<std::filesystem::path> folders);
 std::vector<std::filesystem::path> SearchFolders();
-void ClearCache();
+void ClearCache();  // the same, keeping the folders
 
 }  // namespace AudioClips
 }  // namespace Velmora::Ossward::Engine

@@ -83,7 +83,8 @@ LocaleList ReadLocaleList(const std::filesystem::path& file) {
     }
     out.locales.push_back(std::move(locale));
   }
-  if (auto t = doc.find("tables"); t != doc.end() && t->is_array()) {
+  const auto t = doc.find("tables");
+  if (t != doc.end() && t->is_array()) {
     for (const auto& name : *t) {
       if (name.is_string()) {
         out.tables.push_back(name.get<std::string>());
@@ -91,6 +92,12 @@ LocaleList ReadLocaleList(const std::filesystem::path& file) {
         out.problems.push_back("a table name in " + file.string() + " is not a string; skipped");
       }
     }
+  } else {
+    // Without a usable list every text would show its key; the two tables
+    // every game text names are the safe reading.
+    if (t != doc.end())
+      out.problems.push_back("\"tables\" in " + file.string() + " is not a list; \"UI\" and \"Game\" are loaded");
+    out.tables = {"UI", "Game"};
   }
   return out;
 }

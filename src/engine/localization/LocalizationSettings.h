@@ -9,7 +9,8 @@
 // content/localization/locales.json lists the locales in order and the
 // tables to load for each:
 //   { "locales": [ { "code": "ko", "name": "한국어" }, ... ], "tables": ["UI", "Game"] }
-// and each table is read from "<Table>.<code>.json" beside it.
+// and each table is read from "<Table>.<code>.json" beside it. Without a
+// "tables" list, "UI" and "Game" are loaded.
 
 #include <filesystem>
 #include <memory>

@@ -218,10 +218,12 @@ TEST_F(MenuFrameTest, MenuButtonsOpenTheirWindows) {
 
 TEST_F(MenuFrameTest, BackKeyClosesPopupsNewestFirstThenLeavesForStageSelect) {
   MenuTestScreen& screen = Boot(Tab::Army);
-  Popup* older = Popup::Open(screen.Ui(), screen.Canvas(), "reward.title", {700, 520});
-  Popup* newer = Popup::Open(screen.Ui(), screen.Canvas(), "", {400, 300});
+  // A closed popup is freed with its frame, so both are held by checked references.
+  Engine::Ref<Popup> older = Popup::Open(screen.Ui(), screen.Canvas(), "reward.title", {700, 520});
+  Engine::Ref<Popup> newer = Popup::Open(screen.Ui(), screen.Canvas(), "", {400, 300});
   host->TapKey(Engine::Key::Escape);
-  EXPECT_FALSE(newer->IsOpen());
+  EXPECT_TRUE(!newer || !newer->IsOpen());
+  ASSERT_TRUE(older);
   EXPECT_TRUE(older->IsOpen());
   host->TapKey(Engine::Key::Escape);
   EXPECT_FALSE(Popup::AnyOpen());

@@ -147,7 +147,8 @@ void BattleController::ShowAttack(const Combatant& attacker, const Combatant& ta
   if (skill == UnitSkill::None || !attacker.Unit) return;
   if (art && ShowSkillArt(attacker, *view, skill, at, *attacker.Unit)) return;
   const Color color = SkillColor(skill);
-  const float ground = GroundFor(attacker);
+  // The placeholder shapes mark the battle's ground line, not the attacker's lane.
+  const float ground = GroundY;
   switch (skill) {
     case UnitSkill::Jump:
       m_Effects->Burst({at.x, ground + 0.1f, 0}, 1, color);

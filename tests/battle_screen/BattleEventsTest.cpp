@@ -209,6 +209,30 @@ TEST_F(BattleEventsTest, PlaceholderSkillShapes) {
   EXPECT_NEAR(Last(Motion::Streak)->size.x, golem.EngageRange() / 100, 1e-4);
 }
 
+// The fallback landing and charge shapes sit on the battle's ground line,
+// like every other placeholder marker, whatever lane the attacker fights in.
+TEST_F(BattleEventsTest, PlaceholderLandingAndChargeShapesSitOnTheGroundLine) {
+  BattleController& c = Boot(10, false);
+  ASSERT_TRUE(c.Graveyard());
+  Combatant& foe = Soldier(900);
+  foe.Lane = 2;
+  Combatant& ghoul = Undead(901, "ghoul", 40);
+  ghoul.Lane = 2;
+  struct Case {
+    Data::UnitSkill skill;
+    Motion motion;
+    float y;
+  };
+  for (const Case& k : {Case{Data::UnitSkill::Jump, Motion::Burst, -2.1f},
+                        Case{Data::UnitSkill::Charge, Motion::Debris, -2.15f}}) {
+    SCOPED_TRACE(static_cast<int>(k.skill));
+    c.ShowAttack(ghoul, foe, k.skill);
+    const BattleEffects::Particle* shape = Last(k.motion);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_NEAR(shape->sprite->GetTransform().Position().y, k.y, 1e-4);
+  }
+}
+
 TEST_F(BattleEventsTest, DeathsLeaveSmokeShardsOrDebrisButScorersJustFade) {
   art.Rig("enemy_militia", {"body"}).Rig("unit_ghoul", {"body"});
   art.Sprite("fx_exit_smoke").Sprite("fx_bone_shard_1").Sprite("fx_bone_shard_2");

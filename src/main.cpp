@@ -29,7 +29,7 @@
 #include "battle_screen/BattleScreen.h"
 #include "data/ContentLoader.h"
 #include "localization/LocaleSelectors.h"
-#include "screens/RegisterScreens.h"
+#include "screens/GameStartup.h"
 
 namespace {
 using namespace Velmora::Ossward::Engine;
@@ -130,20 +130,11 @@ std::filesystem::path FindContent() {
 // game's screens. Broken content is shown, line by line, instead of starting
 // a game that would fail later in a less clear way.
 bool StartGame() {
-  namespace Game = Velmora::Ossward;
-  Game::Data::RegisterContentTypes();
-  Game::Data::GameContent content;
   std::vector<std::string> problems;
-  if (!Game::Data::LoadGameContent(content, problems)) {
-    std::fprintf(stderr, "ossward: the game content in %s is broken:\n", Assets::ContentRoot().string().c_str());
-    for (const auto& line : problems) std::fprintf(stderr, "  %s\n", line.c_str());
-    return false;
-  }
-  if (!Game::Localization::StartLocalization(Assets::ContentRoot() / "localization"))
-    Log::Warning("The string tables could not be read; texts show their keys");
-  Game::UI::RegisterAllScreens();
-  Game::Battle::RegisterBattleScreen();
-  return true;
+  if (Velmora::Ossward::UI::StartGame(problems)) return true;
+  std::fprintf(stderr, "ossward: the game content in %s is broken:\n", Assets::ContentRoot().string().c_str());
+  for (const auto& line : problems) std::fprintf(stderr, "  %s\n", line.c_str());
+  return false;
 }
 
 // Stands in until the game registers its own title screen.

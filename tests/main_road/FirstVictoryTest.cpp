@@ -20,9 +20,10 @@ TEST_F(MainRoadTest, ANewPlayerWinsStageOneAndFindsStageTwoOpen) {
       << "after " << frames << " frames; hero " << Sim().Hero().Hp << " of " << Sim().Hero().MaxHp << ", enemy base "
       << Sim().EnemyBase().Hp << ", " << Played("summon") << " summons";
 
-  Engine::GameObject* panel = host->Find("BattleHud/ResultPanel");
-  ASSERT_NE(panel, nullptr);
-  EXPECT_TRUE(panel->ActiveInHierarchy());
+  ASSERT_TRUE(Shown("BattleHud/ResultPanel"));
+  EXPECT_EQ(host->Text("BattleHud/ResultPanel/ResultTitle"), "Victory");
+  EXPECT_TRUE(Shown("BattleHud/ResultPanel/NextButton"));
+  EXPECT_FALSE(Shown("BattleHud/ResultPanel/RetryButton"));
   EXPECT_EQ(saveCount - savesBeforeBattle, 1);
 
   // Paid in memory and on disk alike.

@@ -30,6 +30,7 @@
 #include "engine/headless/TestHost.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "engine/ui/Button.h"
+#include "localization/LanguagePreference.h"
 #include "progress/ProfileStore.h"
 #include "progress/StageSelection.h"
 #include "screens/GameStartup.h"
@@ -71,6 +72,8 @@ class MainRoadTest : public ::testing::Test {
   void SetUp() override {
     ResetProcessState();
     host = std::make_unique<Engine::TestHost>(Engine::TestHost::Options{.content = OSSWARD_CONTENT_DIR, .data = {}});
+    // The start-up locale otherwise follows the machine's.
+    Localization::LanguagePreference::Save("en");
     std::vector<std::string> problems;
     ASSERT_TRUE(UI::StartGame(problems)) << Joined(problems);
     ASSERT_FALSE(sounds.catalog.sounds.empty());
@@ -106,6 +109,10 @@ class MainRoadTest : public ::testing::Test {
   void ExpectScreen(const std::string& name) {
     host->Step();
     ASSERT_EQ(host->CurrentScreen(), name);
+  }
+  bool Shown(const std::string& path) const {
+    Engine::GameObject* go = host->Find(path);
+    return go && go->ActiveInHierarchy();
   }
   Engine::Button* ButtonAt(const std::string& path) const {
     return host->Require(path).GetComponent<Engine::Button>();

@@ -1,0 +1,135 @@
+#include "MainRoadSupport.h"
+
+namespace Velmora::Ossward::MainRoad {
+namespace {
+
+using Battle::BattleResult;
+
+TEST_F(MainRoadTest, StandingStillLosesStageOneSavesOnceAndRetriesAFreshBattle) {
+  WalkIntoFirstBattle();
+  ASSERT_FALSE(HasFatalFailure());
+  const int savesBeforeBattle = saveCount;
+
+  PlayOut({.summon = false, .cast = false, .advance = false}, 60 * 60 * 5);
+  ASSERT_EQ(Sim().Result(), BattleResult::Defeat);
+  EXPECT_FALSE(Sim().Hero().IsAlive());
+
+  ASSERT_TRUE(Shown("BattleHud/ResultPanel"));
+  EXPECT_EQ(host->Text("BattleHud/ResultPanel/ResultTitle"), "Defeat");
+  EXPECT_FALSE(Shown("BattleHud/ResultPanel/NextButton")) << "a lost stage offers no next one";
+  EXPECT_TRUE(Shown("BattleHud/ResultPanel/RetryButton"));
+  EXPECT_EQ(saveCount - savesBeforeBattle, 1);
+  EXPECT_EQ(Played("jingle_defeat"), 1);
+  EXPECT_EQ(Played("jingle_victory"), 0);
+  host->Step(120);
+  EXPECT_EQ(saveCount - savesBeforeBattle, 1) << "the end of a battle runs once";
+
+  EXPECT_EQ(ProfileStore::Current().highestCleared, 0);
+  const auto saved = ProfileStore::Read(ProfileStore::FilePath());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->highestCleared, 0);
+  EXPECT_EQ(saved->gold, ProfileStore::Current().gold);
+
+  Tap("BattleHud/ResultPanel/RetryButton");
+  ExpectScreen("Battle");
+  ASSERT_NE(Battle(), nullptr);
+  EXPECT_LT(Sim().Elapsed(), 1);
+  EXPECT_TRUE(Sim().Hero().IsAlive());
+  EXPECT_EQ(Sim().Result(), BattleResult::InProgress);
+  EXPECT_EQ(Battle()->Stage()->number, 1);
+  EXPECT_FALSE(Shown("BattleHud/ResultPanel"));
+}
+
+// Escape, the pause button and the background each stop the battle's
+// clock; it runs on only once the menu is closed, and leaving from the
+// menu does not leave the game frozen.
+class PauseFlowTest : public MainRoadTest {
+ protected:
+  void SetUp() override {
+    MainRoadTest::SetUp();
+    if (HasFatalFailure()) return;
+    WalkIntoFirstBattle();
+  }
+  // Whether the battle's clock and the held-right hero moved over a while.
+  bool BattleRuns() {
+    const float elapsed = Sim().Elapsed();
+    const float heroX = Sim().Hero().X;
+    host->HoldKey(Key::D, true);
+    host->Step(30);
+    host->HoldKey(Key::D, false);
+    host->Step();
+    const bool moved = Sim().Hero().X != heroX;
+    EXPECT_EQ(Sim().Elapsed() > elapsed, moved) << "the clock and the hero go together";
+    return Sim().Elapsed() > elapsed;
+  }
+  bool PauseMenuOpen() const {
+    Engine::GameObject* go = host->Find("BattleHud/Popup/Window/Body/Pause_0");
+    return go && go->ActiveInHierarchy();
+  }
+};
+
+TEST_F(PauseFlowTest, EscapePausesAndEscapeResumes) {
+  ASSERT_TRUE(BattleRuns());
+  host->TapKey(Key::Escape);
+  EXPECT_EQ(Engine::Time::TimeScale(), 0);
+  EXPECT_TRUE(PauseMenuOpen());
+  EXPECT_FALSE(BattleRuns());
+  EXPECT_TRUE(PauseMenuOpen());
+
+  host->TapKey(Key::Escape);
+  host->Step();
+  EXPECT_EQ(Engine::Time::TimeScale(), 1);
+  EXPECT_FALSE(PauseMenuOpen());
+  EXPECT_TRUE(BattleRuns());
+}
+
+TEST_F(PauseFlowTest, ThePauseButtonPausesAndResumeRunsOn) {
+  Tap("BattleHud/PauseButton");
+  EXPECT_EQ(Engine::Time::TimeScale(), 0);
+  ASSERT_TRUE(PauseMenuOpen());
+  EXPECT_FALSE(BattleRuns());
+  Tap("BattleHud/Popup/Window/Body/Pause_0");
+  host->Step();
+  EXPECT_EQ(Engine::Time::TimeScale(), 1);
+  EXPECT_FALSE(PauseMenuOpen());
+  EXPECT_TRUE(BattleRuns());
+}
+
+TEST_F(PauseFlowTest, GoingToTheBackgroundPausesUntilTheMenuIsClosed) {
+  host->SendApplicationPause(true);
+  host->SendApplicationPause(false);
+  EXPECT_EQ(Engine::Time::TimeScale(), 0);
+  EXPECT_TRUE(PauseMenuOpen());
+  EXPECT_FALSE(BattleRuns());
+  host->TapKey(Key::Escape);
+  host->Step();
+  EXPECT_EQ(Engine::Time::TimeScale(), 1);
+}
+
+TEST_F(PauseFlowTest, LeavingFromThePauseMenuRestoresTheClock) {
+  host->TapKey(Key::Escape);
+  ASSERT_EQ(Engine::Time::TimeScale(), 0);
+  const int saves = saveCount;
+  Tap("BattleHud/Popup/Window/Body/Pause_2");
+  ExpectScreen("StageSelect");
+  EXPECT_EQ(Engine::Time::TimeScale(), 1);
+  EXPECT_EQ(saveCount, saves) << "an abandoned battle pays and saves nothing";
+  EXPECT_EQ(ProfileStore::Current().highestCleared, 0);
+  // Menu time runs again: the next battle starts unpaused.
+  Tap("StageSelect/Grid/Stage_1");
+  ExpectScreen("Battle");
+  EXPECT_TRUE(BattleRuns());
+}
+
+TEST_F(PauseFlowTest, RetryFromThePauseMenuStartsUnpaused) {
+  host->TapKey(Key::Escape);
+  ASSERT_EQ(Engine::Time::TimeScale(), 0);
+  Tap("BattleHud/Popup/Window/Body/Pause_1");
+  ExpectScreen("Battle");
+  EXPECT_EQ(Engine::Time::TimeScale(), 1);
+  EXPECT_FALSE(PauseMenuOpen());
+  EXPECT_TRUE(BattleRuns());
+}
+
+}  // namespace
+}  // namespace Velmora::Ossward::MainRoad

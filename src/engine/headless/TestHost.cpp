@@ -126,11 +126,24 @@ GameObject& TestHost::Require(std::string_view path) const {
       next = &t->Owner();
     }
     if (!next) {
-      throw std::runtime_error("no object \"" + std::string(segment) + "\"" +
-                               (seen.empty() ? std::string(" at the root") : " under \"" + seen + "\"") +
-                               " (looking for \"" + std::string(path) + "\")");
+      // Appended piece by piece: g++ 12 at -O3 misreads chained temporaries (-Wrestrict).
+      std::string message = "no object \"";
+      message.append(segment);
+      message += '"';
+      if (seen.empty()) {
+        message += " at the root";
+      } else {
+        message += " under \"";
+        message += seen;
+        message += '"';
+      }
+      message += " (looking for \"";
+      message.append(path);
+      message += "\")";
+      throw std::runtime_error(message);
     }
-    seen += (seen.empty() ? "" : "/") + std::string(segment);
+    if (!seen.empty()) seen += '/';
+    seen.append(segment);
     at = next;
   }
   if (!at) throw std::runtime_error("an empty path names no object");

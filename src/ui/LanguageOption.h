@@ -19,9 +19,13 @@ namespace Velmora::Ossward::Localization {
 
 class LanguageOption : public Engine::Behaviour {
  public:
+  // The authored defaults, for screens that build a button before its option.
+  static constexpr Engine::Color NormalColor{0.22f, 0.18f, 0.30f, 1};
+  static constexpr Engine::Color SelectedColor{0.36f, 0.27f, 0.52f, 1};
+
   std::string localeCode;
-  Engine::Color normalColor{0.22f, 0.18f, 0.30f, 1};
-  Engine::Color selectedColor{0.36f, 0.27f, 0.52f, 1};
+  Engine::Color normalColor = NormalColor;
+  Engine::Color selectedColor = SelectedColor;
 
   void Refresh(const Engine::Locale* selected);
   // Ignored until the localization service has started, and for a code it

@@ -176,6 +176,24 @@ TEST_F(GameAudioTest, MusicWithThePlayingIdChangesNothing) {
   EXPECT_FALSE(player->MusicId().has_value());
 }
 
+TEST_F(GameAudioTest, AMusicIdWithoutAnEntryFadesTheOldMusicOutAndPlaysNothing) {
+  GameAudio::Music("bgm_home");
+  host->StepSeconds(1, 0.125f);
+  Engine::AudioSource* home = player->MusicSource();
+  device.ClearLog();
+  GameAudio::Music("bgm_nowhere");
+  EXPECT_EQ(player->MusicId().value_or(""), "bgm_nowhere");
+  EXPECT_EQ(player->FadingSource(), home);
+  Advance(0.3f);
+  EXPECT_NEAR(home->Volume(), 0.55f * 0.5f, 1e-5f);
+  host->StepSeconds(1, 0.125f);
+  EXPECT_FALSE(home->IsPlaying());
+  EXPECT_FALSE(player->MusicSource()->IsPlaying());
+  EXPECT_TRUE(device.Log().empty());
+  GameAudio::Music("bgm_home");  // a different id again: starts afresh
+  EXPECT_EQ(Starts("bgm_home"), 1);
+}
+
 TEST_F(GameAudioTest, AJingleFadesTheMusicOutAndPlaysAsAnEffect) {
   GameAudio::Music("bgm_battle");
   host->StepSeconds(1, 0.125f);

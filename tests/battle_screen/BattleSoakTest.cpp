@@ -45,11 +45,14 @@ TEST(BattleSoakTest, EveryStagePlaysWithOneViewPerLiveBody) {
       host->Step(1);
       std::set<int> live;
       for (const Combatant* b : c->Simulation()->Combatants()) live.insert(b->Id);
-      for (const auto& [id, view] : c->Views()) ASSERT_TRUE(live.count(id)) << "view of a gone body " << id;
+      for (const auto& [id, view] : c->Views()) {
+        ASSERT_TRUE(live.count(id)) << "view of a gone body " << id;
+      }
       for (const Combatant* b : c->Simulation()->Combatants()) {
         const bool exempt = c->Graveyard() && (b->Kind == CombatantKind::Hero || b->Kind == CombatantKind::Base);
-        if (!exempt && b->Hp > 0 && c->ShownResult() == BattleResult::InProgress)
+        if (!exempt && b->Hp > 0 && c->ShownResult() == BattleResult::InProgress) {
           ASSERT_NE(c->ViewOf(b->Id), nullptr) << "no view for " << b->DefinitionId << " " << b->Id;
+        }
       }
     }
     host->Step(120);

@@ -27,6 +27,7 @@ namespace {
 
 using Motion = BattleEffects::Motion;
 using Testing::Body;
+using Engine::Vector3;
 
 const Data::ArtCatalog* s_Art = nullptr;
 
@@ -172,6 +173,56 @@ TEST_F(BattleEventsTest, OnlyLongRangeAttackersFireVisibleShots) {
   const auto* shot = Last(Motion::Projectile);
   EXPECT_NEAR(shot->to.x, c.ViewOf(900)->Center().x, 1e-4);
   EXPECT_FLOAT_EQ(shot->arc, 0.15f);
+}
+
+// Thrown things fly longer and higher than arrows, and tumble the way their
+// thrower faces; arrows turn along their flight instead.
+TEST_F(BattleEventsTest, ShotsFlyBySpriteTimeArcAndSpinOfTheirThrower) {
+  struct Case {
+    const char* id;
+    Team team;
+    const char* sprite;
+    float timeFactor;
+    float arc;
+    float spin;
+  };
+  const Case cases[] = {
+      {"hunter", Team::Kingdom, "fx_proj_kingdom_arrow", 1, 0.15f, 0},
+      {"forest_ranger", Team::Kingdom, "fx_proj_kingdom_arrow", 1, 0.15f, 0},
+      {"slinger", Team::Kingdom, "fx_proj_stone", 1.3f, 0.5f, -900},
+      {"bottle_thrower", Team::Kingdom, "fx_proj_bottle", 1.5f, 0.8f, -600},
+      {"plague_thrower", Team::Undead, "fx_proj_plague_flask", 1.5f, 0.7f, 720},
+  };
+  for (const Case& k : cases) {
+    art.Rig(std::string(k.team == Team::Undead ? "unit_" : "enemy_") + k.id, {"body"}).Sprite(k.sprite);
+  }
+  art.Rig("enemy_militia", {"body"}).Rig("unit_ghoul", {"body"});
+  BattleController& c = Boot(1, true);
+  Combatant& militia = Soldier(900);
+  Combatant& ghoul = Undead(901, "ghoul", 40);
+  int id = 910;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.id);
+    Combatant& thrower = k.team == Team::Undead ? Undead(id++, k.id, 300) : Soldier(id++, k.id);
+    thrower.Range = 300;
+    const Combatant& target = k.team == Team::Undead ? militia : ghoul;
+    CombatantView& view = *c.ViewOf(thrower.Id);
+    ASSERT_TRUE(view.HasArt());
+    const Vector3 at = c.ViewOf(target.Id)->Center();
+    const Vector3 from = view.Center() + Vector3{thrower.Direction() * view.Size().x * 0.3f, view.Size().y * 0.1f, 0};
+    const float dx = at.x - from.x, dy = at.y - from.y;
+    const float seconds = std::clamp(std::sqrt(dx * dx + dy * dy) / 14, 0.08f, 0.35f) * k.timeFactor;
+    const int before = Count(Motion::Projectile);
+    c.ShowAttack(thrower, target, Data::UnitSkill::None);
+    ASSERT_EQ(Count(Motion::Projectile), before + 1);
+    const auto* shot = Last(Motion::Projectile);
+    EXPECT_EQ(shot->sprite->GetSprite()->Name(), k.sprite);
+    EXPECT_NEAR(shot->from.x, from.x, 1e-4);
+    EXPECT_NEAR(shot->from.y, from.y, 1e-4);
+    EXPECT_NEAR(shot->life, seconds, 1e-4);
+    EXPECT_FLOAT_EQ(shot->arc, k.arc);
+    EXPECT_FLOAT_EQ(shot->spin, k.spin);
+  }
 }
 
 TEST_F(BattleEventsTest, SkillsWithoutArtFallBackToShapes) {

@@ -1,11 +1,13 @@
 #include "ui/UiSkin.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "common/Numeric.h"
 #include "data/ArtCatalog.h"
 #include "data/ContentLoader.h"
 #include "engine/core/Assets.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Sprite.h"
@@ -24,7 +26,11 @@ const Data::ArtCatalog* UiSkin::Art() {
   if (!s_Loaded) {
     s_Loaded = true;
     Data::RegisterContentTypes();
-    s_Art = Assets::Load<Data::ArtCatalog>(CatalogResource);
+    // The game is fully playable without art, so an absent catalogue is
+    // quietly taken as none; one that is present but unreadable still
+    // reports why through the asset loader.
+    const std::filesystem::path path = Assets::PathFor(Data::ContentFolders::Art, CatalogResource);
+    if (!path.empty() && Files::Exists(path.string())) s_Art = Assets::Load<Data::ArtCatalog>(CatalogResource);
   }
   return s_Art;
 }

@@ -212,16 +212,18 @@ TEST_F(EmptySkinTest, WithoutSpritesEveryElementKeepsItsFlatLook) {
 
 TEST_F(SkinTest, AMissingCatalogueIsNotLookedForAgain) {
   UseArt(Art::None);
+  host->ClearLog();
   EXPECT_EQ(UiSkin::Art(), nullptr);
   EXPECT_EQ(UiSkin::Sprite("ui_window"), nullptr);
-  EXPECT_EQ(host->CountWarnings("ArtCatalog"), 1);
+  // Playing without art is a normal state, not a fault worth a message.
+  EXPECT_EQ(host->CountWarnings(""), 0);
   // The art appears afterwards (another screen, the same process): still none.
   Engine::Assets::SetContentRoot(ArtRoot(Art::Full));
   EXPECT_EQ(UiSkin::Art(), nullptr);
   EXPECT_EQ(UiSkin::Sprite("ui_window"), nullptr);
   Image* image = Flat("Window", Popup::WindowColor);
   EXPECT_FALSE(UiSkin::Dress(*image, "ui_window"));
-  EXPECT_EQ(host->CountWarnings("ArtCatalog"), 1);
+  EXPECT_EQ(host->CountWarnings(""), 0);
 }
 
 }  // namespace

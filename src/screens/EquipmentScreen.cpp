@@ -1,6 +1,7 @@
 #include "screens/EquipmentScreen.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "audio/GameAudio.h"
@@ -422,7 +423,10 @@ void EquipmentScreen::RedrawDetail() {
   m_Primary->SetInteractable(true);
 
   const int cap = Inventory::EnhancementCap(profile, *items);
-  const int gems = Data::ItemCatalog::GemCost(e);
+  // A damaged save's level can be past the cap by any amount; its price is
+  // only shown, so it saturates rather than wrap round to something cheap.
+  constexpr int Largest = std::numeric_limits<int>::max(), Smallest = std::numeric_limits<int>::min();
+  const int gems = e > Largest / 2 - 1 ? Largest : e < Smallest / 2 + 1 ? Smallest : Data::ItemCatalog::GemCost(e);
   m_Enhance->Owner().SetActive(true);
   m_EnhanceLabel->SetInt("gems", gems);
   m_EnhanceLabel->SetInt("cap", cap);
@@ -475,7 +479,8 @@ void EquipmentScreen::Primary() {
     Inventory::Unequip(profile, uid);
   } else {
     const int free = Inventory::FreeSlot(profile, *items, item->kind);
-    Inventory::Equip(profile, *items, uid, free >= 0 ? free : 0);
+    // Content without a slot of the kind leaves nowhere to go: nothing changed, nothing to save.
+    if (!Inventory::Equip(profile, *items, uid, free >= 0 ? free : 0)) return;
   }
   Progress::ProfileStore::Save();
 }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -288,6 +289,39 @@ TEST_F(EquipmentScreenTest, ANegativeLevelFromADamagedSaveCannotBeEnhanced) {
   EXPECT_FALSE(Interactable("Equipment/Detail/EnhanceButton"));
   Screen().Enhance();
   EXPECT_EQ(Profile().gems, 1000);
+  EXPECT_EQ(saveCount, 0);
+}
+
+TEST_F(EquipmentScreenTest, ALevelFromADamagedSaveNamesAPriceThatDoesNotWrap) {
+  // Twice the largest level would wrap to nothing; the price stays the
+  // largest there is, and negative levels keep the plain formula.
+  const struct {
+    int level;
+    int gems;
+  } cases[] = {{std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+               {std::numeric_limits<int>::max() / 2, std::numeric_limits<int>::max()},
+               {std::numeric_limits<int>::min(), std::numeric_limits<int>::min()},
+               {-3, -4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    BootBag(WithBag({Staff(1, "soul_bolt", c.level)}, 0, 1000));
+    Screen().SelectItem(1);
+    EXPECT_EQ(IntVar("Equipment/Detail/EnhanceButton/Label", "gems"), c.gems);
+    EXPECT_FALSE(Interactable("Equipment/Detail/EnhanceButton"));
+  }
+}
+
+TEST_F(EquipmentScreenTest, EquippingWithoutAnySlotOfTheKindIsRefusedWithoutASave) {
+  auto* catalog = const_cast<Data::ItemCatalog*>(items);
+  const int staffSlots = catalog->staffSlots;
+  catalog->staffSlots = 0;
+  BootBag(WithBag({Staff(1, "soul_bolt")}));
+  Screen().SelectItem(1);
+  EXPECT_TRUE(Interactable("Equipment/Detail/PrimaryButton"));
+  ASSERT_TRUE(host->Click("Equipment/Detail/PrimaryButton"));
+  catalog->staffSlots = staffSlots;
+  EXPECT_TRUE(Profile().equippedStaffs.empty());
+  EXPECT_FALSE(Inventory::IsEquipped(Profile(), 1));
   EXPECT_EQ(saveCount, 0);
 }
 

@@ -9,13 +9,33 @@
 // - a Connection outlives its Event safely: it only holds a weak reference.
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace Velmora::Ossward {
+
+// Where an exception escaping an event handler is reported. The runtime
+// points this at its warning log; a handler that throws never takes the
+// raise, or the frame, down with it.
+using EventErrorReporter = void (*)(const char* what);
+
+namespace Detail {
+inline EventErrorReporter s_EventErrorReporter = nullptr;
+inline void ReportEventError(const char* what) {
+  if (s_EventErrorReporter)
+    s_EventErrorReporter(what);
+  else
+    std::fprintf(stderr, "[warning] an event handler failed: %s\n", what);
+}
+
+}  // namespace Detail
+
+inline void SetEventErrorReporter(EventErrorReporter reporter) { Detail::s_EventErrorReporter = reporter; }
 
 namespace Detail {
 struct EventCore {
@@ -187,7 +207,13 @@ class Event {
         // Copy: the handler may disconnect itself, which must not destroy
         // the callable while it runs.
         Handler h = slots[i].handler;
-        h(args...);
+        try {
+          h(args...);
+        } catch (const std::exception& e) {
+          Detail::ReportEventError(e.what());
+        } catch (...) {
+          Detail::ReportEventError("unknown exception");
+        }
       }
     }
   };

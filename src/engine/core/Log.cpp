@@ -1,5 +1,7 @@
 #include "engine/core/Log.h"
 
+#include "common/Event.h"
+
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -41,6 +43,13 @@ void Write(Level level, std::string_view message) {
     }
   }
 }
+
+// Exceptions that escape event handlers (the game's events live in the
+// shared code, which cannot see this log) are reported as warnings here.
+const bool s_EventErrorsReported = [] {
+  SetEventErrorReporter([](const char* what) { Write(Level::Warning, std::string("An event handler failed: ") + what); });
+  return true;
+}();
 }  // namespace
 
 void Info(std::string_view m) { Write(Level::Info, m); }

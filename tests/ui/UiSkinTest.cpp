@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,20 @@ TEST_F(SkinTest, AMissingCatalogueIsNotLookedForAgain) {
   Image* image = Flat("Window", Popup::WindowColor);
   EXPECT_FALSE(UiSkin::Dress(*image, "ui_window"));
   EXPECT_EQ(host->CountWarnings(""), 0);
+}
+
+// Unlike an absent one, a damaged catalogue is a fault: it says so once and
+// the screens go on in their flat colours.
+TEST_F(SkinTest, ADamagedCatalogueIsReportedOnceAndReadsAsNone) {
+  Engine::Assets::SetContentRoot(std::filesystem::path(OSSWARD_TEST_DATA_DIR) / "corrupt");
+  UiSkin::Forget();
+  host->ClearLog();
+  EXPECT_EQ(UiSkin::Art(), nullptr);
+  EXPECT_EQ(UiSkin::Sprite("ui_window"), nullptr);
+  Image* image = Flat("Window", Popup::WindowColor);
+  EXPECT_FALSE(UiSkin::Dress(*image, "ui_window"));
+  EXPECT_EQ(image->GetColor(), Popup::WindowColor);
+  EXPECT_EQ(host->CountWarnings("ArtCatalog"), 1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -349,6 +350,65 @@ TEST_F(BattleEventsTest, SpellsWithoutArtDrawShapesAndAFlashBand) {
   EXPECT_NEAR(wide->GetTransform().LocalScale().x, 5, 1e-4);
   EXPECT_NEAR(wide->GetTransform().Position().x, hero.X / 100 + 2.5f, 1e-4);
   EXPECT_NEAR(Fx().Trauma() - before, 0.18f, 0.02f);
+}
+
+// With its own sprite a spell draws on each body it hit, and some kinds once
+// more at the hero; the sprite's place, life, size, drift and growth are the
+// kind's own.
+TEST_F(BattleEventsTest, SpellArtDrawsEachKindOnItsTargetsAndAtTheHero) {
+  using Data::SpellKind;
+  struct Drawn {
+    Vector3 offset;  // from the target's centre, or from the hero's for a cast-wide sprite
+    float life, scale;
+    Engine::Vector2 velocity;
+    float spin, grow;
+  };
+  struct Case {
+    SpellKind kind;
+    Drawn onTarget;
+    std::optional<Drawn> atHero;
+  };
+  const Case cases[] = {
+      {SpellKind::Fire, {{0, 0, 0}, 0.55f, 0.9f, {0, 0.3f}, 0, 0.25f}, std::nullopt},
+      {SpellKind::Rot, {{0, 0, 0}, 0.55f, 0.9f, {0, 0.3f}, 0, 0.25f}, std::nullopt},
+      {SpellKind::Lightning, {{0, 0.9f, 0}, 0.35f, 1.2f, {0, 0}, 0, 0}, std::nullopt},
+      {SpellKind::Mend, {{0, 0, 0}, 0.6f, 0.8f, {0, 0.6f}, 0, 0.15f}, Drawn{{0, 0, 0}, 0.6f, 1, {0, 0.6f}, 0, 0.15f}},
+      {SpellKind::Shriek, {{0, 0, 0}, 0.55f, 0.9f, {0, 0.3f}, 0, 0.25f},
+       Drawn{{0.6f, 0.2f, 0}, 0.5f, 1.4f, {3, 0}, 0, 0.8f}},
+      {SpellKind::Harvest, {{0, 0, 0}, 0.55f, 0.9f, {0, 0.3f}, 0, 0.25f}, Drawn{{0, 0, 0}, 0.7f, 1.2f, {0, 0}, 120, 0.3f}},
+  };
+  for (const Case& k : cases) art.Sprite("fx_spell_art_" + std::to_string(static_cast<int>(k.kind)));
+  BattleController& c = Boot(1, true);
+  Combatant& foe = Soldier(900);
+  const Vector3 center = c.ViewOf(900)->Center();
+  const Vector3 heroCenter = c.ViewOf(c.Simulation()->Hero().Id)->Center();
+  const Combatant* hits[] = {&foe};
+  auto expect = [](const BattleEffects::Particle& p, Vector3 at, const Drawn& d) {
+    EXPECT_EQ(p.motion, Motion::Sprite);
+    EXPECT_NEAR(p.sprite->GetTransform().Position().x, at.x + d.offset.x, 1e-4);
+    EXPECT_NEAR(p.sprite->GetTransform().Position().y, at.y + d.offset.y, 1e-4);
+    EXPECT_FLOAT_EQ(p.life, d.life);
+    EXPECT_FLOAT_EQ(p.size.x, d.scale);
+    EXPECT_FLOAT_EQ(p.velocity.x, d.velocity.x);
+    EXPECT_FLOAT_EQ(p.velocity.y, d.velocity.y);
+    EXPECT_FLOAT_EQ(p.spin, d.spin);
+    EXPECT_FLOAT_EQ(p.grow, d.grow);
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.kind));
+    Data::SpellData cast;
+    cast.id = "art_" + std::to_string(static_cast<int>(k.kind));
+    cast.kind = k.kind;
+    cast.amount = 12;
+    const std::size_t before = Fx().Particles().size();
+    c.ShowSpell(cast, hits);
+    const auto& ps = Fx().Particles();
+    ASSERT_EQ(ps.size(), before + (k.atHero ? 2 : 1));
+    expect(ps[before], center, k.onTarget);
+    if (k.atHero) expect(ps[before + 1], heroCenter, *k.atHero);
+  }
+  // Nothing of the placeholder path: no flash band.
+  EXPECT_EQ(host->Find("World/SpellFlash"), nullptr);
 }
 
 TEST_F(BattleEventsTest, JudgmentArtGoesAheadOfTheHeroWithoutATarget) {

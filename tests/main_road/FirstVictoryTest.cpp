@@ -1,30 +1,24 @@
 #include "MainRoadSupport.h"
+#include "engine/core/Clock.h"
 
 namespace Velmora::Ossward::MainRoad {
 namespace {
 
 using Battle::BattleResult;
 
-// A new profile whose army is all open at level 1: a lone skeleton soldier,
-// the real fresh deck, does not carry stage 1 under this simple play.
-TEST_F(MainRoadTest, ANewPlayerWinsStageOneAndFindsStageTwoOpen) {
+TEST_F(MainRoadTest, StageOneWonPaysSavesOnceAndOpensStageTwo) {
   RaiseArmy(1);
-  WalkIntoFirstBattle();
-  ASSERT_FALSE(HasFatalFailure());
-  const int savesBeforeBattle = saveCount;
   const Progress::PlayerProfile before = ProfileStore::Current();
   EXPECT_EQ(before.highestCleared, 0);
-
-  const int frames = PlayOut({}, 60 * 60 * 4);
-  ASSERT_EQ(Sim().Result(), BattleResult::Victory)
-      << "after " << frames << " frames; hero " << Sim().Hero().Hp << " of " << Sim().Hero().MaxHp << ", enemy base "
-      << Sim().EnemyBase().Hp << ", " << Played("summon") << " summons";
+  WinStageOne();
+  ASSERT_FALSE(HasFatalFailure());
+  // Nothing before the end of the battle saves.
+  EXPECT_EQ(saveCount, 1);
 
   ASSERT_TRUE(Shown("BattleHud/ResultPanel"));
   EXPECT_EQ(host->Text("BattleHud/ResultPanel/ResultTitle"), "Victory");
   EXPECT_TRUE(Shown("BattleHud/ResultPanel/NextButton"));
   EXPECT_FALSE(Shown("BattleHud/ResultPanel/RetryButton"));
-  EXPECT_EQ(saveCount - savesBeforeBattle, 1);
 
   // Paid in memory and on disk alike.
   const Progress::PlayerProfile& after = ProfileStore::Current();
@@ -33,41 +27,105 @@ TEST_F(MainRoadTest, ANewPlayerWinsStageOneAndFindsStageTwoOpen) {
   EXPECT_GT(rewards.gold, 0);
   EXPECT_GT(rewards.exp, 0);
   EXPECT_TRUE(rewards.firstClear);
+  EXPECT_EQ(rewards.stars & 1, 1);
   EXPECT_EQ(after.gold, before.gold + rewards.gold);
   EXPECT_TRUE(after.heroLevel > before.heroLevel || after.heroExp == before.heroExp + rewards.exp);
   const auto saved = ProfileStore::Read(ProfileStore::FilePath());
   ASSERT_TRUE(saved.has_value()) << ProfileStore::FilePath();
-  EXPECT_EQ(saved->highestCleared, 1);
-  EXPECT_EQ(saved->gold, after.gold);
-  EXPECT_EQ(saved->heroExp, after.heroExp);
+  EXPECT_EQ(*saved, after);
 
   // The panel's way back, and the road one stage longer.
+  host->StepSeconds(3);
   Tap("BattleHud/ResultPanel/StagesButton");
   ExpectScreen("StageSelect");
   EXPECT_EQ(Engine::Time::TimeScale(), 1);
   EXPECT_TRUE(ButtonAt("StageSelect/Grid/Stage_2")->Interactable());
   EXPECT_FALSE(ButtonAt("StageSelect/Grid/Stage_3")->Interactable());
-  EXPECT_EQ(saveCount - savesBeforeBattle, 1) << "going back saves nothing more";
+  EXPECT_EQ(saveCount, 1) << "going back saves nothing more";
 
   // Home music, the taps, the battle music, the first summon, the victory
-  // jingle, then home music again.
+  // jingle and its star chime, then home music again.
+  std::string order;
+  for (const auto& id : SoundsPlayed()) order += id + " ";
   const int home = IndexOf("bgm_home");
   const int startTap = IndexOf("ui_tap", home);
   const int battleMusic = IndexOf("bgm_battle", startTap);
   const int summon = IndexOf("summon", battleMusic);
   const int jingle = IndexOf("jingle_victory", summon);
-  const int homeAgain = IndexOf("bgm_home", jingle);
-  std::string order;
-  for (const auto& id : SoundsPlayed()) order += id + " ";
+  const int star = IndexOf("star", jingle);
+  const int homeAgain = IndexOf("bgm_home", star);
   EXPECT_EQ(home, 0) << order;
   EXPECT_GT(startTap, home) << order;
   EXPECT_GT(battleMusic, startTap) << order;
   EXPECT_GT(summon, battleMusic) << order;
   EXPECT_GT(jingle, summon) << order;
-  EXPECT_GT(homeAgain, jingle) << order;
+  EXPECT_GT(star, jingle) << order;
+  EXPECT_GT(homeAgain, star) << order;
   EXPECT_EQ(Played("jingle_victory"), 1) << order;
   EXPECT_EQ(Played("jingle_defeat"), 0) << order;
   EXPECT_EQ(Played("bgm_boss"), 0) << order;
+
+  // Started again from the folder, the game finds the same player.
+  ProfileStore::Unload();
+  EXPECT_EQ(ProfileStore::Current().highestCleared, 1);
+  EXPECT_EQ(ProfileStore::Current().gold, saved->gold);
+}
+
+struct PanelWay {
+  const char* button;
+  const char* screen;
+  int stage;  // the stage the next battle plays
+};
+
+class ResultPanelWayTest : public MainRoadTest, public ::testing::WithParamInterface<PanelWay> {};
+
+TEST_P(ResultPanelWayTest, LeadsWhereItSays) {
+  WinStageOne();
+  ASSERT_FALSE(HasFatalFailure());
+  Tap(std::string("BattleHud/ResultPanel/") + GetParam().button);
+  ExpectScreen(GetParam().screen);
+  EXPECT_EQ(StageSelection::Number(), GetParam().stage);
+  if (std::string(GetParam().screen) == "Battle") {
+    ASSERT_NE(Battle(), nullptr);
+    EXPECT_EQ(Battle()->Stage()->number, GetParam().stage);
+    EXPECT_EQ(Sim().Result(), BattleResult::InProgress);
+  }
+  EXPECT_EQ(Engine::Time::TimeScale(), 1);
+  EXPECT_EQ(saveCount, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainRoad, ResultPanelWayTest,
+                         ::testing::Values(PanelWay{"NextButton", "Battle", 2}, PanelWay{"ArmyButton", "Army", 1},
+                                           PanelWay{"StagesButton", "StageSelect", 1}),
+                         [](const ::testing::TestParamInfo<PanelWay>& info) { return std::string(info.param.button); });
+
+TEST_F(MainRoadTest, DoublingTheRewardsPaysGoldAndExperienceOnceMoreWithASecondSave) {
+  WinStageOne();
+  ASSERT_FALSE(HasFatalFailure());
+  const Progress::PlayerProfile won = ProfileStore::Current();
+  const auto rewards = Battle()->Rewards();
+  ASSERT_TRUE(Shown("BattleHud/ResultPanel/DoubleButton"));
+  Tap("BattleHud/ResultPanel/DoubleButton");
+  // The test advertisement runs on real time.
+  host->StepSeconds(2);
+  EXPECT_EQ(saveCount, 2);
+  const Progress::PlayerProfile doubled = ProfileStore::Current();
+  EXPECT_EQ(doubled.gold, won.gold + rewards.gold);
+  EXPECT_TRUE(doubled.heroLevel > won.heroLevel || doubled.heroExp == won.heroExp + rewards.exp);
+  EXPECT_EQ(doubled.gems, won.gems) << "gems are not paid again";
+  EXPECT_EQ(doubled.highestCleared, 1);
+  const auto saved = ProfileStore::Read(ProfileStore::FilePath());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->gold, doubled.gold);
+
+  // Once only.
+  Engine::GameObject* again = host->Find("BattleHud/ResultPanel/DoubleButton");
+  if (again && again->ActiveInHierarchy()) {
+    host->Click("BattleHud/ResultPanel/DoubleButton");
+    host->StepSeconds(2);
+  }
+  EXPECT_EQ(saveCount, 2);
+  EXPECT_EQ(ProfileStore::Current().gold, doubled.gold);
 }
 
 }  // namespace

@@ -159,6 +159,18 @@ class MainRoadTest : public ::testing::Test {
     ASSERT_NE(Battle()->Simulation(), nullptr);
   }
 
+  // Stage 1 won by the scripted player with the whole army open at level 1
+  // (a lone skeleton soldier, the real fresh deck, does not carry it).
+  void WinStageOne() {
+    RaiseArmy(1);
+    WalkIntoFirstBattle();
+    if (HasFatalFailure()) return;
+    const int frames = PlayOut({}, 60 * 60 * 4);
+    ASSERT_EQ(Sim().Result(), Battle::BattleResult::Victory)
+        << "after " << frames << " frames; hero " << Sim().Hero().Hp << " of " << Sim().Hero().MaxHp
+        << ", enemy base " << Sim().EnemyBase().Hp << ", " << Played("summon") << " summons";
+  }
+
   struct Player {
     bool summon = true;
     bool cast = true;

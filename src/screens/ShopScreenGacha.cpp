@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "progress/Goals.h"
+#include "progress/ItemPool.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProfileStore.h"
 #include "progress/Shop.h"
@@ -50,8 +51,9 @@ std::string ShopScreen::Chance(int poolSize) {
 
 std::vector<ShopScreen::PoolEntry> ShopScreen::Pool() const {
   std::vector<PoolEntry> pool;
-  for (const Data::StaffItem& staff : items->staffs)
-    if (staff.spell) pool.emplace_back(Data::ItemKind::Staff, staff.spell->id);
+  // The very staffs the draw picks from, so the odds shown are the odds drawn.
+  for (const Data::StaffItem* staff : Progress::StaffsWithSpell(*items))
+    pool.emplace_back(Data::ItemKind::Staff, staff->spell->id);
   for (const Data::ArmorItem& piece : items->armor) pool.emplace_back(Data::ItemKind::Armor, piece.id);
   return pool;
 }

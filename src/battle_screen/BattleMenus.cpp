@@ -132,7 +132,9 @@ void BattleMenus::Toggle(Transform* body, const std::string& name, const std::st
 }
 
 void BattleMenus::Resume() {
-  m_Pause = nullptr;
+  // Another popup closing over the pause menu (an advertisement or its reward
+  // after the app was sent away) leaves the menu open, and it stays the pause.
+  if (!m_Pause || !m_Pause->IsOpen()) m_Pause = nullptr;
   if (!Popup::AnyOpen()) Time::SetTimeScale(1);
 }
 

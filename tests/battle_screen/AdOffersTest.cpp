@@ -205,6 +205,25 @@ TEST_F(AdGemTest, AdClosedBeforeItsRewardPaysNothingAndGivesTheTimeBack) {
   EXPECT_EQ(Gem(), nullptr) << "the gem is gone for this battle";
 }
 
+TEST_F(AdGemTest, PopupsClosingOverThePauseMenuLeaveItThePauseMenu) {
+  BootUntilGemOnScreen();
+  host->Click("BattleHud/AdGem");
+  host->SendApplicationPause(true);  // sent away while the advertisement plays
+  ASSERT_TRUE(Menus().Paused());
+  host->StepSeconds(1.3f, 0.02f);  // the advertisement pays and closes; the reward popup opens
+  ASSERT_EQ(Profile().gems, 5);
+  EXPECT_TRUE(Menus().Paused()) << "the pause popup is still open";
+  host->TapKey(Key::Escape);  // closes the reward popup
+  EXPECT_TRUE(Menus().Paused());
+  host->SendApplicationPause(true);
+  EXPECT_EQ(Popup::OpenCount(), 1) << "no second pause popup";
+  EXPECT_FLOAT_EQ(TimeScale(), 0);
+  host->TapKey(Key::Escape);
+  EXPECT_FALSE(Menus().Paused());
+  EXPECT_FALSE(Popup::AnyOpen());
+  EXPECT_FLOAT_EQ(TimeScale(), 1);
+}
+
 TEST_F(AdGemTest, DecidedBattleRemovesTheGem) {
   BootUntilGem();
   Probe::Decide(Sim(), BattleResult::Defeat);

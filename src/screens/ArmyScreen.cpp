@@ -61,7 +61,7 @@ void ArmyScreen::Start() {
     m_Cards.push_back(AddCard(ui, canvas, *units[static_cast<std::size_t>(i)], at));
   }
 
-  MenuFrame::Create(ui, canvas, progression, MenuFrame::Tab::Army);
+  m_Frame = MenuFrame::Create(ui, canvas, progression, MenuFrame::Tab::Army);
   Refresh();
 }
 
@@ -149,8 +149,12 @@ void ArmyScreen::Buy(const Data::UnitData& unit) {
   }
   Audio::GameAudio::Play("unlock", 1);
   // A save that fails raises no Saved, but the purchase stands in the
-  // profile the game goes on with: the cards must show it all the same.
-  if (!Progress::ProfileStore::Save()) Refresh();
+  // profile the game goes on with: the cards and the frame's gold must show
+  // it all the same.
+  if (!Progress::ProfileStore::Save()) {
+    Refresh();
+    if (MenuFrame* frame = m_Frame.Get()) frame->Refresh();
+  }
 }
 
 void RegisterArmyScreen() {

@@ -26,6 +26,7 @@ class RectTransform;
 namespace Velmora::Ossward::UI {
 
 class LocalizedLabel;
+class MenuFrame;
 class UiBuilder;
 
 class ArmyScreen : public Engine::Behaviour {
@@ -78,6 +79,7 @@ class ArmyScreen : public Engine::Behaviour {
  private:
   std::unique_ptr<UiBuilder> m_Ui;
   std::vector<Card> m_Cards;
+  Engine::Ref<MenuFrame> m_Frame;
   ScopedConnection m_Saved;
 };
 

@@ -284,7 +284,7 @@ TEST_F(ArmyScreenTest, AFailedSaveStillShowsThePurchase) {
   Progress::ProfileStore::Unload();
   Progress::ProfileStore::SetFolderOverride(host->DataPath().string());
   Engine::Files::SetFileSystem(&disk);
-  Profile().gold = archer->unlockGold;
+  Profile().gold = archer->unlockGold + 5;
   Screen().Buy(*archer);
   Engine::Files::SetFileSystem(nullptr);
   Progress::ProfileStore::SetFolderOverride({});
@@ -296,6 +296,8 @@ TEST_F(ArmyScreenTest, AFailedSaveStillShowsThePurchase) {
   EXPECT_EQ(Text(archer, "Level"), "Lv. 1");
   EXPECT_EQ(Text(archer, "BuyButton/Label"), "Upgrade " + Gold(archer->UpgradeCost(1)));
   EXPECT_FALSE(Buy(archer)->Interactable());
+  // The frame's gold must agree with the cards, not keep the price unpaid.
+  EXPECT_EQ(host->Text("Army/MenuFrame/GoldPill/Gold"), "5");
 }
 
 class ArmyArtTest : public ArmyScreenTest {};

@@ -3,6 +3,7 @@
 // enhancement caps and the drop chances: one asset, named "Items".
 
 #include <span>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +74,13 @@ struct ItemCatalog {
   int ShopPrice(ItemKind kind, std::string_view id, int enhancement) const;
   int SellPrice(ItemKind kind, std::string_view id, int enhancement) const;
   // Gems to raise an item from `enhancement` by one level.
-  static int GemCost(int enhancement) { return 2 * enhancement + 2; }
+  // Saturates rather than wrapping: a damaged save can hold any level.
+  static int GemCost(int enhancement) {
+    const long long cost = 2LL * enhancement + 2;
+    if (cost > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (cost < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(cost);
+  }
 };
 
 }  // namespace Velmora::Ossward::Data

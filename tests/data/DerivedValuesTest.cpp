@@ -178,6 +178,9 @@ TEST_F(ItemCatalogTest, PricesAddThePriceAgainPerLevelAndSellAtTheRatio) {
 TEST(ItemCatalogGemCostTest, TwoPerLevelPlusTwo) {
   EXPECT_EQ(ItemCatalog::GemCost(0), 2);
   EXPECT_EQ(ItemCatalog::GemCost(9), 20);
+  // A damaged save's level stops at the int range instead of wrapping.
+  EXPECT_EQ(ItemCatalog::GemCost(std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+  EXPECT_EQ(ItemCatalog::GemCost(std::numeric_limits<int>::min()), std::numeric_limits<int>::min());
 }
 
 TEST(ArmorItemTest, ValueAtAddsPerEnhancement) {

@@ -16,6 +16,7 @@
 #include "progress/PlayerProfile.h"
 #include "progress/ProfileStore.h"
 #include "progress/Progression.h"
+#include "progress/Wallet.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/MenuWindows.h"
 #include "ui/Popup.h"
@@ -115,7 +116,7 @@ void BattleMenus::TapAdGem() {
 void BattleMenus::GrantAdGem() {
   m_AdGemPaid = true;
   Progress::PlayerProfile& profile = ProfileStore::Current();
-  profile.gems += AdGemReward;
+  Progress::Wallet::Earn(profile.gems, AdGemReward);
   profile.adGemClaimedTicks = Clock::UtcNowTicks();
   ProfileStore::Save();
   Popup* reward = UI::MenuWindows::ShowReward(*m_Ui, m_Canvas, Data::GoalReward{0, AdGemReward});

@@ -184,6 +184,15 @@ TEST_F(AdGemTest, WithoutAdsTheFreeGemPaysAtOnce) {
   EXPECT_FLOAT_EQ(TimeScale(), 1);
 }
 
+TEST_F(AdGemTest, AFullPurseStaysFullInsteadOfWrapping) {
+  Profile().noAds = true;
+  Profile().gems = std::numeric_limits<int>::max() - 2;
+  BootUntilGemOnScreen();
+  host->Click("BattleHud/AdGem");
+  EXPECT_EQ(Profile().gems, std::numeric_limits<int>::max());
+  EXPECT_EQ(Profile().adGemClaimedTicks, Engine::Clock::UtcNowTicks());
+}
+
 TEST_F(AdGemTest, PaidGemShowsThePaidSprite) {
   UseArt(Art::Full);
   BootUntilGem();

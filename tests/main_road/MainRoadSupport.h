@@ -20,6 +20,7 @@
 #include "audio/SoundCatalog.h"
 #include "battle_screen/BattleController.h"
 #include "common/Event.h"
+#include "data/ContentLoader.h"
 #include "data/MenuCatalog.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
@@ -66,6 +67,31 @@ class LoggedSounds {
   std::vector<std::unique_ptr<Engine::AudioClip>> clips;
   Audio::SoundCatalog catalog;
 };
+
+// A player far along the road: regions cleared with stars, money, levels,
+// skill points and a bag of every item, some equipped.
+inline void MakeVeteran(Progress::PlayerProfile& p) {
+  p.highestCleared = 40;
+  p.bossesDefeated = 3;
+  p.gold = 2'000'000;
+  p.gems = 9'000;
+  p.heroLevel = 30;
+  p.skillPoints = 4;
+  for (int stage = 1; stage <= 40; ++stage) p.stars.push_back({std::to_string(stage), stage % 2 ? 7 : 3});
+  for (const Data::UnitData* unit : Data::MenuCatalog::Current()->units)
+    if (unit) p.units.push_back({unit->id, 7});
+  const auto* items = Engine::Assets::Load<Data::ItemCatalog>(Data::ContentNames::Items);
+  ASSERT_NE(items, nullptr);
+  for (const auto& staff : items->staffs)
+    if (staff.spell) p.items.push_back({p.nextItemUid++, Data::ItemKind::Staff, staff.spell->id, 3});
+  for (const auto& piece : items->armor) p.items.push_back({p.nextItemUid++, Data::ItemKind::Armor, piece.id, 2});
+  for (const auto& item : p.items) {
+    auto& slots = item.kind == Data::ItemKind::Staff ? p.equippedStaffs : p.equippedArmor;
+    if (slots.size() < 2) slots.push_back(item.uid);
+    p.seenItems.push_back(item.id);
+  }
+  p.starterKitGiven = true;
+}
 
 class MainRoadTest : public ::testing::Test {
  protected:

@@ -7,11 +7,13 @@ namespace {
 
 // Every menu screen reached the way a player reaches it, built with its
 // frame, and left again with the back key; the whole way logs nothing at
-// warning level or above.
-class MenuTourTest : public MainRoadTest {
+// warning level or above. Once for a new player, once for a veteran.
+class MenuTourTest : public MainRoadTest, public ::testing::WithParamInterface<bool> {
  protected:
   void SetUp() override {
     MainRoadTest::SetUp();
+    if (HasFatalFailure()) return;
+    if (GetParam()) MakeVeteran(ProfileStore::Current());
     if (HasFatalFailure()) return;
     host->Boot("Title");
     Tap("Canvas/StartButton");
@@ -38,7 +40,7 @@ class MenuTourTest : public MainRoadTest {
   bool PopupOpen(const std::string& screen) const { return Shown(screen + "/Popup/Window"); }
 };
 
-TEST_F(MenuTourTest, EveryTabOpensItsScreenAndBackReturnsToStageSelect) {
+TEST_P(MenuTourTest, EveryTabOpensItsScreenAndBackReturnsToStageSelect) {
   ExpectBuilt("StageSelect");
   struct Stop {
     const char* tab;
@@ -67,7 +69,7 @@ TEST_F(MenuTourTest, EveryTabOpensItsScreenAndBackReturnsToStageSelect) {
   ExpectScreen("StageSelect");
 }
 
-TEST_F(MenuTourTest, RevenantPagesSwitchBetweenSkillsAndGear) {
+TEST_P(MenuTourTest, RevenantPagesSwitchBetweenSkillsAndGear) {
   Tap(Tab("StageSelect", "Revenant"));
   ExpectScreen("Hero");
   ASSERT_TRUE(Shown("Hero/GearPage"));
@@ -82,7 +84,7 @@ TEST_F(MenuTourTest, RevenantPagesSwitchBetweenSkillsAndGear) {
   Back("StageSelect");
 }
 
-TEST_F(MenuTourTest, ShopPagesSwitchInPlaceAndItemsIsTheEquipmentShop) {
+TEST_P(MenuTourTest, ShopPagesSwitchInPlaceAndItemsIsTheEquipmentShop) {
   Tap(Tab("StageSelect", "Shop"));
   ExpectScreen("Shop");
   for (const char* page : {"Gold", "Gems", "Gacha"}) {
@@ -108,7 +110,7 @@ TEST_F(MenuTourTest, ShopPagesSwitchInPlaceAndItemsIsTheEquipmentShop) {
   EXPECT_FALSE(Shown("Equipment/Page_Gold"));
 }
 
-TEST_F(MenuTourTest, BackOnTheBattleTabAsksToQuitAndClosesPopupsFirst) {
+TEST_P(MenuTourTest, BackOnTheBattleTabAsksToQuitAndClosesPopupsFirst) {
   host->TapKey(Key::Escape);
   host->Step();
   ASSERT_TRUE(Shown("StageSelect/Popup/Window/Body/Quit"));
@@ -130,7 +132,7 @@ TEST_F(MenuTourTest, BackOnTheBattleTabAsksToQuitAndClosesPopupsFirst) {
   EXPECT_TRUE(Engine::Application::QuitRequested());
 }
 
-TEST_F(MenuTourTest, EveryMenuWindowOpensOnEveryTabAndBackClosesItBeforeLeaving) {
+TEST_P(MenuTourTest, EveryMenuWindowOpensOnEveryTabAndBackClosesItBeforeLeaving) {
   for (const char* screen : {"StageSelect", "Army"}) {
     if (std::string(screen) != "StageSelect") {
       Tap(Tab("StageSelect", screen));
@@ -150,6 +152,9 @@ TEST_F(MenuTourTest, EveryMenuWindowOpensOnEveryTabAndBackClosesItBeforeLeaving)
   }
   Back("StageSelect");
 }
+
+INSTANTIATE_TEST_SUITE_P(MainRoad, MenuTourTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Veteran" : "NewPlayer"; });
 
 }  // namespace
 }  // namespace Velmora::Ossward::MainRoad

@@ -72,3 +72,34 @@ INSTANTIATE_TEST_SUITE_P(MainRoad, DamagedProfileTest,
 
 }  // namespace
 }  // namespace Velmora::Ossward::MainRoad
+
+namespace Velmora::Ossward::MainRoad {
+namespace {
+
+TEST_F(MainRoadTest, AVeteranPlaysTheNextStageToAnEndWithOneSave) {
+  MakeVeteran(ProfileStore::Current());
+  ASSERT_FALSE(HasFatalFailure());
+  host->Boot("Title");
+  Tap("Canvas/StartButton");
+  ExpectScreen("StageSelect");
+  Tap("StageSelect/Grid/Stage_41");
+  ExpectScreen("Battle");
+  ASSERT_EQ(Battle()->Stage()->number, 41);
+  EXPECT_EQ(Battle()->Staffs().size(), 2u);
+  const auto heldBefore = ProfileStore::Current().items.size();
+
+  const int frames = PlayOut({}, 60 * 60 * 6);
+  ASSERT_NE(Sim().Result(), Battle::BattleResult::InProgress) << "undecided after " << frames << " frames";
+  EXPECT_TRUE(Shown("BattleHud/ResultPanel"));
+  EXPECT_EQ(saveCount, 1);
+  const Progress::PlayerProfile& after = ProfileStore::Current();
+  EXPECT_EQ(after.highestCleared, Sim().Result() == Battle::BattleResult::Victory ? 41 : 40);
+  EXPECT_EQ(after.items.size(), heldBefore + static_cast<std::size_t>(Battle()->Rewards().items));
+  const auto saved = ProfileStore::Read(ProfileStore::FilePath());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(*saved, after);
+  EXPECT_EQ(WarningsAndErrors(), "");
+}
+
+}  // namespace
+}  // namespace Velmora::Ossward::MainRoad

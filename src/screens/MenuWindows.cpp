@@ -18,6 +18,7 @@
 #include "progress/Goals.h"
 #include "progress/ProfileStore.h"
 #include "screens/MenuWindowsClock.h"
+#include "screens/MenuWindowsSave.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/Popup.h"
 #include "ui/UiBuilder.h"
@@ -194,7 +195,7 @@ void MenuWindows::Attendance(const UiBuilder& ui, Transform* canvas) {
         config->attendance[static_cast<std::size_t>((Progress::Goals::AttendanceDay(p) - 1) % n)];
     if (!Progress::Goals::TryClaimAttendance(p, *config, MenuNow())) return;
     Audio::GameAudio::Play("stamp", 1);
-    Progress::ProfileStore::Save();
+    SaveFromMenuWindow();
     if (Popup* open = self.Get()) open->Close();
     Attendance(ui, canvas);
     ShowReward(ui, canvas, reward);

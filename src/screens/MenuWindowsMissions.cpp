@@ -14,6 +14,7 @@
 #include "progress/Goals.h"
 #include "progress/ProfileStore.h"
 #include "screens/MenuWindowsClock.h"
+#include "screens/MenuWindowsSave.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/MenuWindows.h"
 #include "ui/Popup.h"
@@ -47,7 +48,7 @@ void MenuWindows::Missions(const UiBuilder& ui, Transform* canvas, bool achievem
 
   // The one path after every successful claim here.
   auto reopen = [&ui, canvas, rebuild, achievements](const Data::GoalReward& reward) {
-    Progress::ProfileStore::Save();
+    SaveFromMenuWindow();
     rebuild(achievements);
     ShowReward(ui, canvas, reward);
   };

@@ -258,25 +258,6 @@ TEST_F(ArmyScreenTest, TheSelectedArmyTabReloadsTheScreen) {
   EXPECT_NE(&Screen(), before);
 }
 
-// The real disk, except that no file can be written.
-class UnwritableDisk final : public Engine::IFileSystem {
- public:
-  bool Exists(const std::string& p) override { return Real().Exists(p); }
-  Engine::IoResult<std::string> ReadAllText(const std::string& p) override { return Real().ReadAllText(p); }
-  Engine::IoStatus WriteAllText(const std::string&, std::string_view, bool) override {
-    return Engine::IoStatus::Fail("disk full");
-  }
-  Engine::IoStatus Copy(const std::string& a, const std::string& b) override { return Real().Copy(a, b); }
-  Engine::IoStatus Delete(const std::string& p) override { return Real().Delete(p); }
-  Engine::IoStatus Move(const std::string& a, const std::string& b) override { return Real().Move(a, b); }
-  Engine::IoStatus Replace(const std::string& a, const std::string& b) override { return Real().Replace(a, b); }
-  Engine::IoStatus CreateDirectories(const std::string& p) override { return Real().CreateDirectories(p); }
-  Engine::IoStatus SyncDirectory(const std::string& p) override { return Real().SyncDirectory(p); }
-
- private:
-  static Engine::IFileSystem& Real() { return Engine::RealFileSystem(); }
-};
-
 TEST_F(ArmyScreenTest, AFailedSaveStillShowsThePurchase) {
   MutableCatalog().units = {archer};
   BootArmy();

@@ -21,6 +21,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Files.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screens.h"
 #include "engine/headless/FakeAudioDevice.h"
@@ -184,6 +185,25 @@ class MenuTest : public ::testing::Test {
 
  private:
   bool m_FixtureArt;
+};
+
+// The real disk, except that no file can be written.
+class UnwritableDisk final : public Engine::IFileSystem {
+ public:
+  bool Exists(const std::string& p) override { return Real().Exists(p); }
+  Engine::IoResult<std::string> ReadAllText(const std::string& p) override { return Real().ReadAllText(p); }
+  Engine::IoStatus WriteAllText(const std::string&, std::string_view, bool) override {
+    return Engine::IoStatus::Fail("disk full");
+  }
+  Engine::IoStatus Copy(const std::string& a, const std::string& b) override { return Real().Copy(a, b); }
+  Engine::IoStatus Delete(const std::string& p) override { return Real().Delete(p); }
+  Engine::IoStatus Move(const std::string& a, const std::string& b) override { return Real().Move(a, b); }
+  Engine::IoStatus Replace(const std::string& a, const std::string& b) override { return Real().Replace(a, b); }
+  Engine::IoStatus CreateDirectories(const std::string& p) override { return Real().CreateDirectories(p); }
+  Engine::IoStatus SyncDirectory(const std::string& p) override { return Real().SyncDirectory(p); }
+
+ private:
+  static Engine::IFileSystem& Real() { return Engine::RealFileSystem(); }
 };
 
 class MenuArtTest : public MenuTest {

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/core/NumberFormat.h"
 #include "engine/render/Sprite.h"
 #include "MenuFrameTestSupport.h"
 #include "progress/Goals.h"
@@ -140,6 +141,28 @@ TEST_F(AttendanceTest, ARefusedClaimChangesNothing) {
   EXPECT_EQ(Plays("stamp"), 0);
   EXPECT_EQ(Popup::OpenCount(), 1);
   EXPECT_EQ(Profile().attendanceCount, 1);
+}
+
+TEST_F(AttendanceTest, AClaimWhoseSaveFailsStillShowsInTheFrame) {
+  Boot();
+  UnwritableDisk disk;
+  Progress::ProfileStore::Unload();
+  Progress::ProfileStore::SetFolderOverride(host->DataPath().string());
+  Engine::Files::SetFileSystem(&disk);
+  Profile().gold = 7;
+  OpenAttendance();
+  host->Click(std::string(Body) + "/ClaimAttendance");
+  Engine::Files::SetFileSystem(nullptr);
+  Progress::ProfileStore::SetFolderOverride({});
+
+  EXPECT_EQ(saveCount, 0);
+  ASSERT_EQ(Profile().attendanceCount, 1);
+  host->Step();
+  // The claim stands in the profile the game goes on with; the counters and
+  // the dot must say so, as the rebuilt window does.
+  EXPECT_EQ(host->Text("Canvas/MenuFrame/GoldPill/Gold"), Engine::NumberFormat::Format(Profile().gold, "N0"));
+  EXPECT_FALSE(Active("Canvas/MenuFrame/Menu_Attendance/Dot"));
+  EXPECT_EQ(Stamped(), 1);
 }
 
 TEST_F(AttendanceTest, AnEmptyRewardListShowsBareTilesAndOffersNoClaim) {

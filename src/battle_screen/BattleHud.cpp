@@ -402,7 +402,8 @@ void BattleHud::Refresh(const BattleSimulation& simulation) {
   if (m_TimeLeft) {
     const float left = simulation.TimeLeft();
     if (left >= 0) {
-      const int s = static_cast<int>(std::ceil(left));
+      // Saturating, so a limit beyond the int range never reads negative.
+      const int s = TruncToInt(std::ceil(left));
       m_TimeLeft->SetText("{0}:{1:00}", static_cast<float>(s / 60), static_cast<float>(s % 60));
     }
   }

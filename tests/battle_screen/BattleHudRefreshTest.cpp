@@ -77,6 +77,15 @@ TEST_F(HudRefreshTest, TimerRoundsUpToWholeSeconds) {
   }
 }
 
+TEST_F(HudRefreshTest, TimerBeyondTheIntRangeNeverReadsNegative) {
+  stage.timeLimit = 3e9f;  // extreme content
+  Boot();
+  host->Step();
+  const std::string shown = TextAt("TimeLeft");
+  EXPECT_FALSE(shown.empty());
+  EXPECT_EQ(shown.find('-'), std::string::npos) << shown;
+}
+
 TEST_F(HudRefreshTest, HintCountsRealTimeWhilePausedAndNeverReturns) {
   stage.mode = Data::StageMode::Escort;
   Boot();

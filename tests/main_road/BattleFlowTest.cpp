@@ -133,3 +133,64 @@ TEST_F(PauseFlowTest, RetryFromThePauseMenuStartsUnpaused) {
 
 }  // namespace
 }  // namespace Velmora::Ossward::MainRoad
+
+namespace Velmora::Ossward::MainRoad {
+namespace {
+
+TEST_F(MainRoadTest, ADecidedBattleNoLongerPauses) {
+  WalkIntoFirstBattle();
+  ASSERT_FALSE(HasFatalFailure());
+  PlayOut({.summon = false, .cast = false, .advance = false}, 60 * 60 * 5);
+  ASSERT_EQ(Sim().Result(), Battle::BattleResult::Defeat);
+  host->TapKey(Key::Escape);
+  host->Step();
+  EXPECT_EQ(Engine::Time::TimeScale(), 1);
+  EXPECT_FALSE(Shown("BattleHud/Popup/Window/Body/Pause_0"));
+  host->SendApplicationPause(true);
+  host->SendApplicationPause(false);
+  EXPECT_EQ(Engine::Time::TimeScale(), 1);
+  EXPECT_FALSE(Shown("BattleHud/Popup/Window/Body/Pause_0"));
+  EXPECT_TRUE(Shown("BattleHud/ResultPanel"));
+  Tap("BattleHud/ResultPanel/StagesButton");
+  ExpectScreen("StageSelect");
+  EXPECT_EQ(saveCount, 1);
+}
+
+TEST_F(MainRoadTest, TheDoublingAdvertisementClosedEarlyPaysNothing) {
+  WinStageOne();
+  ASSERT_FALSE(HasFatalFailure());
+  const int gold = ProfileStore::Current().gold;
+  Tap("BattleHud/ResultPanel/DoubleButton");
+  host->Step(5);
+  host->TapKey(Key::Escape);
+  host->StepSeconds(2);
+  EXPECT_EQ(ProfileStore::Current().gold, gold);
+  EXPECT_EQ(saveCount, 1);
+  EXPECT_EQ(Engine::Time::TimeScale(), 1);
+  EXPECT_TRUE(Shown("BattleHud/ResultPanel"));
+}
+
+TEST_F(MainRoadTest, StageOneWonAgainPaysAsAReplay) {
+  WinStageOne();
+  ASSERT_FALSE(HasFatalFailure());
+  const auto first = Battle()->Rewards();
+  ASSERT_TRUE(first.firstClear);
+  Tap("BattleHud/ResultPanel/StagesButton");
+  ExpectScreen("StageSelect");
+  Tap("StageSelect/Grid/Stage_1");
+  ExpectScreen("Battle");
+  const Progress::PlayerProfile before = ProfileStore::Current();
+  PlayOut({}, 60 * 60 * 4);
+  ASSERT_EQ(Sim().Result(), Battle::BattleResult::Victory);
+  const auto again = Battle()->Rewards();
+  EXPECT_FALSE(again.firstClear);
+  EXPECT_EQ(saveCount, 2);
+  EXPECT_EQ(ProfileStore::Current().highestCleared, 1);
+  EXPECT_EQ(ProfileStore::Current().gold, before.gold + again.gold);
+  const auto saved = ProfileStore::Read(ProfileStore::FilePath());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(*saved, ProfileStore::Current());
+}
+
+}  // namespace
+}  // namespace Velmora::Ossward::MainRoad

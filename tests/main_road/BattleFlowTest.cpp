@@ -121,6 +121,22 @@ TEST_F(PauseFlowTest, LeavingFromThePauseMenuRestoresTheClock) {
   EXPECT_TRUE(BattleRuns());
 }
 
+// The pause menu blocks the summon and spell buttons; the spell keys must
+// not reach past it either, or a frozen field takes hits and mana is spent.
+TEST_F(PauseFlowTest, SpellKeysCastNothingWhilePaused) {
+  host->StepSeconds(20);
+  ASSERT_GE(Sim().Mana(), static_cast<float>(Sim().ManaCost(*Battle()->Staffs()[0].spell)));
+  host->TapKey(Key::Escape);
+  ASSERT_EQ(Engine::Time::TimeScale(), 0);
+  const float mana = Sim().Mana();
+  const int bolts = Played("soul_bolt");
+  for (Key key : {Key::Alpha1, Key::Alpha2, Key::Alpha3}) host->TapKey(key);
+  host->Step(3);
+  EXPECT_EQ(Sim().Mana(), mana);
+  EXPECT_EQ(Played("soul_bolt"), bolts);
+  EXPECT_TRUE(PauseMenuOpen());
+}
+
 TEST_F(PauseFlowTest, RetryFromThePauseMenuStartsUnpaused) {
   host->TapKey(Key::Escape);
   ASSERT_EQ(Engine::Time::TimeScale(), 0);

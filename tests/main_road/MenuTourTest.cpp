@@ -158,3 +158,37 @@ INSTANTIATE_TEST_SUITE_P(MainRoad, MenuTourTest, ::testing::Bool(),
 
 }  // namespace
 }  // namespace Velmora::Ossward::MainRoad
+
+namespace Velmora::Ossward::MainRoad {
+namespace {
+
+TEST_F(MainRoadTest, TheTitleIgnoresTheBackKeyAndALockedStageStaysShut) {
+  host->Boot("Title");
+  host->TapKey(Key::Escape);
+  host->Step(2);
+  EXPECT_EQ(host->CurrentScreen(), "Title");
+  EXPECT_FALSE(Engine::Application::QuitRequested());
+  Tap("Canvas/StartButton");
+  ExpectScreen("StageSelect");
+  ASSERT_FALSE(ButtonAt("StageSelect/Grid/Stage_2")->Interactable());
+  host->Click("StageSelect/Grid/Stage_2");
+  host->Step(2);
+  EXPECT_EQ(host->CurrentScreen(), "StageSelect");
+  EXPECT_EQ(StageSelection::Number(), 1);
+}
+
+TEST_F(MainRoadTest, BackFromTheItemsShopLeavesForStageSelect) {
+  host->Boot("Title");
+  Tap("Canvas/StartButton");
+  ExpectScreen("StageSelect");
+  Tap("StageSelect/MenuFrame/TabBar/Tab_Shop");
+  ExpectScreen("Shop");
+  Tap("Shop/Page_Items");
+  ExpectScreen("Equipment");
+  host->TapKey(Key::Escape);
+  ExpectScreen("StageSelect");
+  EXPECT_EQ(WarningsAndErrors(), "");
+}
+
+}  // namespace
+}  // namespace Velmora::Ossward::MainRoad

@@ -103,3 +103,39 @@ TEST_F(MainRoadTest, AVeteranPlaysTheNextStageToAnEndWithOneSave) {
 
 }  // namespace
 }  // namespace Velmora::Ossward::MainRoad
+
+namespace Velmora::Ossward::MainRoad {
+namespace {
+
+// Gold from the road spent in the army screen: the unit bought there is in
+// the next battle's deck and on its summon slots.
+TEST_F(MainRoadTest, AUnitUnlockedInTheArmyJoinsTheNextBattle) {
+  ProfileStore::Current().gold = 2500;
+  host->Boot("Title");
+  Tap("Canvas/StartButton");
+  ExpectScreen("StageSelect");
+  Tap("StageSelect/MenuFrame/TabBar/Tab_Army");
+  ExpectScreen("Army");
+  Tap("Army/Unit_skeleton_archer/BuyButton");
+  host->Step();
+  EXPECT_EQ(saveCount, 1);
+  EXPECT_EQ(ProfileStore::Current().gold, 500);
+  EXPECT_EQ(host->Text("Army/MenuFrame/GoldPill/Gold"), "500");
+  const auto saved = ProfileStore::Read(ProfileStore::FilePath());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->gold, 500);
+
+  host->TapKey(Key::Escape);
+  ExpectScreen("StageSelect");
+  Tap("StageSelect/Grid/Stage_1");
+  ExpectScreen("Battle");
+  std::vector<std::string> deck;
+  for (const Data::UnitData* unit : Battle()->Deck()) deck.push_back(unit->id);
+  EXPECT_NE(std::find(deck.begin(), deck.end(), "skeleton_archer"), deck.end());
+  EXPECT_TRUE(Shown("BattleHud/Summon_skeleton_archer"));
+  EXPECT_TRUE(Shown("BattleHud/Summon_skeleton_soldier"));
+  EXPECT_FALSE(Shown("BattleHud/Summon_ghoul"));
+}
+
+}  // namespace
+}  // namespace Velmora::Ossward::MainRoad

@@ -191,6 +191,9 @@ TEST_F(MainRoadTest, StageOneWonAgainPaysAsAReplay) {
   ASSERT_FALSE(HasFatalFailure());
   const auto first = Battle()->Rewards();
   ASSERT_TRUE(first.firstClear);
+  EXPECT_FALSE(std::filesystem::exists(ProfileStore::BackupPath())) << "a first save has nothing to back up";
+  EXPECT_FALSE(std::filesystem::exists(ProfileStore::TempPath()));
+  const Progress::PlayerProfile firstSaved = ProfileStore::Current();
   Tap("BattleHud/ResultPanel/StagesButton");
   ExpectScreen("StageSelect");
   Tap("StageSelect/Grid/Stage_1");
@@ -206,6 +209,11 @@ TEST_F(MainRoadTest, StageOneWonAgainPaysAsAReplay) {
   const auto saved = ProfileStore::Read(ProfileStore::FilePath());
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(*saved, ProfileStore::Current());
+  // The save before stays behind as the backup.
+  const auto backup = ProfileStore::Read(ProfileStore::BackupPath());
+  ASSERT_TRUE(backup.has_value());
+  EXPECT_EQ(*backup, firstSaved);
+  EXPECT_FALSE(std::filesystem::exists(ProfileStore::TempPath()));
 }
 
 }  // namespace

@@ -218,3 +218,67 @@ TEST_F(MainRoadTest, StageOneWonAgainPaysAsAReplay) {
 
 }  // namespace
 }  // namespace Velmora::Ossward::MainRoad
+
+namespace Velmora::Ossward::MainRoad {
+namespace {
+
+// The real disk, but the profile cannot be written while `full`.
+class FillingDisk final : public Engine::IFileSystem {
+ public:
+  bool full = false;
+  bool Exists(const std::string& path) override { return real.Exists(path); }
+  Engine::IoResult<std::string> ReadAllText(const std::string& path) override { return real.ReadAllText(path); }
+  Engine::IoStatus WriteAllText(const std::string& path, std::string_view text, bool durable) override {
+    if (full && path.find("profile") != std::string::npos) return Engine::IoStatus::Fail("no space left on the device");
+    return real.WriteAllText(path, text, durable);
+  }
+  Engine::IoStatus Copy(const std::string& from, const std::string& to) override { return real.Copy(from, to); }
+  Engine::IoStatus Delete(const std::string& path) override { return real.Delete(path); }
+  Engine::IoStatus Move(const std::string& from, const std::string& to) override { return real.Move(from, to); }
+  Engine::IoStatus Replace(const std::string& from, const std::string& to) override { return real.Replace(from, to); }
+  Engine::IoStatus CreateDirectories(const std::string& path) override { return real.CreateDirectories(path); }
+  Engine::IoStatus SyncDirectory(const std::string& path) override { return real.SyncDirectory(path); }
+
+ private:
+  Engine::IFileSystem& real = Engine::RealFileSystem();
+};
+
+class FullDiskTest : public MainRoadTest {
+ protected:
+  void SetUp() override {
+    MainRoadTest::SetUp();
+    Engine::Files::SetFileSystem(&disk);
+  }
+  void TearDown() override {
+    Engine::Files::SetFileSystem(nullptr);
+    MainRoadTest::TearDown();
+  }
+  FillingDisk disk;
+};
+
+TEST_F(FullDiskTest, AWinWhoseSaveFailsStillShowsItsPanelAndTheNextSaveKeepsIt) {
+  RaiseArmy(1);
+  WalkIntoFirstBattle();
+  ASSERT_FALSE(HasFatalFailure());
+  disk.full = true;
+  PlayOut({}, 60 * 60 * 4);
+  ASSERT_EQ(Sim().Result(), Battle::BattleResult::Victory);
+  EXPECT_TRUE(Shown("BattleHud/ResultPanel"));
+  EXPECT_EQ(saveCount, 0);
+  EXPECT_GE(host->CountWarnings("no space left"), 1) << WarningsAndErrors();
+  EXPECT_EQ(ProfileStore::Current().highestCleared, 1) << "the win is kept in memory";
+  EXPECT_FALSE(ProfileStore::Read(ProfileStore::FilePath()).has_value());
+
+  // Room again: the doubling's save writes the whole win.
+  disk.full = false;
+  Tap("BattleHud/ResultPanel/DoubleButton");
+  host->StepSeconds(2);
+  EXPECT_EQ(saveCount, 1);
+  const auto saved = ProfileStore::Read(ProfileStore::FilePath());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->highestCleared, 1);
+  EXPECT_EQ(*saved, ProfileStore::Current());
+}
+
+}  // namespace
+}  // namespace Velmora::Ossward::MainRoad

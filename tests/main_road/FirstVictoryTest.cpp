@@ -1,10 +1,35 @@
 #include "MainRoadSupport.h"
-#include "engine/core/Clock.h"
+#include "data/ContentLoader.h"
 
 namespace Velmora::Ossward::MainRoad {
 namespace {
 
 using Battle::BattleResult;
+
+// What a brand-new player takes into the first battle: the free unit alone
+// and the starter staffs, equipped in order; the kit reaches the disk with
+// the battle's one save.
+TEST_F(MainRoadTest, ANewPlayerMarchesWithTheFreeUnitAndTheStarterStaffs) {
+  WalkIntoFirstBattle();
+  ASSERT_FALSE(HasFatalFailure());
+  std::vector<std::string> deck;
+  for (const Data::UnitData* unit : Battle()->Deck()) deck.push_back(unit->id);
+  EXPECT_EQ(deck, std::vector<std::string>{"skeleton_soldier"});
+  const auto* items = Engine::Assets::Load<Data::ItemCatalog>(Data::ContentNames::Items);
+  ASSERT_NE(items, nullptr);
+  const auto staffs = Battle()->Staffs();
+  ASSERT_EQ(staffs.size(), items->starterStaffs.size());
+  for (std::size_t k = 0; k < staffs.size(); ++k) EXPECT_EQ(staffs[k].spell, items->starterStaffs[k]) << k;
+  EXPECT_TRUE(ProfileStore::Current().starterKitGiven);
+  EXPECT_EQ(saveCount, 0);
+
+  PlayOut({.summon = false, .cast = false, .advance = false}, 60 * 60 * 5);
+  ASSERT_NE(Sim().Result(), BattleResult::InProgress);
+  const auto saved = ProfileStore::Read(ProfileStore::FilePath());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_TRUE(saved->starterKitGiven);
+  EXPECT_EQ(saved->equippedStaffs.size(), staffs.size());
+}
 
 TEST_F(MainRoadTest, StageOneWonPaysSavesOnceAndOpensStageTwo) {
   RaiseArmy(1);

@@ -137,6 +137,35 @@ TEST_F(PauseFlowTest, SpellKeysCastNothingWhilePaused) {
   EXPECT_TRUE(PauseMenuOpen());
 }
 
+// The gem's delay counts battle time, so a long pause brings it no sooner;
+// its advertisement and reward hold the battle still until they are closed.
+TEST_F(PauseFlowTest, TheAdGemWaitsOutThePauseAndHoldsTheBattleWhileItsRewardIsUp) {
+  host->StepSeconds(10);
+  host->TapKey(Key::Escape);
+  host->StepSeconds(30);
+  EXPECT_FALSE(Shown("BattleHud/AdGem"));
+  host->TapKey(Key::Escape);
+  host->StepSeconds(5);
+  EXPECT_FALSE(Shown("BattleHud/AdGem"));
+  ASSERT_TRUE(host->StepUntil([&] { return Shown("BattleHud/AdGem"); }, 60 * 10));
+  host->StepSeconds(3);  // well inside the screen
+  const int gems = ProfileStore::Current().gems;
+  Tap("BattleHud/AdGem");
+  EXPECT_EQ(Engine::Time::TimeScale(), 0);
+  host->StepSeconds(1.5f);
+  EXPECT_EQ(ProfileStore::Current().gems, gems + 5);
+  EXPECT_EQ(saveCount, 1);
+  EXPECT_EQ(Engine::Time::TimeScale(), 0) << "the reward popup is up";
+  EXPECT_FALSE(BattleRuns());
+  Tap("BattleHud/Popup/Window/Body/Confirm");
+  host->Step();
+  EXPECT_EQ(Engine::Time::TimeScale(), 1);
+  EXPECT_TRUE(BattleRuns());
+  const auto saved = ProfileStore::Read(ProfileStore::FilePath());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->gems, gems + 5);
+}
+
 TEST_F(PauseFlowTest, RetryFromThePauseMenuStartsUnpaused) {
   host->TapKey(Key::Escape);
   ASSERT_EQ(Engine::Time::TimeScale(), 0);

@@ -67,6 +67,10 @@ TEST_F(MainRoadTest, StageOneWonPaysSavesOnceAndOpensStageTwo) {
   EXPECT_TRUE(ButtonAt("StageSelect/Grid/Stage_2")->Interactable());
   EXPECT_FALSE(ButtonAt("StageSelect/Grid/Stage_3")->Interactable());
   EXPECT_EQ(saveCount, 1) << "going back saves nothing more";
+  // The menu frame reads the saved profile.
+  std::string gold = std::to_string(after.gold);
+  for (int at = static_cast<int>(gold.size()) - 3; at > 0; at -= 3) gold.insert(static_cast<std::size_t>(at), ",");
+  EXPECT_EQ(host->Text("StageSelect/MenuFrame/GoldPill/Gold"), gold);
 
   // Home music, the taps, the battle music, the first summon, the victory
   // jingle and its star chime, then home music again.

@@ -26,9 +26,6 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlMixerDevice.h"
 #include "engine/sdl/SdlPlatform.h"
-#include "battle_screen/BattleScreen.h"
-#include "data/ContentLoader.h"
-#include "localization/LocaleSelectors.h"
 #include "screens/GameStartup.h"
 
 namespace {

@@ -228,6 +228,14 @@ class MainRoadTest : public ::testing::Test {
               Sim().Soul() >= static_cast<float>(unit->soulCost) && Sim().SummonCooldown(*unit) <= 0)
             host->Click(slot);
         }
+      // Destiny hands and the graveyard's rally, where the stage has them.
+      for (int card = 0; player.summon && card < static_cast<int>(Sim().Cards().size()); ++card) {
+        const std::string path = "BattleHud/Card_" + std::to_string(card);
+        if (running() && Shown(path)) host->Click(path);
+      }
+      if (player.summon && running() && Shown("BattleHud/Rally") &&
+          Sim().Mana() >= static_cast<float>(Sim().Config().graveyardRallyMana))
+        host->Click("BattleHud/Rally");
       if (player.cast) {
         // The healing staff while the hero is hurt, the others otherwise.
         const auto staffs = Battle()->Staffs();

@@ -139,3 +139,37 @@ TEST_F(MainRoadTest, AUnitUnlockedInTheArmyJoinsTheNextBattle) {
 
 }  // namespace
 }  // namespace Velmora::Ossward::MainRoad
+
+namespace Velmora::Ossward::MainRoad {
+namespace {
+
+// Each kind of stage of the first region played by a veteran through the
+// screen's own controls comes to an end, shows its panel and saves once.
+class StageModeTest : public MainRoadTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StageModeTest, PlaysToAnEndWithOneSaveAndNoWarnings) {
+  MakeVeteran(ProfileStore::Current());
+  ASSERT_FALSE(HasFatalFailure());
+  StageSelection::SetRegion(1);
+  host->Boot("Title");
+  Tap("Canvas/StartButton");
+  ExpectScreen("StageSelect");
+  Tap("StageSelect/Grid/Stage_" + std::to_string(GetParam()));
+  ExpectScreen("Battle");
+  ASSERT_EQ(Battle()->Stage()->number, GetParam());
+  const int frames = PlayOut({}, 60 * 60 * 6);
+  ASSERT_NE(Sim().Result(), Battle::BattleResult::InProgress) << "undecided after " << frames << " frames";
+  EXPECT_TRUE(Shown("BattleHud/ResultPanel"));
+  EXPECT_EQ(saveCount, 1);
+  const auto saved = ProfileStore::Read(ProfileStore::FilePath());
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(*saved, ProfileStore::Current());
+  EXPECT_EQ(WarningsAndErrors(), "");
+}
+
+// Destiny, escort, graveyard and the region's boss.
+INSTANTIATE_TEST_SUITE_P(MainRoad, StageModeTest, ::testing::Values(4, 7, 10, 12),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+
+}  // namespace
+}  // namespace Velmora::Ossward::MainRoad

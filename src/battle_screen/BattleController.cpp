@@ -155,7 +155,10 @@ void BattleController::Update() {
   if (!m_Simulation) return;
   BattleSimulation& sim = *m_Simulation;
   sim.HeroInput = ReadHeroInput();
-  if (Input::KeyboardPresent()) {
+  // Under the pause menu or an advertisement the time scale is 0 and the
+  // popups block every button; the spell keys must not reach the frozen
+  // battle either.
+  if (Input::KeyboardPresent() && Engine::Time::TimeScale() > 0) {
     if (Input::GetKeyDown(Key::Alpha1)) CastSpell(0);
     if (Input::GetKeyDown(Key::Alpha2)) CastSpell(1);
     if (Input::GetKeyDown(Key::Alpha3)) CastSpell(2);

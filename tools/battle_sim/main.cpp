@@ -1,6 +1,6 @@
 // Plays one stage of the authored content headless and prints how it went.
 //
-//   battle_sim STAGE [--seed N] [--strategy NAME] [--level N] [--content DIR]
+//   battle_sim STAGE [--seed N] [--strategy NAME] [--level N] [--units N] [--content DIR]
 //
 // STAGE is a stage number (1 to 120) or an asset name such as "stage_007".
 // The player owns every unit of the menu catalogue at --level (default 1)
@@ -41,13 +41,14 @@ struct Options {
   std::string stage;
   int seed = 1;
   int level = 1;
+  int units = 0;  // 0: every unit of the menu catalogue
   Strategy strategy = Strategy::Cheapest;
   std::string content = OSSWARD_CONTENT_DIR;
 };
 
 void Usage() {
   std::fprintf(stderr,
-               "usage: battle_sim STAGE [--seed N] [--strategy cheapest|dearest|idle] [--level N] [--content DIR]\n");
+               "usage: battle_sim STAGE [--seed N] [--strategy cheapest|dearest|idle] [--level N] [--units N] [--content DIR]\n");
 }
 
 // Whole decimal numbers only: a typo must not quietly become stage 0.
@@ -67,6 +68,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       if (!ParseInt(argv[++i], o.seed)) return false;
     } else if (a == "--level" && hasValue) {
       if (!ParseInt(argv[++i], o.level)) return false;
+    } else if (a == "--units" && hasValue) {
+      if (!ParseInt(argv[++i], o.units) || o.units < 0) return false;
     } else if (a == "--content" && hasValue) {
       o.content = argv[++i];
     } else if (a == "--strategy" && hasValue) {
@@ -100,6 +103,9 @@ class Player {
   Player(const Data::GameContent& content, const Options& options) : m_Options(options) {
     m_Units = content.menu->units;
     std::erase(m_Units, nullptr);
+    // The first N units of the army, as a player who has unlocked only those.
+    if (options.units > 0 && static_cast<std::size_t>(options.units) < m_Units.size())
+      m_Units.resize(static_cast<std::size_t>(options.units));
     std::stable_sort(m_Units.begin(), m_Units.end(),
                      [](const Data::UnitData* a, const Data::UnitData* b) { return a->soulCost < b->soulCost; });
     if (options.strategy == Strategy::Dearest) std::reverse(m_Units.begin(), m_Units.end());

@@ -332,6 +332,9 @@ def missions_for(number, mode, boss):
     return pick
 
 
+FIRST_STAGES_THREAT = {1: 0.6, 2: 0.7, 3: 0.75, 5: 0.85, 6: 0.9}
+
+
 def stage_files():
     clean_folder("stages")
     names = []
@@ -345,6 +348,10 @@ def stage_files():
             stage["threatScale"] = 0.6
         elif mode in ("Escort", "Graveyard"):
             stage["threatScale"] = 0.9
+        elif number in FIRST_STAGES_THREAT:
+            # A new player has only the starting unit and the starter staffs:
+            # the first stages ramp up while the first upgrades are bought.
+            stage["threatScale"] = FIRST_STAGES_THREAT[number]
         stage["missions"] = missions_for(number, mode, boss)
         stage["mood"] = "Night" if boss else MOODS[(number + region) % 3]
         stage["mode"] = mode

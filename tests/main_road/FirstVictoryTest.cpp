@@ -31,6 +31,18 @@ TEST_F(MainRoadTest, ANewPlayerMarchesWithTheFreeUnitAndTheStarterStaffs) {
   EXPECT_EQ(saved->equippedStaffs.size(), staffs.size());
 }
 
+// The first stage is won with nothing but what a new player is given.
+TEST_F(MainRoadTest, ANewPlayerWinsStageOneWithTheFreeUnitAlone) {
+  WalkIntoFirstBattle();
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_EQ(Battle()->Deck().size(), 1u);
+  const int frames = PlayOut({}, 60 * 60 * 8);
+  EXPECT_EQ(Sim().Result(), BattleResult::Victory)
+      << "after " << frames << " frames; hero " << Sim().Hero().Hp << " of " << Sim().Hero().MaxHp
+      << ", enemy base " << Sim().EnemyBase().Hp << ", " << Played("summon") << " summons";
+  EXPECT_EQ(saveCount, 1);
+}
+
 TEST_F(MainRoadTest, StageOneWonPaysSavesOnceAndOpensStageTwo) {
   RaiseArmy(1);
   const Progress::PlayerProfile before = ProfileStore::Current();

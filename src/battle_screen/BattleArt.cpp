@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
-#include "engine/render/SpriteFiles.h"
+#include "ui/UiSkin.h"
 
 namespace Velmora::Ossward::Battle {
 namespace {
@@ -33,16 +33,6 @@ std::unordered_map<const Data::SpriteEntry*, Made>& Cache() {
   return s_Cache;
 }
 
-std::shared_ptr<const Engine::Sprite> Make(const Data::SpriteEntry& entry) {
-  Engine::SpriteImport import;
-  if (entry.rect) import.rect = Engine::RectInt{entry.rect->x, entry.rect->y, entry.rect->width, entry.rect->height};
-  import.pivot = {entry.pivot.x, entry.pivot.y};
-  import.pixelsPerUnit = entry.ppu;
-  import.border = {entry.border.left, entry.border.bottom, entry.border.right, entry.border.top};
-  import.name = entry.name;
-  return Engine::SpriteFiles::LoadSprite(Engine::Assets::ContentRoot() / "art" / entry.image, import);
-}
-
 }  // namespace
 
 const Engine::Sprite* BattleArt::Sprite(const Data::ArtCatalog* art, std::string_view name) {
@@ -54,7 +44,7 @@ const Engine::Sprite* BattleArt::Sprite(const Data::ArtCatalog* art, std::string
     made.filled = true;
     made.entry = *entry;
     made.root = Engine::Assets::ContentRoot().native();
-    made.sprite = Make(*entry);
+    made.sprite = UI::UiSkin::MakeSprite(*entry);
   }
   return made.sprite.get();
 }

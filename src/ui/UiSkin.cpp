@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "common/Numeric.h"
 #include "data/ArtCatalog.h"
 #include "data/ContentLoader.h"
 #include "engine/core/Assets.h"
@@ -37,10 +36,7 @@ const Data::ArtCatalog* UiSkin::Art() {
 
 std::shared_ptr<const Engine::Sprite> UiSkin::MakeSprite(const Data::SpriteEntry& entry) {
   SpriteImport import;
-  if (entry.rect) {
-    const auto& r = *entry.rect;
-    import.rect = RectInt{RoundToEven(r.x), RoundToEven(r.y), RoundToEven(r.width), RoundToEven(r.height)};
-  }
+  if (entry.rect) import.rect = RectInt{entry.rect->x, entry.rect->y, entry.rect->width, entry.rect->height};
   import.pivot = {entry.pivot.x, entry.pivot.y};
   import.pixelsPerUnit = entry.ppu;
   import.border = {entry.border.left, entry.border.bottom, entry.border.right, entry.border.top};

@@ -163,6 +163,7 @@ void BattleHud::Build() {
     int columns = static_cast<int>(deck.size());
     const bool soulArt = Ui("ui_bar_soul") != nullptr;
     if (soulArt && columns < DataSlots) columns = DataSlots;
+    if (!soulArt && columns < FlatSoulSlots) columns = FlatSoulSlots;
     const float soulWidth = (SlotWidth + SlotGap) * static_cast<float>(columns) - SlotGap;
     const float manaWidth = StaffColumns * SpellWidth + (StaffColumns - 1) * SpellGap;
     m_Soul = Bar(m_Canvas, "Soul", UiBuilder::BottomLeft, {SlotsStartX, 192}, {soulWidth, BarHeight}, SoulColor, "Game",
@@ -301,6 +302,9 @@ void BattleHud::AddSpellSlot(Transform* root, int index, const Progress::Equippe
   m_Ui->Text(cost, 30, TextAlign::Center)->SetText(std::to_string(m_Battle->Simulation()->ManaCost(spell)));
 
   if (staff.enhancement > 0) {
+    // The badge takes the slot's top edge; the name's first line goes under it.
+    RectTransform* nameRect = RectOf(name);
+    nameRect->SetOffsetMax({nameRect->OffsetMax().x, -(2 + 34)});
     RectTransform* plus = UiBuilder::Place(slot, "Enhancement", UiBuilder::TopRight, {-4, -2}, {70, 34});
     m_Ui->Text(plus, 24, TextAlign::Right)->SetText("+" + std::to_string(staff.enhancement));
   }

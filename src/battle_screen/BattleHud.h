@@ -63,6 +63,8 @@ class BattleHud : public Engine::Behaviour {
   static constexpr float SpellWidth = 130, SpellGap = 10;
   static constexpr int StaffColumns = 3;
   static constexpr int DataSlots = 9;
+  // Slots the flat soul bar spans at least: its label and value need the room.
+  static constexpr int FlatSoulSlots = 3;
   static constexpr float SlotsStartX = 330;
   static constexpr float DenySeconds = 0.35f, DenyShake = 14;
   static constexpr float CardWidth = 220, CardGap = 14;

@@ -133,7 +133,8 @@ void MenuWindows::AchievementRows(const UiBuilder& ui, Transform* canvas, RectTr
     UiSkin::Icon(row, "Icon", achievement.icon, RowAnchor, {14, 0}, {76, 76});
     LocalizedLabel* name =
         ui.LocalizedText(row, "Name", "UI", "achievement." + achievement.id + ".name", 32, TextAlign::Left);
-    PlaceLabel(name, RowAnchor, {110, 18}, {190, 44});
+    // Ten units short of the tier numeral, so a long name shrinks instead of running into it.
+    PlaceLabel(name, RowAnchor, {110, 18}, {180, 44});
     RectTransform* tierRect = UiBuilder::Place(row, "Tier", RowAnchor, {300, 18}, {80, 44});
     ui.Text(tierRect, 30, TextAlign::Left)->SetText(std::string(Roman[static_cast<std::size_t>(std::min(shown, 9))]));
     LocalizedLabel* desc =

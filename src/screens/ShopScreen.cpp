@@ -178,7 +178,8 @@ void ShopScreen::BuildGems() {
         ProductCard("GemPack_" + pack.id, {620.f + column * 260.f, -230.f - row * 340.f}, {240, 320});
     // Pictures go by the pack's place in the list, not by its store id.
     UiSkin::Icon(card, "Icon", "icon_gem_pack_" + std::to_string(i + 1), {0.5f, 1}, {0, -20}, {150, 150});
-    m_Ui->Text(UiBuilder::Place(card, "Amount", {0.5f, 1}, {0, -176}, {220, 50}), 40, TextAlign::Center)
+    // Between the picture's foot (-170) and the price button's top, with a small gap above the button.
+    m_Ui->Text(UiBuilder::Place(card, "Amount", {0.5f, 1}, {0, -170}, {220, 44}), 40, TextAlign::Center)
         ->SetText(NumberFormat::Format(pack.gems, "N0"));
     const std::size_t index = i;
     PriceButton(card, "Buy", Price(pack.priceKrw, pack.priceUsd))->OnClick.Connect([this, index] {

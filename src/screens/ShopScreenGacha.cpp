@@ -43,6 +43,12 @@ void SetGems(Engine::Button& button, int gems) {
 
 }  // namespace
 
+namespace {
+// From the first row's top (90 under the panel's top) to 12 above the odds
+// button (whose top lies 140 above the panel's foot, in a 690-high panel).
+constexpr float PoolGridHeight = 690.f - 90.f - 140.f - 12.f;
+}  // namespace
+
 std::string ShopScreen::Chance(int poolSize) {
   if (poolSize <= 0) return "0%";
   const float chance = 100.f / static_cast<float>(poolSize);
@@ -79,13 +85,18 @@ void ShopScreen::BuildGacha() {
   UiSkin::Dress(*UiBuilder::AddImage(panel->Owner(), PanelColor), "ui_panel", true);
   PlaceLabel(ui.LocalizedText(panel, "Title", "UI", "shop.pool_title", 36, TextAlign::Center), UiBuilder::TopCenter,
              {0, -24}, {440, 50});
+  // Four rows of cells fit between the title and the odds button at full
+  // size; a longer pool packs its rows closer rather than run under the button.
+  const int rows = static_cast<int>((pool.size() + 3) / 4);
+  const float pitch = rows > 4 ? std::min(98.f, PoolGridHeight / static_cast<float>(rows)) : 98.f;
+  const float cellHeight = pitch - 8.f, iconSize = std::min(78.f, cellHeight - 6.f);
   for (std::size_t k = 0; k < pool.size(); ++k) {
     const auto& [kind, id] = pool[k];
     const float column = static_cast<float>(k % 4), row = static_cast<float>(k / 4);
     RectTransform* cell = UiBuilder::Place(panel, "Pool_" + id, UiBuilder::TopLeft,
-                                           {column * 108.f + 30.f, -row * 98.f - 90.f}, {96, 90});
+                                           {column * 108.f + 30.f, -row * pitch - 90.f}, {96, cellHeight});
     UiSkin::Dress(*UiBuilder::AddImage(cell->Owner(), CardColor), "ui_slot", true);
-    UiSkin::Icon(cell, "Icon", EquipmentScreen::IconName(kind, id), UiBuilder::Center, {0, 0}, {78, 78});
+    UiSkin::Icon(cell, "Icon", EquipmentScreen::IconName(kind, id), UiBuilder::Center, {0, 0}, {iconSize, iconSize});
   }
   Engine::Button* odds =
       ui.Button(panel, "OddsButton", {0.5f, 0}, {0, 70}, {260, 70}, SecondaryColor, "UI", "shop.odds", 32);

@@ -176,11 +176,16 @@ void StageSelectScreen::AddStageButton(const UiBuilder& ui, RectTransform* grid,
     Screens::Load(TitleMenu::BattleScene);
   });
 
-  Text* label = ui.Text(UiBuilder::Stretch(tile, "Label", {0, 0.35f}, {1, 1}, 8), 56, TextAlign::Center);
+  const std::string_view tag = stage.HasBoss() ? std::string_view("stage_select.boss") : ModeName(stage.mode);
+  // A plain tile's tag sits in its top-right corner: the label then fills
+  // the band under it (above the star text) rather than the whole top.
+  const bool cornerTag = !dressed && !tag.empty();
+  RectTransform* labelRect = cornerTag ? UiBuilder::Stretch(tile, "Label", {0, 0.3f}, {1, 0.74f}, 4)
+                                       : UiBuilder::Stretch(tile, "Label", {0, 0.35f}, {1, 1}, 8);
+  Text* label = ui.Text(labelRect, 56, TextAlign::Center);
   label->SetText(stage.Label());
   if (locked) label->SetColor({1, 1, 1, 0.35f});
 
-  const std::string_view tag = stage.HasBoss() ? std::string_view("stage_select.boss") : ModeName(stage.mode);
   if (!tag.empty()) {
     LocalizedLabel* tagLabel =
         ui.LocalizedText(tile, "Tag", "UI", std::string(tag), 24, dressed ? TextAlign::Center : TextAlign::TopRight);

@@ -33,6 +33,9 @@ RectTransform* UiBuilder::CreateCanvas(std::string name, float matchWidthOrHeigh
   auto* scaler = go->AddComponent<CanvasScaler>();
   scaler->SetReferenceResolution({1920, 1080});
   scaler->SetMatchWidthOrHeight(matchWidthOrHeight);
+  // Phones run from 16:9 to 20:9 and tablets are 4:3: every layout is made
+  // on the 1920 x 1080 reference, which must stay whole on all of them.
+  scaler->SetScreenMatchMode(ScreenMatchMode::Expand);
   go->AddComponent<GraphicRaycaster>();
   return go->Rect();
 }

@@ -71,8 +71,9 @@ TEST_F(HudLayoutTest, FlatNormalStageBuildsTheWholeDisplayInOrder) {
   EXPECT_EQ(TextAt("Spell_1/Enhancement"), "+2");
   ExpectRect(CanvasRect("Spell_1/Enhancement"), 1826, 1896, 144, 178, "enhancement corner");
 
-  // Flat soul bar spans the two slots; the mana bar is three spell columns wide.
-  ExpectRect(CanvasRect("Soul"), 330, 578, 192, 228, "soul bar");
+  // Flat soul bar spans three slots at least (two units here), so its label
+  // and value both fit; the mana bar is three spell columns wide.
+  ExpectRect(CanvasRect("Soul"), 330, 706, 192, 228, "soul bar");
   ExpectRect(CanvasRect("Mana"), 1490, 1900, 192, 228, "mana bar");
   EXPECT_EQ(TextAt("Soul/Label"), "Soul");
   EXPECT_EQ(TextAt("Mana/Label"), "Mana");
@@ -113,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(Decks, SoulWidthTest,
                                            SoulWidthCase{"FourFlat", 4, Art::None, 504},
                                            SoulWidthCase{"TenWithSprite", 10, Art::Full, 1272},
                                            SoulWidthCase{"EmptyWithSprite", 0, Art::Full, 1144},
-                                           SoulWidthCase{"EmptyFlat", 0, Art::None, -8}),
+                                           SoulWidthCase{"OneFlat", 1, Art::None, 376},
+                                           SoulWidthCase{"EmptyFlat", 0, Art::None, 376}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(HudLayoutTest, SpellSlotsFillTheRowFromTheRightEdge) {
@@ -350,12 +352,14 @@ class WidePhoneHudTest : public HudTest {
   }
 };
 
-TEST_F(WidePhoneHudTest, CanvasKeepsItsWidthAndPinsTheRowsToTheEdges) {
+TEST_F(WidePhoneHudTest, CanvasKeepsTheReferenceHeightAndPinsTheRowsToTheEdges) {
   driver.deck = {&ghoul};
   Boot();
+  // Wider than 16:9, the canvas grows in width only: the display is drawn at
+  // the reference's size and never covers more of the field than there.
   const Vector2 size = Hud().Canvas()->Size();
-  EXPECT_FLOAT_EQ(size.x, 1920);
-  EXPECT_NEAR(size.y, 1080.f * 1920 / 2340, 0.01f);
+  EXPECT_FLOAT_EQ(size.x, 2340);
+  EXPECT_NEAR(size.y, 1080, 0.01f);
   const Rect hero = CanvasRect("HeroHp");
   EXPECT_NEAR(hero.y + hero.height, size.y - 20, 0.01f);
   ExpectRect(CanvasRect("Summon_ghoul"), 330, 450, 20, 180, "the bottom row does not move");

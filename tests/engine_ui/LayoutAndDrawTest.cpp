@@ -287,6 +287,16 @@ TEST_F(LayoutAndDrawTest, CanvasSizeFollowsTheScreenAndTheMatch) {
     EXPECT_NEAR(hud->Size().x, c.hudSize.x, 0.01f) << c.w;
     EXPECT_NEAR(hud->Size().y, c.hudSize.y, 0.01f) << c.w;
   }
+  // An expanding scaler ignores the match and keeps the reference whole.
+  canvas->Owner().GetComponent<CanvasScaler>()->SetScreenMatchMode(ScreenMatchMode::Expand);
+  host.Platform().SetScreenSize({2400, 1080});
+  host.Step();
+  EXPECT_NEAR(canvas->Size().x, 2400, 0.01f);
+  EXPECT_NEAR(canvas->Size().y, 1080, 0.01f);
+  host.Platform().SetScreenSize({1440, 1080});
+  host.Step();
+  EXPECT_NEAR(canvas->Size().x, 1920, 0.01f);
+  EXPECT_NEAR(canvas->Size().y, 1440, 0.01f);
 }
 
 TEST_F(LayoutAndDrawTest, UnchangedFramesDoNoLayoutWork) {

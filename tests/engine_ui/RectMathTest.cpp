@@ -108,9 +108,35 @@ TEST(CanvasScalingTest, CanvasSizeByScreenAndMatch) {
   }
 }
 
+TEST(CanvasScalingTest, ExpandingKeepsTheWholeReferenceOnEveryShape) {
+  struct Case {
+    float w, h, canvasW, canvasH;
+  };
+  const Case cases[] = {
+      {1920, 1080, 1920, 1080},  // the reference itself
+      {1280, 720, 1920, 1080},   // 16:9 smaller
+      {2400, 1080, 2400, 1080},  // 20:9: wider, never shorter
+      {2340, 1080, 2340, 1080},  // 19.5:9
+      {1440, 1080, 1920, 1440},  // 4:3: taller, never narrower
+      {2732, 2048, 1920, 1439.2972f},
+      {960, 540, 1920, 1080},
+      {600, 800, 1920, 2560},  // portrait
+  };
+  for (const Case& c : cases) {
+    const float s = CanvasScaling::ExpandScaleFactor({c.w, c.h}, {1920, 1080});
+    const Vector2 size = CanvasScaling::CanvasSize({c.w, c.h}, s);
+    EXPECT_NEAR(size.x, c.canvasW, 0.01f) << c.w << "x" << c.h;
+    EXPECT_NEAR(size.y, c.canvasH, 0.01f) << c.w << "x" << c.h;
+    EXPECT_GE(size.x, 1920 - 0.01f) << c.w << "x" << c.h;
+    EXPECT_GE(size.y, 1080 - 0.01f) << c.w << "x" << c.h;
+  }
+}
+
 TEST(CanvasScalingTest, DegenerateScreenGivesScaleOne) {
   EXPECT_FLOAT_EQ(CanvasScaling::ScaleFactor({0, 1080}, {1920, 1080}, 0.5f), 1);
   EXPECT_FLOAT_EQ(CanvasScaling::ScaleFactor({1920, 1080}, {0, 0}, 0.5f), 1);
+  EXPECT_FLOAT_EQ(CanvasScaling::ExpandScaleFactor({0, 1080}, {1920, 1080}), 1);
+  EXPECT_FLOAT_EQ(CanvasScaling::ExpandScaleFactor({1920, 1080}, {0, 0}), 1);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/sdl/PointerMapping.h"
+#include "engine/sdl/WindowShape.h"
 
 namespace Velmora::Ossward::Engine {
 
@@ -42,7 +43,7 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
     Close();
     return false;
   }
-  SDL_SetWindowMinimumSize(m_Window, 320, 180);
+  SDL_SetWindowMinimumSize(m_Window, WindowShape::MinimumSize.x, WindowShape::MinimumSize.y);
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   m_Renderer = SDL_CreateRenderer(m_Window, -1, rflags);
   if (!m_Renderer) {
@@ -143,6 +144,7 @@ void SdlPlatform::PollEvents(PlatformEvents& out) {
         out.pauses.push_back(false);
         break;
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) KeepLandscape();
         // Restored also follows an un-maximise; only a restore from minimised resumes.
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !m_Minimised) {
           m_Minimised = true;
@@ -157,6 +159,14 @@ void SdlPlatform::PollEvents(PlatformEvents& out) {
         break;
     }
   }
+}
+
+void SdlPlatform::KeepLandscape() {
+  if (!m_Window || (SDL_GetWindowFlags(m_Window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(m_Window, &w, &h);
+  const Vector2Int allowed = WindowShape::Allowed({w, h});
+  if (allowed.x != w || allowed.y != h) SDL_SetWindowSize(m_Window, allowed.x, allowed.y);
 }
 
 void SdlPlatform::Present() {

@@ -50,6 +50,9 @@ class SdlPlatform : public IPlatform {
   // Window coordinates (y down) to output pixels (y up).
   Vector2 ToScreen(float windowX, float windowY);
   Vector2 FingerToScreen(float normX, float normY);
+  // A resized window that has become too small or squarer than the layouts
+  // allow is put back to the nearest allowed size.
+  void KeepLandscape();
 
   SDL_Window* m_Window = nullptr;
   SDL_Renderer* m_Renderer = nullptr;

@@ -30,6 +30,11 @@ void Canvas::OnDisable() {
   UiSystem::MarkRectsDirty();
 }
 
+void CanvasScaler::SetScreenMatchMode(ScreenMatchMode mode) {
+  if (mode == m_Mode) return;
+  m_Mode = mode;
+  UiSystem::MarkRectsDirty();
+}
 void CanvasScaler::SetReferenceResolution(Vector2 r) {
   if (r == m_Reference) return;
   m_Reference = r;
@@ -41,6 +46,7 @@ void CanvasScaler::SetMatchWidthOrHeight(float m) {
   UiSystem::MarkRectsDirty();
 }
 float CanvasScaler::ScaleFor(Vector2 screen) const {
+  if (m_Mode == ScreenMatchMode::Expand) return CanvasScaling::ExpandScaleFactor(screen, m_Reference);
   return CanvasScaling::ScaleFactor(screen, m_Reference, m_Match);
 }
 void CanvasScaler::OnEnable() { UiSystem::MarkRectsDirty(); }

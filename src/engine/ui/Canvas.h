@@ -30,9 +30,17 @@ class Canvas : public Behaviour {
   int m_SortingOrder = 0;
 };
 
-// Scale with screen size: scale = 2^lerp(log2(W / refW), log2(H / refH), m).
+// Scale with screen size. Matching: scale = 2^lerp(log2(W / refW), log2(H / refH), m).
+// Expanding: scale = min(W / refW, H / refH), so the whole reference rectangle
+// always fits on the screen and the canvas only ever grows beyond it along
+// one axis (a layout made for the reference never loses its edges on a
+// wider or a squarer screen).
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+
 class CanvasScaler : public Behaviour {
  public:
+  void SetScreenMatchMode(ScreenMatchMode mode);
+  ScreenMatchMode MatchMode() const { return m_Mode; }
   void SetReferenceResolution(Vector2 r);
   Vector2 ReferenceResolution() const { return m_Reference; }
   void SetMatchWidthOrHeight(float m);
@@ -44,6 +52,7 @@ class CanvasScaler : public Behaviour {
   void OnDisable() override;
 
  private:
+  ScreenMatchMode m_Mode = ScreenMatchMode::MatchWidthOrHeight;
   Vector2 m_Reference{1920, 1080};
   float m_Match = 0;
 };

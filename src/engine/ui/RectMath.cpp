@@ -1,5 +1,6 @@
 #include "engine/ui/RectMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Velmora::Ossward::Engine::CanvasScaling {
@@ -10,6 +11,12 @@ float ScaleFactor(Vector2 screen, Vector2 reference, float match) {
   const float lw = std::log2(screen.x / reference.x);
   const float lh = std::log2(screen.y / reference.y);
   const float s = std::exp2(lw + (lh - lw) * m);
+  return std::isfinite(s) && s > 0 ? s : 1.0f;
+}
+
+float ExpandScaleFactor(Vector2 screen, Vector2 reference) {
+  if (!(screen.x > 0 && screen.y > 0 && reference.x > 0 && reference.y > 0)) return 1.0f;
+  const float s = std::min(screen.x / reference.x, screen.y / reference.y);
   return std::isfinite(s) && s > 0 ? s : 1.0f;
 }
 

@@ -62,6 +62,9 @@ namespace CanvasScaling {
 // scale = 2^lerp(log2(W / refW), log2(H / refH), match); the canvas measures
 // screen / scale. A degenerate screen or reference gives scale 1.
 float ScaleFactor(Vector2 screen, Vector2 reference, float matchWidthOrHeight);
+// min(W / refW, H / refH): the reference rectangle fits inside the screen.
+// A degenerate screen or reference gives scale 1.
+float ExpandScaleFactor(Vector2 screen, Vector2 reference);
 Vector2 CanvasSize(Vector2 screen, float scale);
 }  // namespace CanvasScaling
 

@@ -162,6 +162,13 @@ TEST_P(LayoutOverlapTest, ArmyHeroAndEquipment) {
   Tap("Hero/GearPage");
   ExpectScreen("Equipment");
   CheckEveryShape("Equipment");
+  // The detail of a staff and of a piece of armour, with their figures and actions.
+  for (const char* item : {"grave_grip", "robbers_gloves"}) {
+    if (!host->Find(std::string("Equipment/List/Content/Item_") + item)) continue;
+    Tap(std::string("Equipment/List/Content/Item_") + item);
+    host->Step();
+    CheckEveryShape(std::string("EquipmentDetail_") + item);
+  }
 }
 
 TEST_P(LayoutOverlapTest, ShopPagesTheLotteryAndTheItemsShop) {

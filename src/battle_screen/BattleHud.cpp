@@ -341,7 +341,10 @@ void BattleHud::BuildCards(Transform* root) {
   const bool art = Ui("ui_card_unit") != nullptr;
   for (int i = 0; i < m; ++i) {
     RectTransform* card = UiBuilder::Place(root, "Card_" + std::to_string(i), UiBuilder::BottomLeft,
-                                           {start + pitch * static_cast<float>(i), 20}, {CardWidth, RowHeight});
+                                           {start + pitch * static_cast<float>(i) - 960, 20}, {CardWidth, RowHeight});
+    // Measured from the canvas's middle, so the row stays centred on a canvas wider than 1920.
+    card->SetAnchorMin({0.5f, 0});
+    card->SetAnchorMax({0.5f, 0});
     Image* background = UiBuilder::AddImage(card->Owner(), SpellColor);
     auto* button = card->Owner().AddComponent<Button>();
     button->SetTargetGraphic(background);

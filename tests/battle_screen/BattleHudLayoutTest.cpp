@@ -365,5 +365,16 @@ TEST_F(WidePhoneHudTest, CanvasKeepsTheReferenceHeightAndPinsTheRowsToTheEdges) 
   ExpectRect(CanvasRect("Summon_ghoul"), 330, 450, 20, 180, "the bottom row does not move");
 }
 
+TEST_F(WidePhoneHudTest, DestinyCardsStayCentredOnTheWiderCanvas) {
+  stage.mode = Data::StageMode::Destiny;
+  stage.destinyUnits = {&ghoul};
+  driver.deck = {&ghoul};
+  Boot();
+  ASSERT_EQ(Hud().Cards().size(), 5u);
+  // (2340 - 1156) / 2 = 592: the reference row moved by half the extra width.
+  ExpectRect(CanvasRect("Card_0"), 592, 812, 20, 180, "first card");
+  ExpectRect(CanvasRect("Card_4"), 1528, 1748, 20, 180, "last card");
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::Battle::Testing

@@ -250,5 +250,31 @@ TEST_P(SdlSmoke, WindowDrawsAFrame) {
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlSmoke, ::testing::Values("dummy", "x11"));
 
+// A desktop window resized too small or into portrait comes back to the
+// smallest landscape shape the layouts are made for.
+TEST(SdlWindowShape, AResizedWindowKeepsItsMinimumAndStaysLandscape) {
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  TestHost host;
+  SdlPlatform platform;
+  SdlPlatform::Options options;
+  options.vsync = false;
+  std::string error;
+  ASSERT_TRUE(platform.Open(options, error)) << error;
+  struct Case {
+    Vector2Int asked, kept;
+  };
+  for (const Case& c : {Case{{320, 180}, {960, 540}}, Case{{600, 800}, {960, 720}}, Case{{1200, 1600}, {1200, 900}},
+                        Case{{2400, 1080}, {2400, 1080}}}) {
+    SDL_SetWindowSize(platform.Window(), c.asked.x, c.asked.y);
+    PlatformEvents events;
+    platform.PollEvents(events);
+    Vector2Int now;
+    SDL_GetWindowSize(platform.Window(), &now.x, &now.y);
+    EXPECT_EQ(now, c.kept) << c.asked.x << "x" << c.asked.y << " kept " << now.x << "x" << now.y;
+  }
+  platform.Close();
+  ::unsetenv("SDL_VIDEODRIVER");
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::Engine::Testing

@@ -23,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/sdl/CommandLine.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlMixerDevice.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -30,82 +31,6 @@
 
 namespace {
 using namespace Velmora::Ossward::Engine;
-
-constexpr const char* kUsage =
-    "Usage: ossward [--fullscreen] [--data-dir DIR] [--help]\n"
-    "       ossward --screenshot OUT.png --screen NAME [--frames N] [--size WxH] [--data-dir DIR]\n"
-    "  --fullscreen    fill the screen instead of a 1280x720 window\n"
-    "  --data-dir DIR  keep the profile and preferences in DIR\n"
-    "  --screenshot F  with no window, boot the screen, step N frames (default 2) and save\n"
-    "                  what a player would see as the PNG file F (default size 1920x1080;\n"
-    "                  a fresh temporary data folder unless --data-dir is given)\n"
-    "  --help          show this text\n";
-
-struct CommandLine {
-  bool fullscreen = false;
-  bool help = false;
-  std::filesystem::path dataDir;
-  SdlBackend::ScreenshotRequest shot;  // shot.output empty: run the game
-  std::string error;
-};
-
-// The value after an option, or an error when it is missing or empty.
-bool TakeValue(int argc, char** argv, int& i, std::string& value, CommandLine& c) {
-  if (i + 1 >= argc || std::strlen(argv[i + 1]) == 0) {
-    c.error = std::string(argv[i]) + " needs a value";
-    return false;
-  }
-  value = argv[++i];
-  return true;
-}
-
-CommandLine Parse(int argc, char** argv) {
-  CommandLine c;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--fullscreen") {
-      c.fullscreen = true;
-    } else if (arg == "--help" || arg == "-h") {
-      c.help = true;
-    } else if (arg == "--data-dir") {
-      if (i + 1 >= argc || std::strlen(argv[i + 1]) == 0) {
-        c.error = "--data-dir needs a folder";
-        return c;
-      }
-      c.dataDir = argv[++i];
-    } else if (arg.starts_with("--data-dir=")) {
-      c.dataDir = std::string(arg.substr(std::strlen("--data-dir=")));
-      if (c.dataDir.empty()) {
-        c.error = "--data-dir needs a folder";
-        return c;
-      }
-    } else if (arg == "--screenshot" || arg == "--screen" || arg == "--frames" || arg == "--size") {
-      std::string value;
-      if (!TakeValue(argc, argv, i, value, c)) return c;
-      if (arg == "--screenshot") {
-        c.shot.output = value;
-      } else if (arg == "--screen") {
-        c.shot.screen = value;
-      } else if (arg == "--frames") {
-        char* end = nullptr;
-        const long n = std::strtol(value.c_str(), &end, 10);
-        if (*end != '\0' || n < 1 || n > 100000) {
-          c.error = "--frames needs a whole number from 1 to 100000";
-          return c;
-        }
-        c.shot.frames = static_cast<int>(n);
-      } else if (!SdlBackend::ParseSize(value, c.shot.size)) {
-        c.error = "--size needs WIDTHxHEIGHT, e.g. 1920x1080";
-        return c;
-      }
-    } else {
-      c.error = "unknown option \"" + std::string(arg) + "\"";
-      return c;
-    }
-  }
-  if (c.shot.output.empty() != c.shot.screen.empty()) c.error = "--screenshot and --screen go together";
-  return c;
-}
 
 std::filesystem::path ExecutableFolder() {
   std::error_code ec;
@@ -177,13 +102,13 @@ int RunScreenshot(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const CommandLine cl = Parse(argc, argv);
+  const CommandLine cl = CommandLine::Parse(argc, argv);
   if (!cl.error.empty()) {
-    std::fprintf(stderr, "ossward: %s\n%s", cl.error.c_str(), kUsage);
+    std::fprintf(stderr, "ossward: %s\n%s", cl.error.c_str(), CommandLine::Usage());
     return 2;
   }
   if (cl.help) {
-    std::fputs(kUsage, stdout);
+    std::fputs(CommandLine::Usage(), stdout);
     return 0;
   }
 

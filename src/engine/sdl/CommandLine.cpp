@@ -1,0 +1,83 @@
+#include "engine/sdl/CommandLine.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace Velmora::Ossward::Engine {
+
+namespace {
+
+// The value after an option, or an error when it is missing or empty.
+bool TakeValue(int argc, const char* const* argv, int& i, std::string& value, CommandLine& c) {
+  if (i + 1 >= argc || argv[i + 1] == nullptr || argv[i + 1][0] == '\0') {
+    c.error = std::string(argv[i]) + " needs a value";
+    return false;
+  }
+  value = argv[++i];
+  return true;
+}
+
+}  // namespace
+
+const char* CommandLine::Usage() {
+  return "Usage: ossward [--fullscreen] [--data-dir DIR] [--help]\n"
+         "       ossward --screenshot OUT.png --screen NAME [--frames N] [--size WxH] [--data-dir DIR]\n"
+         "  --fullscreen    fill the screen instead of a 1280x720 window\n"
+         "  --data-dir DIR  keep the profile and preferences in DIR\n"
+         "  --screenshot F  with no window, boot the screen, step N frames (default 2) and save\n"
+         "                  what a player would see as the PNG file F (default size 1920x1080;\n"
+         "                  a fresh temporary data folder unless --data-dir is given)\n"
+         "  --help          show this text\n";
+}
+
+CommandLine CommandLine::Parse(int argc, const char* const* argv) {
+  CommandLine c;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == nullptr) break;
+    const std::string_view arg = argv[i];
+    if (arg == "--fullscreen") {
+      c.fullscreen = true;
+    } else if (arg == "--help" || arg == "-h") {
+      c.help = true;
+    } else if (arg == "--data-dir") {
+      if (i + 1 >= argc || argv[i + 1] == nullptr || argv[i + 1][0] == '\0') {
+        c.error = "--data-dir needs a folder";
+        return c;
+      }
+      c.dataDir = argv[++i];
+    } else if (arg.starts_with("--data-dir=")) {
+      c.dataDir = std::string(arg.substr(std::strlen("--data-dir=")));
+      if (c.dataDir.empty()) {
+        c.error = "--data-dir needs a folder";
+        return c;
+      }
+    } else if (arg == "--screenshot" || arg == "--screen" || arg == "--frames" || arg == "--size") {
+      std::string value;
+      if (!TakeValue(argc, argv, i, value, c)) return c;
+      if (arg == "--screenshot") {
+        c.shot.output = value;
+      } else if (arg == "--screen") {
+        c.shot.screen = value;
+      } else if (arg == "--frames") {
+        char* end = nullptr;
+        const long n = std::strtol(value.c_str(), &end, 10);
+        if (*end != '\0' || n < 1 || n > 100000) {
+          c.error = "--frames needs a whole number from 1 to 100000";
+          return c;
+        }
+        c.shot.frames = static_cast<int>(n);
+      } else if (!SdlBackend::ParseSize(value, c.shot.size)) {
+        c.error = "--size needs WIDTHxHEIGHT, e.g. 1920x1080";
+        return c;
+      }
+    } else {
+      c.error = "unknown option \"" + std::string(arg) + "\"";
+      return c;
+    }
+  }
+  if (c.shot.output.empty() != c.shot.screen.empty()) c.error = "--screenshot and --screen go together";
+  return c;
+}
+
+}  // namespace Velmora::Ossward::Engine

@@ -1,0 +1,25 @@
+#pragma once
+// The game executable's options. Parsing never throws and never trusts a
+// value: an unknown option, a missing or empty value or a number out of range
+// is an error message for the player, and nothing else is read after it.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/sdl/SdlBackend.h"
+
+namespace Velmora::Ossward::Engine {
+
+struct CommandLine {
+  bool fullscreen = false;
+  bool help = false;
+  std::filesystem::path dataDir;
+  SdlBackend::ScreenshotRequest shot;  // shot.output empty: run the game
+  std::string error;                   // empty when the options are sound
+
+  static const char* Usage();
+  // argv[0] is the program and is skipped; argv[argc] need not be null.
+  static CommandLine Parse(int argc, const char* const* argv);
+};
+
+}  // namespace Velmora::Ossward::Engine

@@ -24,6 +24,7 @@
 #include "progress/Shop.h"
 #include "screens/EquipmentScreen.h"
 #include "screens/MenuFrame.h"
+#include "screens/MenuSave.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/MenuWindows.h"
@@ -44,7 +45,7 @@ void ShopScreen::PlaceLabel(LocalizedLabel* label, Vector2 anchor, Vector2 posit
   MenuWindows::PlaceLabel(label, anchor, position, size);
 }
 
-void ShopScreen::OnEnable() { m_Saved = Progress::ProfileStore::Saved.Connect([this] { RefreshButtons(); }); }
+void ShopScreen::OnEnable() { m_Saved = MenuSave::OnChange([this] { RefreshButtons(); }); }
 
 void ShopScreen::OnDisable() { m_Saved.Disconnect(); }
 
@@ -184,7 +185,7 @@ void ShopScreen::BuildGems() {
     PriceButton(card, "Buy", Price(pack.priceKrw, pack.priceUsd))->OnClick.Connect([this, index] {
       Progress::Shop::GrantGemPack(Profile(), shop->gemPacks[index]);
       Audio::GameAudio::Play("gem", 1);
-      Progress::ProfileStore::Save();
+      MenuSave::AfterChange();
     });
   }
 
@@ -205,7 +206,7 @@ void ShopScreen::BuildGems() {
   PriceButton(panel, "BuyNoAds", Price(shop->noAdsPriceKrw, shop->noAdsPriceUsd))->OnClick.Connect([this] {
     Progress::Shop::GrantNoAds(Profile());
     Audio::GameAudio::Play("ui_buy", 1);
-    Progress::ProfileStore::Save();
+    MenuSave::AfterChange();
     ShowPage(Page::Gems);
   });
 }
@@ -230,7 +231,7 @@ void ShopScreen::BuildGold() {
       if (!progression) return;
       if (!Progress::Shop::TryBuyGold(Profile(), *progression, shop->goldPacks[index])) return;
       Audio::GameAudio::Play("ui_buy", 1);
-      Progress::ProfileStore::Save();
+      MenuSave::AfterChange();
     });
   }
   LocalizedLabel* note = m_Ui->LocalizedText(m_PageRoot, "GoldNote", "UI", "shop.gold_note", 28, TextAlign::Center);

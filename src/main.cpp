@@ -160,14 +160,19 @@ void RegisterFallbackTitle() {
 // Boots one screen without a window and saves it; a fresh data folder
 // unless one is given, so a screenshot never touches the player's profile.
 int RunScreenshot(const CommandLine& cl) {
-  Assets::SetContentRoot(FindContent());
-  if (!StartGame()) return 1;
   std::filesystem::path data = cl.dataDir;
   const bool temporary = data.empty();
   std::error_code ec;
   if (temporary) data = std::filesystem::temp_directory_path(ec) / ("ossward-screenshot-" + std::to_string(::getpid()));
+  // The preferences first, as in the window: the start-up language is read
+  // from them when the localization starts.
   Application::SetPersistentDataPath(data);
   Preferences::Load(Application::PersistentDataPath());
+  Assets::SetContentRoot(FindContent());
+  if (!StartGame()) {
+    if (temporary) std::filesystem::remove_all(data, ec);
+    return 1;
+  }
   RegisterFallbackTitle();
   const int code = SdlBackend::Screenshot(cl.shot);
   if (temporary) std::filesystem::remove_all(data, ec);

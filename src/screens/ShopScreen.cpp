@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "progress/Inventory.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProfileStore.h"
 #include "progress/Shop.h"
@@ -134,8 +135,12 @@ void ShopScreen::RefreshButtons() {
   if (m_DrawOne) m_DrawOne->SetInteractable(!m_Drawing && Progress::Shop::CanDraw(profile, *items, *shop, 1));
   if (m_DrawTen)
     m_DrawTen->SetInteractable(!m_Drawing && Progress::Shop::CanDraw(profile, *items, *shop, Progress::Shop::TenDraws));
-  if (m_BagFull)
+  if (m_BagFull) {
     m_BagFull->SetActive(items->inventorySize < static_cast<int>(profile.items.size()) + Progress::Shop::TenDraws);
+    // A full bag refuses the single draw too; the hint says which.
+    if (auto* label = m_BagFull->GetComponent<LocalizedLabel>())
+      label->text.SetReference("UI", Progress::Inventory::IsFull(profile, *items) ? "shop.bag_full_single" : "shop.bag_full");
+  }
   if (m_Page != Page::Gold || !progression) return;
   for (std::size_t n = 1; n <= shop->goldPacks.size(); ++n) {
     Transform* card = m_PageRoot->Find("GoldPack_" + std::to_string(n));

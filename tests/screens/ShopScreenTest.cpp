@@ -275,6 +275,15 @@ TEST_F(ShopScreenTest, DrawButtonsFollowTheGemsAndTheBagRoom) {
   EXPECT_EQ(host->Text("Shop/Page/BagFull"), "Not enough room in the bag for ten draws");
   EXPECT_FALSE(Interactable("Shop/Page/DrawTen"));
   EXPECT_TRUE(Interactable("Shop/Page/DrawOne"));
+
+  // A full bag refuses the single draw too, and the hint says so.
+  std::vector<Progress::ItemEntry> full;
+  for (int uid = 1; uid <= items->inventorySize; ++uid) full.push_back(Armor(uid, "bat_boots"));
+  BootShop(WithBag(std::move(full), 0, ten * 2));
+  EXPECT_TRUE(Active("Shop/Page/BagFull"));
+  EXPECT_EQ(host->Text("Shop/Page/BagFull"), "The bag is full: there is no room for a single draw");
+  EXPECT_FALSE(Interactable("Shop/Page/DrawTen"));
+  EXPECT_FALSE(Interactable("Shop/Page/DrawOne"));
 }
 
 TEST_F(ShopScreenTest, ADrawPaysSavesOpensTheGraveAndShowsTheResultsAfterTheWait) {

@@ -85,15 +85,19 @@ void RegisterFallbackTitle() {
 // Boots one screen without a window and saves it; a fresh data folder
 // unless one is given, so a screenshot never touches the player's profile.
 int RunScreenshot(const CommandLine& cl) {
-  Assets::SetContentRoot(FindContent());
   std::filesystem::path data = cl.dataDir;
   const bool temporary = data.empty();
   std::error_code ec;
   if (temporary) data = std::filesystem::temp_directory_path(ec) / ("ossward-screenshot-" + std::to_string(::getpid()));
-  // Before start-up, which picks the language from the preferences.
+  // The preferences first, as in the window: the start-up language is read
+  // from them when the localization starts.
   Application::SetPersistentDataPath(data);
   Preferences::Load(Application::PersistentDataPath());
-  if (!StartGame()) return 1;
+  Assets::SetContentRoot(FindContent());
+  if (!StartGame()) {
+    if (temporary) std::filesystem::remove_all(data, ec);
+    return 1;
+  }
   RegisterFallbackTitle();
   const int code = SdlBackend::Screenshot(cl.shot);
   if (temporary) std::filesystem::remove_all(data, ec);

@@ -213,6 +213,7 @@ const std::vector<std::string>& RequiredUiKeys() {
     "shop.gold",
     "shop.items",
     "shop.bag_full",
+    "shop.bag_full_single",
     "shop.draw_one",
     "shop.draw_ten",
     "shop.pool_title",

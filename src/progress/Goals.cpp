@@ -68,8 +68,8 @@ int Goals::DailyProgress(PlayerProfile& profile, const Data::GoalsConfig::DailyM
 
 bool Goals::IsDailyClaimed(PlayerProfile& profile, int index, const LocalDateTime& today) {
   StartDay(profile, today);
-  if (index < 0 || index >= DailyBits) return false;
-  return (static_cast<unsigned>(profile.dailyClaimed) >> index & 1u) != 0;
+  if (index < 0) return false;
+  return (static_cast<unsigned>(profile.dailyClaimed) >> (index % DailyBits) & 1u) != 0;
 }
 
 int Goals::DailyDone(PlayerProfile& profile, const Data::GoalsConfig& config, const LocalDateTime& today) {
@@ -82,7 +82,7 @@ int Goals::DailyDone(PlayerProfile& profile, const Data::GoalsConfig& config, co
 
 bool Goals::CanClaimDaily(PlayerProfile& profile, const Data::GoalsConfig& config, int index,
                           const LocalDateTime& today) {
-  if (index < 0 || index >= static_cast<int>(config.daily.size()) || index >= DailyBits) return false;
+  if (index < 0 || index >= static_cast<int>(config.daily.size())) return false;
   const auto& mission = config.daily[static_cast<std::size_t>(index)];
   if (IsDailyClaimed(profile, index, today)) return false;
   return DailyProgress(profile, mission, today) >= mission.target;
@@ -91,7 +91,8 @@ bool Goals::CanClaimDaily(PlayerProfile& profile, const Data::GoalsConfig& confi
 bool Goals::TryClaimDaily(PlayerProfile& profile, const Data::GoalsConfig& config, int index,
                           const LocalDateTime& today) {
   if (!CanClaimDaily(profile, config, index, today)) return false;
-  profile.dailyClaimed = static_cast<int>(static_cast<unsigned>(profile.dailyClaimed) | (1u << index));
+  // One int holds the day's claims: missions 32 apart share a bit.
+  profile.dailyClaimed = static_cast<int>(static_cast<unsigned>(profile.dailyClaimed) | (1u << (index % DailyBits)));
   Grant(profile, config.daily[static_cast<std::size_t>(index)].reward);
   return true;
 }

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <limits>
 #include <memory>
+#include <new>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 
@@ -15,6 +20,7 @@ namespace Velmora::Ossward::Progress {
 
 namespace Files = Engine::Files;
 namespace Log = Engine::Log;
+namespace fs = std::filesystem;
 using Engine::IoStatus;
 
 namespace {
@@ -22,22 +28,57 @@ namespace {
 std::unique_ptr<PlayerProfile> s_Current;
 bool s_InMemory = false;
 std::string s_FolderOverride;
-// Set when the last load found the main file unreadable and took the
-// backup. The next save must not copy the damaged main file over the only
-// good copy: a crash in that save would then leave nothing readable.
-bool s_BackupIsTheGoodCopy = false;
+// The files that the load of the current profile found but could not read.
+// Each is renamed aside before the next save writes over anything, so that
+// neither the backup copy nor the rename onto the main file destroys what
+// the player had; with the damaged main file gone, a good backup is never
+// overwritten either.
+std::vector<std::string> s_Unreadable;
 
-enum class Source { MainFile, Backup, New };
+struct Attempt {
+  std::optional<PlayerProfile> profile;
+  bool unreadable = false;
+};
+
+// Reads one file. Any failure, running out of memory included, ends here
+// as a warning: nothing thrown while reading leaves the store.
+Attempt ReadFile(const std::string& path, bool migrate, std::string_view note) {
+  std::string error;
+  try {
+    auto text = Files::ReadAllTextUpTo(path, ProfileStore::MaxFileBytes);
+    if (!text) {
+      if (text.missing) return {};
+      error = std::move(text.message);
+    } else {
+      PlayerProfile profile;
+      if (PlayerProfile::FromJson(ProfileStore::RenameLegacyFields(std::move(*text.value)), profile, error)) {
+        if (migrate) ProfileStore::Migrate(profile);
+        return {std::move(profile), false};
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    error = "out of memory while reading it";
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  try {
+    Log::Warning("Save file " + path + " could not be read: " + error + std::string(note));
+  } catch (...) {
+    // Too short of memory even to say so; the file is still skipped.
+  }
+  return {std::nullopt, true};
+}
 
 struct Loaded {
   PlayerProfile profile;
-  Source source = Source::New;
+  std::vector<std::string> unreadable;
 };
 
-Loaded LoadedFresh() {
+Loaded LoadedFresh(std::vector<std::string> unreadable = {}) {
   Loaded fresh;
   // A negative stage would lock even the first stage; treat it as none.
   fresh.profile.highestCleared = std::max(0, Engine::Preferences::GetInt(ProfileStore::LegacyClearedKey, 0));
+  fresh.unreadable = std::move(unreadable);
   return fresh;
 }
 
@@ -45,15 +86,55 @@ Loaded LoadFromDisk() {
   // Without a data folder the paths would be relative to wherever the game
   // was started; never read a stranger's file from there.
   if (ProfileStore::Folder().empty()) return LoadedFresh();
-  if (auto main = ProfileStore::Read(ProfileStore::FilePath())) {
-    ProfileStore::Migrate(*main);
-    return {std::move(*main), Source::MainFile};
+  std::vector<std::string> unreadable;
+  for (const std::string& path : {ProfileStore::FilePath(), ProfileStore::BackupPath()}) {
+    const std::string note = "; the next save keeps it aside as " + fs::path(path).filename().string() +
+                             std::string(ProfileStore::AsideMark) + "<time>, where no save writes";
+    Attempt attempt = ReadFile(path, true, note);
+    if (attempt.profile) return {std::move(*attempt.profile), std::move(unreadable)};
+    if (attempt.unreadable) unreadable.push_back(path);
   }
-  if (auto backup = ProfileStore::Read(ProfileStore::BackupPath())) {
-    ProfileStore::Migrate(*backup);
-    return {std::move(*backup), Source::Backup};
+  return LoadedFresh(std::move(unreadable));
+}
+
+std::string AsideStamp() {
+  const Engine::LocalDateTime t = Engine::Clock::FromTicks(Engine::Clock::UtcNowTicks());
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return text;
+}
+
+// Keeps the newest few files set aside from `path`; the names sort by age.
+void PruneAside(const std::string& folder, const std::string& path) {
+  const std::string prefix = fs::path(path).filename().string() + std::string(ProfileStore::AsideMark);
+  auto names = Files::List(folder);
+  if (!names) return;
+  std::vector<std::string> aside;
+  for (const std::string& name : *names.value)
+    if (name.starts_with(prefix)) aside.push_back(name);
+  std::sort(aside.begin(), aside.end());
+  for (std::size_t i = 0; i + ProfileStore::MaxKeptAside < aside.size(); ++i) {
+    const std::string old = Files::Combine(folder, aside[i]);
+    if (auto s = Files::Delete(old); !s) Log::Warning("Save file " + old + " could not be removed: " + s.message);
   }
-  return LoadedFresh();
+}
+
+IoStatus SetAsideUnreadable(const std::string& folder) {
+  while (!s_Unreadable.empty()) {
+    const std::string path = s_Unreadable.front();
+    if (Files::Exists(path)) {
+      const std::string base = path + std::string(ProfileStore::AsideMark) + AsideStamp();
+      std::string target = base;
+      for (int n = 2; Files::Exists(target) && n < 100; ++n) target = base + "-" + std::to_string(n);
+      if (auto s = Files::Move(path, target); !s)
+        return IoStatus::Fail("the unreadable " + path + " could not be kept aside, so nothing was written over it: " +
+                              s.message);
+      Log::Info("Save file " + path + " could not be read and is kept as " + target);
+      PruneAside(folder, path);
+    }
+    s_Unreadable.erase(s_Unreadable.begin());
+  }
+  return IoStatus::Ok();
 }
 
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
@@ -73,13 +154,16 @@ IoStatus WriteCurrent(const PlayerProfile& profile) {
   if (folder.empty()) return IoStatus::Fail("there is no data folder; the profile is kept in memory only");
   if (auto s = Files::CreateDirectories(folder); !s) return s;
   if (auto s = Files::WriteAllText(temp, text, true); !s) return s;
-  if (!s_BackupIsTheGoodCopy && Files::Exists(main)) {
+  if (auto s = SetAsideUnreadable(folder); !s) return s;
+  if (Files::Exists(main)) {
     if (auto s = Files::Copy(main, ProfileStore::BackupPath()); !s) return s;
   }
   if (auto s = Files::Replace(temp, main); !s) return s;
-  // From here the main file holds the new, readable profile.
-  s_BackupIsTheGoodCopy = false;
-  return Files::SyncDirectory(folder);
+  // From here the main file holds the new, readable profile: the save
+  // stands, and only its survival of a power cut is in doubt.
+  if (auto s = Files::SyncDirectory(folder); !s)
+    Log::Warning("Save file " + main + " was saved, but its folder could not be flushed: " + s.message);
+  return IoStatus::Ok();
 }
 
 }  // namespace
@@ -87,7 +171,7 @@ IoStatus WriteCurrent(const PlayerProfile& profile) {
 PlayerProfile& ProfileStore::Current() {
   if (!s_Current) {
     Loaded loaded = LoadFromDisk();
-    s_BackupIsTheGoodCopy = loaded.source == Source::Backup;
+    s_Unreadable = std::move(loaded.unreadable);
     s_Current = std::make_unique<PlayerProfile>(std::move(loaded.profile));
   }
   return *s_Current;
@@ -125,17 +209,7 @@ std::string ProfileStore::BackupPath() { return FilePath() + ".bak"; }
 std::string ProfileStore::TempPath() { return FilePath() + ".tmp"; }
 
 std::optional<PlayerProfile> ProfileStore::Read(const std::string& path) {
-  if (!Files::Exists(path)) return std::nullopt;
-  std::string error;
-  auto text = Files::ReadAllText(path);
-  if (text) {
-    PlayerProfile profile;
-    if (PlayerProfile::FromJson(RenameLegacyFields(std::move(*text.value)), profile, error)) return profile;
-  } else {
-    error = text.message;
-  }
-  Log::Warning("Save file " + path + " could not be read: " + error);
-  return std::nullopt;
+  return ReadFile(path, false, {}).profile;
 }
 
 std::string ProfileStore::RenameLegacyFields(std::string json) {
@@ -195,13 +269,13 @@ IoStatus ProfileStore::Reset() {
 void ProfileStore::UseInMemory(PlayerProfile profile) {
   s_Current = std::make_unique<PlayerProfile>(std::move(profile));
   s_InMemory = true;
-  s_BackupIsTheGoodCopy = false;
+  s_Unreadable.clear();
 }
 
 void ProfileStore::Unload() {
   s_Current.reset();
   s_InMemory = false;
-  s_BackupIsTheGoodCopy = false;
+  s_Unreadable.clear();
 }
 
 }  // namespace Velmora::Ossward::Progress

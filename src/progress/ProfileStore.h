@@ -10,11 +10,18 @@
 // backup).
 //
 // Loading reads the main file, then the backup, then starts a new profile;
-// it never writes. A file that cannot be read logs one warning and is
-// skipped. Failures of a save come back as a status: the in-memory profile
-// is kept as it is, `Saved` is not raised, and the next save writes it.
+// it never writes. A missing file is a first start; a file that exists but
+// cannot be read (damaged, from a newer version, too large, not ours to
+// read) logs one warning and is skipped, and the next save first renames it
+// aside to "<name>.unreadable-<UTC time>", where no save ever writes, so the
+// player's bytes are never lost to the new profile. The newest few such
+// files are kept. Failures of a save come back as a status: the in-memory
+// profile is kept as it is, `Saved` is not raised, and the next save writes
+// it. A save whose only failure is flushing the folder after the rename is
+// a save: the new file is in place.
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +38,11 @@ class ProfileStore {
   static constexpr std::string_view FileName = "profile.json";
   // Where an older version of the game kept the highest cleared stage.
   static constexpr std::string_view LegacyClearedKey = "campaign.cleared";
+  // Far above any real profile; a larger file is refused unread.
+  static constexpr std::size_t MaxFileBytes = 16u << 20;
+  // Unreadable files set aside per file name; the oldest goes first.
+  static constexpr int MaxKeptAside = 3;
+  static constexpr std::string_view AsideMark = ".unreadable-";
 
   // The old ring items and the armour pieces that replaced them.
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> RingToArmor{{
@@ -71,6 +83,7 @@ class ProfileStore {
   // one. Load reads main file, backup, or makes a seeded new profile.
   static PlayerProfile Load();
   // None when the file is missing (silently) or unreadable (with a warning).
+  // Never throws, not even when memory runs out.
   static std::optional<PlayerProfile> Read(const std::string& path);
   // Repairs any profile read from disk and brings older formats up to date.
   static void Migrate(PlayerProfile& profile);

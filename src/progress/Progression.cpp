@@ -1,5 +1,9 @@
 #include "progress/Progression.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "common/Numeric.h"
 #include "progress/Wallet.h"
 
@@ -85,9 +89,15 @@ int Progression::AddExperience(PlayerProfile& profile, const Data::ProgressionCo
   int levels = 0;
   while (profile.heroLevel < config.maxHeroLevel) {
     const int need = config.ExpToNextLevel(profile.heroLevel);
-    // A curve that asks for nothing would level the hero without end.
-    if (need <= 0 || profile.heroExp < need) break;
-    profile.heroExp -= need;
+    // A curve that asks for nothing at a real level would level the hero
+    // without end; below level 1 (a damaged save) the free levels are taken
+    // until the curve asks for something again.
+    if ((need <= 0 && profile.heroLevel >= 1) || profile.heroExp < need) break;
+    // Below level 1 the curve can ask for less than nothing; the sum then
+    // saturates rather than wraps.
+    profile.heroExp = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{profile.heroExp} - need,
+                                                                std::numeric_limits<int>::min(),
+                                                                std::numeric_limits<int>::max()));
     profile.heroLevel += 1;
     profile.skillPoints = SaturatingAdd(profile.skillPoints, 1);
     ++levels;

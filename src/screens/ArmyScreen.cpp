@@ -23,6 +23,7 @@
 #include "progress/ProfileStore.h"
 #include "progress/Progression.h"
 #include "screens/MenuFrame.h"
+#include "screens/MenuSave.h"
 #include "screens/MenuWindowsClock.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
@@ -38,7 +39,7 @@ ArmyScreen::ArmyScreen() = default;
 ArmyScreen::~ArmyScreen() = default;
 
 void ArmyScreen::OnEnable() {
-  m_Saved = Progress::ProfileStore::Saved.Connect([this] { Refresh(); });
+  m_Saved = MenuSave::OnChange([this] { Refresh(); });
 }
 
 void ArmyScreen::OnDisable() { m_Saved.Disconnect(); }
@@ -148,13 +149,8 @@ void ArmyScreen::Buy(const Data::UnitData& unit) {
     return;
   }
   Audio::GameAudio::Play("unlock", 1);
-  // A save that fails raises no Saved, but the purchase stands in the
-  // profile the game goes on with: the cards and the frame's gold must show
-  // it all the same.
-  if (!Progress::ProfileStore::Save()) {
-    Refresh();
-    if (MenuFrame* frame = m_Frame.Get()) frame->Refresh();
-  }
+  // Saved or not, the cards and the frame redraw from the purchase.
+  MenuSave::AfterChange();
 }
 
 void RegisterArmyScreen() {

@@ -28,6 +28,7 @@
 #include "progress/PlayerProfile.h"
 #include "progress/ProfileStore.h"
 #include "screens/MenuFrame.h"
+#include "screens/MenuSave.h"
 #include "screens/MenuWindowsClock.h"
 #include "screens/ShopScreen.h"
 #include "screens/TitleMenu.h"
@@ -77,7 +78,7 @@ void EquipmentScreen::PlaceLabel(LocalizedLabel* label, Vector2 anchor, Vector2 
   MenuWindows::PlaceLabel(label, anchor, position, size);
 }
 
-void EquipmentScreen::OnEnable() { m_Saved = Progress::ProfileStore::Saved.Connect([this] { Refresh(); }); }
+void EquipmentScreen::OnEnable() { m_Saved = MenuSave::OnChange([this] { Refresh(); }); }
 
 void EquipmentScreen::OnDisable() { m_Saved.Disconnect(); }
 
@@ -96,7 +97,7 @@ void EquipmentScreen::Start() {
 
   if (!Profile().starterKitGiven) {
     Inventory::EnsureStarterKit(Profile(), *items);
-    Progress::ProfileStore::Save();
+    MenuSave::AfterChange();
   }
   UiSkin::Backdrop(canvas, "bg_menu_common");
 
@@ -449,7 +450,7 @@ void EquipmentScreen::TapSlot(ItemKind kind, int index) {
     const int occupant = Inventory::InSlot(profile, kind, index);
     if (sel && sel->kind == kind && occupant != sel->uid) {
       Inventory::Equip(profile, *items, sel->uid, index);
-      Progress::ProfileStore::Save();
+      MenuSave::AfterChange();
     } else {
       m_SelectedUid = occupant;
       Refresh();
@@ -458,7 +459,7 @@ void EquipmentScreen::TapSlot(ItemKind kind, int index) {
   }
   if (Inventory::TryOpenArmorSlot(profile, *items)) {
     Audio::GameAudio::Play("unlock", 1);
-    Progress::ProfileStore::Save();
+    MenuSave::AfterChange();
   }
 }
 
@@ -468,7 +469,7 @@ void EquipmentScreen::Primary() {
   if (m_Tab == Tab::Shop) {
     if (m_ShopId && Inventory::TryBuy(profile, *items, m_ShopKind, *m_ShopId)) {
       Audio::GameAudio::Play("ui_buy", 1);
-      Progress::ProfileStore::Save();
+      MenuSave::AfterChange();
     }
     return;
   }
@@ -482,7 +483,7 @@ void EquipmentScreen::Primary() {
     // Content without a slot of the kind leaves nowhere to go: nothing changed, nothing to save.
     if (!Inventory::Equip(profile, *items, uid, free >= 0 ? free : 0)) return;
   }
-  Progress::ProfileStore::Save();
+  MenuSave::AfterChange();
 }
 
 void EquipmentScreen::Enhance() {
@@ -491,7 +492,7 @@ void EquipmentScreen::Enhance() {
   if (!Inventory::TryEnhance(profile, *items, m_SelectedUid)) return;
   Progress::Goals::Record(profile, Data::GoalStat::ItemEnhancements, 1, MenuNow());
   Audio::GameAudio::Play("unlock", 1);
-  Progress::ProfileStore::Save();
+  MenuSave::AfterChange();
 }
 
 void EquipmentScreen::Sell() {
@@ -500,7 +501,7 @@ void EquipmentScreen::Sell() {
   if (!Inventory::TrySell(profile, *items, m_SelectedUid)) return;
   Audio::GameAudio::Play("coin", 1);
   m_SelectedUid = 0;
-  Progress::ProfileStore::Save();
+  MenuSave::AfterChange();
 }
 
 void RegisterEquipmentScreen() {

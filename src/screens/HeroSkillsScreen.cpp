@@ -20,6 +20,7 @@
 #include "progress/PlayerProfile.h"
 #include "progress/ProfileStore.h"
 #include "screens/MenuFrame.h"
+#include "screens/MenuSave.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/MenuWindows.h"
@@ -39,7 +40,7 @@ void HeroScreen::PlaceLabel(LocalizedLabel* label, Vector2 anchor, Vector2 posit
   MenuWindows::PlaceLabel(label, anchor, position, size);
 }
 
-void HeroScreen::OnEnable() { m_Saved = Progress::ProfileStore::Saved.Connect([this] { Refresh(); }); }
+void HeroScreen::OnEnable() { m_Saved = MenuSave::OnChange([this] { Refresh(); }); }
 
 void HeroScreen::OnDisable() { m_Saved.Disconnect(); }
 
@@ -90,7 +91,7 @@ void HeroScreen::Start() {
   PlayerProfile& profile = Progress::ProfileStore::Current();
   const bool hadOffer = !profile.skillOffer.empty();
   HeroSkills::EnsureOffer(profile, *skills, *m_Random);
-  if (!hadOffer && !profile.skillOffer.empty()) Progress::ProfileStore::Save();
+  if (!hadOffer && !profile.skillOffer.empty()) MenuSave::AfterChange();
   Refresh();
 }
 
@@ -217,14 +218,14 @@ void HeroScreen::ResetSkills() {
   }
   m_ResetArmed = 0;
   if (HeroSkills::Reset(Progress::ProfileStore::Current(), *skills, *m_Random))
-    Progress::ProfileStore::Save();
+    MenuSave::AfterChange();
   else
     Refresh();
 }
 
 void HeroScreen::Reroll() {
   if (!skills) return;
-  if (HeroSkills::Reroll(Progress::ProfileStore::Current(), *skills, *m_Random)) Progress::ProfileStore::Save();
+  if (HeroSkills::Reroll(Progress::ProfileStore::Current(), *skills, *m_Random)) MenuSave::AfterChange();
 }
 
 void HeroScreen::Learn(int offerIndex) {
@@ -235,7 +236,7 @@ void HeroScreen::Learn(int offerIndex) {
   const std::string id = profile.skillOffer[static_cast<std::size_t>(offerIndex)];
   if (!HeroSkills::Learn(profile, *skills, id, *m_Random)) return;
   Audio::GameAudio::Play("unlock", 1);
-  Progress::ProfileStore::Save();
+  MenuSave::AfterChange();
 }
 
 void RegisterHeroSkillsScreen() {

@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "progress/Goals.h"
 #include "progress/ProfileStore.h"
+#include "screens/MenuSave.h"
 #include "screens/MenuWindowsClock.h"
 #include "screens/ShopScreen.h"
 #include "ui/LocalizedLabel.h"
@@ -45,7 +46,7 @@ MenuFrame* MenuFrame::Create(const UiBuilder& ui, RectTransform* canvas, const D
   return frame;
 }
 
-void MenuFrame::OnEnable() { m_Saved = Progress::ProfileStore::Saved.Connect([this] { Refresh(); }); }
+void MenuFrame::OnEnable() { m_Saved = MenuSave::OnChange([this] { Refresh(); }); }
 
 void MenuFrame::OnDisable() { m_Saved.Disconnect(); }
 

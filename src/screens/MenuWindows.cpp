@@ -151,7 +151,10 @@ void MenuWindows::Attendance(const UiBuilder& ui, Transform* canvas) {
 
   const bool canClaim = Progress::Goals::CanClaimAttendance(profile, now);
   const int cycle = Progress::Goals::AttendanceCycle;
-  const int shown = canClaim ? profile.attendanceCount % cycle : ((profile.attendanceCount - 1) % cycle) + 1;
+  // Through the rules' own day (a non-negative remainder), so a damaged
+  // count of any size, the smallest int included, stamps 0 to 7 tiles.
+  const int next = Progress::Goals::AttendanceDay(profile);
+  const int shown = canClaim ? next - 1 : (next + cycle - 2) % cycle + 1;
   const int todayTile = shown + 1;
   const auto& rewards = goals->attendance;
   const int count = static_cast<int>(rewards.size());

@@ -19,11 +19,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "progress/Inventory.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProfileStore.h"
 #include "progress/Shop.h"
 #include "screens/EquipmentScreen.h"
 #include "screens/MenuFrame.h"
+#include "screens/MenuSave.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/MenuWindows.h"
@@ -44,7 +46,7 @@ void ShopScreen::PlaceLabel(LocalizedLabel* label, Vector2 anchor, Vector2 posit
   MenuWindows::PlaceLabel(label, anchor, position, size);
 }
 
-void ShopScreen::OnEnable() { m_Saved = Progress::ProfileStore::Saved.Connect([this] { RefreshButtons(); }); }
+void ShopScreen::OnEnable() { m_Saved = MenuSave::OnChange([this] { RefreshButtons(); }); }
 
 void ShopScreen::OnDisable() { m_Saved.Disconnect(); }
 
@@ -133,8 +135,12 @@ void ShopScreen::RefreshButtons() {
   if (m_DrawOne) m_DrawOne->SetInteractable(!m_Drawing && Progress::Shop::CanDraw(profile, *items, *shop, 1));
   if (m_DrawTen)
     m_DrawTen->SetInteractable(!m_Drawing && Progress::Shop::CanDraw(profile, *items, *shop, Progress::Shop::TenDraws));
-  if (m_BagFull)
+  if (m_BagFull) {
     m_BagFull->SetActive(items->inventorySize < static_cast<int>(profile.items.size()) + Progress::Shop::TenDraws);
+    // A full bag refuses the single draw too; the hint says which.
+    if (auto* label = m_BagFull->GetComponent<LocalizedLabel>())
+      label->text.SetReference("UI", Progress::Inventory::IsFull(profile, *items) ? "shop.bag_full_single" : "shop.bag_full");
+  }
   if (m_Page != Page::Gold || !progression) return;
   for (std::size_t n = 1; n <= shop->goldPacks.size(); ++n) {
     Transform* card = m_PageRoot->Find("GoldPack_" + std::to_string(n));
@@ -185,7 +191,7 @@ void ShopScreen::BuildGems() {
     PriceButton(card, "Buy", Price(pack.priceKrw, pack.priceUsd))->OnClick.Connect([this, index] {
       Progress::Shop::GrantGemPack(Profile(), shop->gemPacks[index]);
       Audio::GameAudio::Play("gem", 1);
-      Progress::ProfileStore::Save();
+      MenuSave::AfterChange();
     });
   }
 
@@ -206,7 +212,7 @@ void ShopScreen::BuildGems() {
   PriceButton(panel, "BuyNoAds", Price(shop->noAdsPriceKrw, shop->noAdsPriceUsd))->OnClick.Connect([this] {
     Progress::Shop::GrantNoAds(Profile());
     Audio::GameAudio::Play("ui_buy", 1);
-    Progress::ProfileStore::Save();
+    MenuSave::AfterChange();
     ShowPage(Page::Gems);
   });
 }
@@ -231,7 +237,7 @@ void ShopScreen::BuildGold() {
       if (!progression) return;
       if (!Progress::Shop::TryBuyGold(Profile(), *progression, shop->goldPacks[index])) return;
       Audio::GameAudio::Play("ui_buy", 1);
-      Progress::ProfileStore::Save();
+      MenuSave::AfterChange();
     });
   }
   LocalizedLabel* note = m_Ui->LocalizedText(m_PageRoot, "GoldNote", "UI", "shop.gold_note", 28, TextAlign::Center);

@@ -22,6 +22,7 @@
 #include "progress/ProfileStore.h"
 #include "progress/Shop.h"
 #include "screens/EquipmentScreen.h"
+#include "screens/MenuSave.h"
 #include "screens/MenuWindowsClock.h"
 #include "screens/ShopScreen.h"
 #include "ui/LocalizedLabel.h"
@@ -129,7 +130,7 @@ Engine::Routine ShopScreen::Draw(int count) {
   if (!draws) co_return;
   m_Drawing = true;
   Progress::Goals::Record(profile, Data::GoalStat::GachaDraws, count, MenuNow());
-  Progress::ProfileStore::Save();
+  MenuSave::AfterChange();
 
   if (m_Grave) UiSkin::Dress(*m_Grave, "illust_gacha_grave_open", false, true);
   Audio::GameAudio::Play("gacha_open", 1);

@@ -100,6 +100,37 @@ TEST_F(FilesTest, EveryFailureCarriesAMessageNamingThePath) {
   }
 }
 
+TEST_F(FilesTest, ABoundedReadRefusesALargerFileAndTellsAMissingOneApart) {
+  Write("ten", "0123456789");
+  EXPECT_EQ(Files::ReadAllTextUpTo(P("ten"), 10).value.value_or("<refused>"), "0123456789");
+  const auto refused = Files::ReadAllTextUpTo(P("ten"), 9);
+  EXPECT_FALSE(refused);
+  EXPECT_FALSE(refused.missing);
+  EXPECT_NE(refused.message.find("larger than the limit of 9 bytes"), std::string::npos) << refused.message;
+
+  EXPECT_TRUE(Files::ReadAllTextUpTo(P("never"), 9).missing);
+  fs::create_directories(dir / "folder");
+  const auto folder = Files::ReadAllTextUpTo(P("folder"), 9);
+  EXPECT_FALSE(folder);
+  EXPECT_FALSE(folder.missing);
+}
+
+TEST_F(FilesTest, WriteAndCopyReplaceALinkInsteadOfWritingThroughIt) {
+  Write("target", "keep me");
+  Write("source", "copied");
+  for (const char* link : {"written", "copied-to"}) fs::create_symlink(dir / "target", dir / link);
+  fs::create_symlink(dir / "nowhere", dir / "dangling");
+  ASSERT_TRUE(Files::WriteAllText(P("written"), "new"));
+  ASSERT_TRUE(Files::Copy(P("source"), P("copied-to")));
+  ASSERT_TRUE(Files::WriteAllText(P("dangling"), "fresh"));
+  EXPECT_EQ(Read("target"), "keep me");
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  for (const char* name : {"written", "copied-to", "dangling"}) EXPECT_FALSE(fs::is_symlink(dir / name)) << name;
+  EXPECT_EQ(Read("written"), "new");
+  EXPECT_EQ(Read("copied-to"), "copied");
+  EXPECT_EQ(Read("dangling"), "fresh");
+}
+
 TEST(Files, CombineJoinsWithOneSeparator) {
   EXPECT_EQ(Files::Combine("/data", "profile.json"), "/data/profile.json");
   EXPECT_EQ(Files::Combine("/data/", "profile.json"), "/data/profile.json");

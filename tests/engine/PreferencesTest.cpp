@@ -20,8 +20,13 @@ class JournalingFileSystem : public IFileSystem {
   std::vector<std::string> calls;
   std::string failOn;  // "write" or "replace"
 
-  bool Exists(const std::string& p) override { return RealFileSystem().Exists(p); }
-  IoResult<std::string> ReadAllText(const std::string& p) override { return RealFileSystem().ReadAllText(p); }
+  std::string deniedRead;  // reads of this path fail and it seems not to exist
+
+  bool Exists(const std::string& p) override { return p != deniedRead && RealFileSystem().Exists(p); }
+  IoResult<std::string> ReadAllText(const std::string& p) override {
+    if (p == deniedRead) return {std::nullopt, "cannot open " + p + ": Permission denied"};
+    return RealFileSystem().ReadAllText(p);
+  }
   IoStatus WriteAllText(const std::string& p, std::string_view t, bool durable) override {
     calls.push_back("write " + fs::path(p).filename().string());
     if (failOn == "write") return IoStatus::Fail("disk full writing " + p);
@@ -90,6 +95,31 @@ TEST_F(PreferencesTest, CorruptFileStartsEmptyWarnsAndStaysOnDiskUntilTheNextSav
     ASSERT_TRUE(Preferences::Save());
     EXPECT_EQ(OnDisk(), R"({"settings.sound":1})");
   }
+}
+
+TEST_F(PreferencesTest, AFileAboveTheSizeCapIsRefusedUnreadAndAnUnreadableOneWarns) {
+  // Valid settings padded past the cap: refused whole, not half-trusted.
+  std::string huge = R"({"settings.language":"en","pad":")";
+  huge.append(Preferences::MaxFileBytes, 'x');
+  huge += "\"}";
+  WriteRaw(huge);
+  host.ClearLog();
+  Preferences::Load(host.DataPath());
+  EXPECT_EQ(Preferences::GetString("settings.language", "none"), "none");
+  EXPECT_EQ(host.CountWarnings("larger than the limit of 16777216 bytes"), 1);
+
+  // A file that is there but cannot be read is not a first start.
+  fs::remove(PrefsFile());
+  JournalingFileSystem denied;
+  denied.deniedRead = PrefsFile();
+  Files::SetFileSystem(&denied);
+  host.ClearLog();
+  Preferences::Load(host.DataPath());
+  EXPECT_EQ(host.CountWarnings("Permission denied"), 1);
+  Files::SetFileSystem(nullptr);
+  host.ClearLog();
+  Preferences::Load(host.DataPath());
+  EXPECT_EQ(host.CountWarnings("prefs.json"), 0) << "a missing file is a first start";
 }
 
 TEST_F(PreferencesTest, SaveWritesATemporaryFileThenRenamesIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,22 @@ std::vector<std::string> ContentKeys() {
 TEST(ContentTablesTest, TheAuthoredTablesPassTheCheck) {
   const auto problems = CheckStringTables(kContent / "localization", ContentKeys());
   EXPECT_TRUE(problems.empty()) << Describe(problems);
+}
+
+TEST(ContentTablesTest, EnglishTextsSpellArmourOneWay) {
+  for (const char* table : {"UI.en.json", "Game.en.json"}) {
+    auto text = Engine::Files::ReadAllText((kContent / "localization" / table).string());
+    ASSERT_TRUE(text) << text.message;
+    Engine::Json::Value values;
+    ASSERT_TRUE(Engine::Json::Parse(*text.value, values)) << table;
+    for (const auto& [key, value] : values.items()) {
+      if (!value.is_string()) continue;
+      std::string lower = value.get<std::string>();
+      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      for (std::size_t at = lower.find("armor"); at != std::string::npos; at = lower.find("armor", at + 1))
+        ADD_FAILURE() << table << " " << key << " spells it \"armor\": " << value.get<std::string>();
+    }
+  }
 }
 
 TEST(ContentTablesTest, TheCheckFindsEachKindOfFault) {

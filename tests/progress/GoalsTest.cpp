@@ -149,7 +149,6 @@ TEST(GoalsDaily, RefusalsChangeNothingAndCanAgrees) {
   } cases[] = {
       {"negative index", -1},
       {"index past the list", 33},
-      {"index past the bits", 32},
       {"progress below target", 1},
   };
   for (const auto& c : cases) {
@@ -168,6 +167,29 @@ TEST(GoalsDaily, RefusalsChangeNothingAndCanAgrees) {
   EXPECT_TRUE(Goals::IsDailyClaimed(p, 31, today));
   EXPECT_FALSE(Goals::IsDailyClaimed(p, 0, today));
   EXPECT_FALSE(Goals::IsDailyClaimed(p, 32, today));
+}
+
+TEST(GoalsDaily, MissionsPastTheBitsShareTheBitOfTheirIndexModulo32) {
+  GoalsConfig config;
+  for (int i = 0; i < 34; ++i) config.daily.push_back(Mission(GoalStat::Victories, 0, {0, 1}));
+  config.dailyChest = {0, 100};
+  const auto today = At(2025, 3, 7);
+  PlayerProfile p;
+  ASSERT_TRUE(Goals::CanClaimDaily(p, config, 32, today));
+  EXPECT_TRUE(Goals::TryClaimDaily(p, config, 32, today));
+  EXPECT_EQ(p.gems, 1);
+  EXPECT_EQ(p.dailyClaimed, 1);
+  // Mission 0 shares the bit and is now claimed with it; 33 is not.
+  EXPECT_TRUE(Goals::IsDailyClaimed(p, 0, today));
+  EXPECT_FALSE(Goals::TryClaimDaily(p, config, 0, today));
+  EXPECT_FALSE(Goals::IsDailyClaimed(p, 33, today));
+
+  // With every bit claimed the chest opens, although more than 32 missions exist.
+  for (int i = 1; i < 32; ++i) ASSERT_TRUE(Goals::TryClaimDaily(p, config, i, today)) << i;
+  EXPECT_EQ(Goals::DailyDone(p, config, today), 34);
+  EXPECT_FALSE(Goals::TryClaimDaily(p, config, 33, today));
+  EXPECT_TRUE(Goals::TryClaimDailyChest(p, config, today));
+  EXPECT_EQ(p.gems, 132);
 }
 
 TEST(GoalsDailyChest, NeedsEveryMissionClaimedAndPaysOnce) {

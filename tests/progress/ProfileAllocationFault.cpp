@@ -22,3 +22,8 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace Velmora::Ossward::Progress::Testing {
+// Whether the armed failure is still waiting: no large allocation came.
+bool LargeAllocationArmed() { return s_FailNextFrom.load() != 0; }
+}  // namespace Velmora::Ossward::Progress::Testing

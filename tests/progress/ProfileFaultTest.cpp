@@ -152,13 +152,26 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const Versions& v, std::size_t) {
                     return FolderBytes{{"profile.json", v.a}, {"profile.json.bak", v.a}, {"profile.json.tmp", v.c}};
                   },
-                  'A'},
-        SaveFault{"FolderFlushFails", Step::SyncDirectory, Mode::Refuse, 0,
-                  [](const Versions& v, std::size_t) {
-                    return FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.a}};
-                  },
-                  'C'}),
+                  'A'}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveFaults, AFolderFlushFailingAfterTheRenameIsASaveWithAWarning) {
+  const Versions v = Prepare();
+  FaultyFileSystem faulty;
+  faulty.fault = Mode::Refuse;
+  faulty.faultStep = Step::SyncDirectory;
+  Engine::Files::SetFileSystem(&faulty);
+  const IoStatus status = ProfileStore::Save();
+  // The new file is in place; only its survival of a power cut is unsure,
+  // so the screens must hear of the save.
+  EXPECT_TRUE(status) << status.message;
+  EXPECT_EQ(m_SavedCount, 1);
+  ASSERT_EQ(m_Warnings.size(), 1u);
+  EXPECT_EQ(m_Warnings[0].rfind("Save file " + MainPath() + " was saved", 0), 0u) << m_Warnings[0];
+  EXPECT_NE(m_Warnings[0].find("injected failure of sync"), std::string::npos) << m_Warnings[0];
+  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.a}}));
+  EXPECT_EQ(LoadAsNewProcess(), m_Wanted);
+}
 
 TEST_F(SaveFaults, EncodingFailureStopsBeforeAnyFileIsTouched) {
   ProfileStore::Current();  // loaded before memory runs short
@@ -194,7 +207,8 @@ TEST_P(SaveDeath, AnyMomentLeavesTheOldOrTheNewProfile) {
   dying.dieAfter = GetParam().steps;
   Engine::Files::SetFileSystem(&dying);
   const bool finished = static_cast<bool>(ProfileStore::Save());
-  EXPECT_EQ(finished, GetParam().steps >= 5);
+  // The fifth step only flushes the folder: after the rename, it is saved.
+  EXPECT_EQ(finished, GetParam().steps >= 4);
   EXPECT_EQ(m_SavedCount, finished ? 1 : 0);
   EXPECT_EQ(Files(), GetParam().after(v)) << Describe(Files());
 
@@ -224,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "After" + std::to_string(info.param.steps) + "Steps"; });
 
 // The main file is damaged and the backup is the only readable copy: the
-// save that follows must never put the damaged file over it.
+// save that follows must never put the damaged file over it, nor lose the
+// damaged bytes (they are kept aside).
 class RecoveryDeath : public SaveFaults, public ::testing::WithParamInterface<Death> {};
 
 TEST_P(RecoveryDeath, TheGoodBackupSurvivesEveryMomentOfTheNextSave) {
@@ -235,6 +250,7 @@ TEST_P(RecoveryDeath, TheGoodBackupSurvivesEveryMomentOfTheNextSave) {
   EXPECT_EQ(ProfileStore::Current().gold, 2);
   ASSERT_EQ(m_Warnings.size(), 1u);
   EXPECT_EQ(m_Warnings[0].rfind(ReadWarning(MainPath()), 0), 0u) << m_Warnings[0];
+  EXPECT_NE(m_Warnings[0].find("keeps it aside as profile.json.unreadable-"), std::string::npos) << m_Warnings[0];
   m_Warnings.clear();
   ProfileStore::Current().gold = 3;
   m_Wanted = ProfileStore::Current();
@@ -245,12 +261,14 @@ TEST_P(RecoveryDeath, TheGoodBackupSurvivesEveryMomentOfTheNextSave) {
   Engine::Files::SetFileSystem(&dying);
   const bool finished = static_cast<bool>(ProfileStore::Save());
   EXPECT_EQ(finished, GetParam().steps >= 4);
-  EXPECT_EQ(Files(), GetParam().after(v)) << Describe(Files());
+  const FolderBytes after = GetParam().after(v);
+  EXPECT_EQ(Files(), after) << Describe(Files());
 
   m_Warnings.clear();
   const PlayerProfile loaded = LoadAsNewProcess();
   EXPECT_EQ(loaded, GetParam().loads == 'B' ? ProfileWithGold(2) : m_Wanted);
-  EXPECT_EQ(m_Warnings.size(), GetParam().loads == 'B' ? 1u : 0u);
+  const bool damagedStillMain = after.count("profile.json") && after.at("profile.json") == damaged;
+  EXPECT_EQ(m_Warnings.size(), damagedStillMain ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,8 +280,21 @@ INSTANTIATE_TEST_SUITE_P(
                 return FolderBytes{{"profile.json", v.a}, {"profile.json.bak", v.b}, {"profile.json.tmp", v.c}};
               },
               'B'},
-        Death{3, [](const Versions& v) { return FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.b}}; }, 'C'},
-        Death{4, [](const Versions& v) { return FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.b}}; },
+        Death{3,
+              [](const Versions& v) {
+                return FolderBytes{
+                    {"profile.json.unreadable-1", v.a}, {"profile.json.bak", v.b}, {"profile.json.tmp", v.c}};
+              },
+              'B'},
+        Death{4,
+              [](const Versions& v) {
+                return FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.b}, {"profile.json.unreadable-1", v.a}};
+              },
+              'C'},
+        Death{5,
+              [](const Versions& v) {
+                return FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.b}, {"profile.json.unreadable-1", v.a}};
+              },
               'C'}),
     [](const auto& info) { return "After" + std::to_string(info.param.steps) + "Steps"; });
 
@@ -274,11 +305,15 @@ TEST_F(SaveFaults, AfterRecoveryTheNextSavesKeepBackupsAsUsual) {
   ProfileStore::Current().gold = 3;
   ASSERT_TRUE(ProfileStore::Save());
   const std::string third = ProfileStore::Current().ToJson();
-  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", third}, {"profile.json.bak", backup}}));
+  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", third},
+                                  {"profile.json.bak", backup},
+                                  {"profile.json.unreadable-1", "garbage"}}));
 
   ProfileStore::Current().gold = 4;
   ASSERT_TRUE(ProfileStore::Save());
-  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", ProfileStore::Current().ToJson()}, {"profile.json.bak", third}}));
+  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", ProfileStore::Current().ToJson()},
+                                  {"profile.json.bak", third},
+                                  {"profile.json.unreadable-1", "garbage"}}));
 }
 
 TEST_F(SaveFaults, AFailedRecoverySaveStillSparesTheBackupOnTheRetry) {
@@ -293,22 +328,25 @@ TEST_F(SaveFaults, AFailedRecoverySaveStillSparesTheBackupOnTheRetry) {
   EXPECT_FALSE(ProfileStore::Save());
   Engine::Files::SetFileSystem(nullptr);
   ASSERT_TRUE(ProfileStore::Save());
-  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", ProfileStore::Current().ToJson()}, {"profile.json.bak", backup}}));
+  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", ProfileStore::Current().ToJson()},
+                                  {"profile.json.bak", backup},
+                                  {"profile.json.unreadable-1", "garbage"}}));
 }
 
-TEST_F(SaveFaults, AFolderInPlaceOfTheFileFailsTheSaveWithoutLoss) {
+TEST_F(SaveFaults, AFolderInPlaceOfTheFileIsKeptAsideAndTheSaveGoesThrough) {
   fs::create_directory(m_Folder / "profile.json");
+  WriteBytes(m_Folder / "profile.json" / "inside", "x");
   const std::string backup = ProfileWithGold(2).ToJson();
   Put("profile.json.bak", backup);
   EXPECT_EQ(ProfileStore::Current().gold, 2);
   m_Warnings.clear();
   ProfileStore::Current().gold = 3;
-  m_Wanted = ProfileStore::Current();
-  const IoStatus status = ProfileStore::Save();
-  ExpectFailedSave(status, "profile.json");
-  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", "<dir>"},
+  ASSERT_TRUE(ProfileStore::Save());
+  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", ProfileStore::Current().ToJson()},
                                   {"profile.json.bak", backup},
-                                  {"profile.json.tmp", m_Wanted.ToJson()}}));
+                                  {"profile.json.unreadable-1", "<dir>"}}));
+  EXPECT_EQ(ReadBytes(fs::path(m_Folder) / "profile.json" / "inside"), "");
+  EXPECT_TRUE(m_Warnings.empty()) << m_Warnings[0];
 }
 
 // Damaged or odd main files, each with a good backup behind it.

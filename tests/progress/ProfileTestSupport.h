@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,11 +45,22 @@ inline void WriteBytes(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
+// Files kept aside carry the time of the save in their names; the picture
+// numbers them by age instead ("profile.json.unreadable-1" is the oldest).
 inline FolderBytes Snapshot(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
   FolderBytes files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    const std::string name = entry.path().filename().string();
-    files[name] = entry.is_directory() ? std::string("<dir>") : ReadBytes(entry.path());
+  std::map<std::string, int> asideCount;
+  for (const std::string& name : names) {
+    const fs::path path = folder / name;
+    std::string shown = name;
+    if (const auto mark = name.find(".unreadable-"); mark != std::string::npos) {
+      const std::string base = name.substr(0, mark + 12);
+      shown = base + std::to_string(++asideCount[base]);
+    }
+    files[shown] = fs::is_directory(path) ? std::string("<dir>") : ReadBytes(path);
   }
   return files;
 }
@@ -151,11 +163,29 @@ class FaultyFileSystem final : public IFileSystem {
   std::size_t bytes = 0;
   int dieAfter = -1;  // steps allowed before death; -1 never dies
   std::vector<std::string> log;  // the steps that ran, in order
+  std::vector<std::string> reads;  // the files read, by name
+  // Reads of these files (by name) fail with the message, as a permission
+  // or device error would, although the file is there.
+  std::map<std::string, std::string> readFaults;
+  // Those files also seem not to exist, as std::filesystem answers for a
+  // folder that cannot be searched.
+  bool hideFaulted = false;
 
-  bool Exists(const std::string& path) override { return Dead() ? false : Real().Exists(path); }
+  bool Exists(const std::string& path) override {
+    if (Dead() || (hideFaulted && readFaults.count(Name(path)))) return false;
+    return Real().Exists(path);
+  }
   IoResult<std::string> ReadAllText(const std::string& path) override {
     if (Dead()) return {std::nullopt, "dead"};
+    reads.push_back(Name(path));
+    if (auto it = readFaults.find(Name(path)); it != readFaults.end()) return {std::nullopt, it->second};
     return Real().ReadAllText(path);
+  }
+  IoResult<std::string> ReadAllTextUpTo(const std::string& path, std::size_t limit) override {
+    if (Dead()) return {std::nullopt, "dead"};
+    reads.push_back(Name(path));
+    if (auto it = readFaults.find(Name(path)); it != readFaults.end()) return {std::nullopt, it->second};
+    return Real().ReadAllTextUpTo(path, limit);
   }
 
   IoStatus WriteAllText(const std::string& path, std::string_view text, bool durable) override {

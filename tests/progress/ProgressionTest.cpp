@@ -93,6 +93,12 @@ TEST(ProgressionExperience, LevelsUpWhileTheCurveAllows) {
       {"a curve asking for nothing stops", 0, 999, 1, 0, 100, 1, 100, 0},
       {"a negative curve stops", -50, 999, 1, 0, 100, 1, 100, 0},
       {"experience saturates", -50, 999, 1, INT_MAX - 10, 100, 1, INT_MAX, 0},
+      // A damaged save below level 1: the curve asks nothing there, so the
+      // hero climbs to level 1 for free and then pays as usual.
+      {"a level-0 hero climbs the free level", 50, 999, 0, 0, 60, 2, 8, 2},
+      // Below 0 the curve asks for less than nothing, and the loop takes it.
+      {"a negative level climbs every free level", 50, 999, -3, 0, 60, 3, 164, 6},
+      {"a curve asking for nothing still lifts a level-0 hero to 1", 0, 999, -2, 0, 100, 1, 100, 3},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

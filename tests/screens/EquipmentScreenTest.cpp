@@ -356,6 +356,62 @@ TEST_F(EquipmentScreenTest, EquippedItemsCannotBeSoldUntilUnequippedAndASaleClea
   EXPECT_TRUE(Active("Equipment/List/Empty"));
 }
 
+TEST_F(EquipmentScreenTest, EveryActionRedrawsFromMemoryWhenItsSaveFails) {
+  const int gems = items->extraArmorSlotGems + 40;
+  BootBag(WithBag({Staff(1, "soul_bolt"), Staff(2, "bone_mend", 1), Armor(3, "bone_plate")}, 100, gems));
+  FailingSaves failing(host->DataPath());
+  const auto frameShowsTheWallet = [this] {
+    EXPECT_EQ(host->Text("Equipment/MenuFrame/GoldPill/Gold"), N0(Profile().gold));
+    EXPECT_EQ(host->Text("Equipment/MenuFrame/GemsPill/Gems"), N0(Profile().gems));
+  };
+
+  ASSERT_TRUE(host->Click("Equipment/List/Content/Item_soul_bolt"));
+  ASSERT_TRUE(host->Click("Equipment/Detail/PrimaryButton"));
+  ASSERT_TRUE(Inventory::IsEquipped(Profile(), 1));
+  EXPECT_EQ(Key("Equipment/Detail/PrimaryButton/Label"), "equipment.unequip");
+  EXPECT_EQ(Key("Equipment/StaffSlot_0/Name"), "spell.soul_bolt.name");
+  EXPECT_TRUE(host->Find("Equipment/List/Content/Item_soul_bolt/Equipped"));
+
+  ASSERT_TRUE(host->Click("Equipment/List/Content/Item_bone_mend"));
+  ASSERT_TRUE(host->Click("Equipment/Detail/EnhanceButton"));
+  EXPECT_EQ(Profile().items[1].enhancement, 2);
+  EXPECT_EQ(host->Text("Equipment/Detail/Level"), "+2");
+  frameShowsTheWallet();
+
+  ASSERT_TRUE(host->Click("Equipment/Detail/SellButton"));
+  host->Step();
+  EXPECT_EQ(Profile().items.size(), 2u);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"Item_soul_bolt", "Item_bone_plate"}));
+  EXPECT_FALSE(Active("Equipment/Detail"));
+  frameShowsTheWallet();
+
+  ASSERT_TRUE(host->Click("Equipment/ArmorSlot_2"));
+  ASSERT_TRUE(Profile().extraArmorSlot);
+  EXPECT_EQ(Key("Equipment/ArmorSlot_2/Name"), "equipment.empty_slot");
+  frameShowsTheWallet();
+
+  ASSERT_TRUE(host->Click("Equipment/List/Content/Item_bone_plate"));
+  ASSERT_TRUE(host->Click("Equipment/ArmorSlot_2"));
+  EXPECT_EQ(Key("Equipment/ArmorSlot_2/Name"), "armor.bone_plate.name");
+  EXPECT_EQ(Key("Equipment/Detail/PrimaryButton/Label"), "equipment.unequip");
+  ASSERT_TRUE(host->Click("Equipment/Detail/PrimaryButton"));
+  EXPECT_EQ(Key("Equipment/ArmorSlot_2/Name"), "equipment.empty_slot");
+  EXPECT_EQ(Key("Equipment/Detail/PrimaryButton/Label"), "equipment.equip");
+  EXPECT_EQ(saveCount, 0) << "no save may have gone through";
+}
+
+TEST_F(EquipmentScreenTest, AShopPurchaseWhoseSaveFailsStillShowsInTheFrame) {
+  BootShop(WithBag({}, 600));
+  FailingSaves failing(host->DataPath());
+  ASSERT_TRUE(host->Click("Equipment/List/Content/Item_soul_bolt"));
+  ASSERT_TRUE(host->Click("Equipment/Detail/PrimaryButton"));
+  ASSERT_EQ(Profile().items.size(), 1u);
+  EXPECT_EQ(saveCount, 0);
+  EXPECT_EQ(host->Text("Equipment/MenuFrame/GoldPill/Gold"), N0(Profile().gold));
+  EXPECT_EQ(Interactable("Equipment/Detail/PrimaryButton"),
+            Profile().gold >= IntVar("Equipment/Detail/PrimaryButton/Label", "gold"));
+}
+
 TEST_F(EquipmentScreenTest, EquipWithEveryStaffSlotTakenReplacesSlotZero) {
   auto p = WithBag({Staff(1, "soul_bolt"), Staff(2, "bone_mend"), Staff(3, "grave_grip"), Staff(4, "hellfire")});
   p.equippedStaffs = {1, 2, 3};

@@ -182,6 +182,43 @@ TEST_F(HeroSkillsScreenTest, LearningPlaysUnlockSavesAndRepaintsTheRow) {
   EXPECT_EQ(Plays("unlock"), 1);
 }
 
+TEST_F(HeroSkillsScreenTest, EveryActionRedrawsFromMemoryWhenItsSaveFails) {
+  BootOn("Hero", WithPoints(3, skills->rerollGemCost + skills->resetGemCost));
+  FailingSaves failing(host->DataPath());
+  // The cards must show the offer the profile holds, or the next tap learns
+  // a skill the player never saw.
+  const auto cardsShowTheOffer = [this] {
+    const auto& offer = Profile().skillOffer;
+    for (std::size_t i = 0; i < offer.size(); ++i)
+      EXPECT_EQ(Key("Hero/Offer_" + std::to_string(i) + "/Name"), "skill." + offer[i] + ".name") << i;
+    EXPECT_EQ(IntVar("Hero/Points", "points"), Profile().skillPoints);
+    EXPECT_EQ(host->Text("Hero/MenuFrame/GemsPill/Gems"), N0(Profile().gems));
+  };
+
+  const std::string learned = Profile().skillOffer.at(0);
+  ASSERT_TRUE(host->Click("Hero/Offer_0/LearnButton"));
+  ASSERT_EQ(Profile().SkillLevel(learned), 1);
+  EXPECT_EQ(IntVar("Hero/Skill_" + learned + "/Level", "level"), 1);
+  cardsShowTheOffer();
+
+  for (int i = 0; i < 2; ++i) {
+    const auto before = Profile().skillOffer;
+    ASSERT_TRUE(host->Click("Hero/RerollButton"));
+    ASSERT_NE(Profile().skillOffer, before);
+    cardsShowTheOffer();
+  }
+  EXPECT_EQ(Interactable("Hero/RerollButton"), Progress::HeroSkills::CanReroll(Profile(), *skills));
+
+  ASSERT_TRUE(host->Click("Hero/ResetButton"));
+  ASSERT_TRUE(host->Click("Hero/ResetButton"));
+  ASSERT_EQ(Profile().SkillLevel(learned), 0);
+  EXPECT_EQ(IntVar("Hero/Skill_" + learned + "/Level", "level"), 0);
+  EXPECT_EQ(Key("Hero/ResetButton/Label"), "hero.reset");
+  EXPECT_FALSE(Interactable("Hero/ResetButton"));
+  cardsShowTheOffer();
+  EXPECT_EQ(saveCount, 0) << "no save may have gone through";
+}
+
 TEST_F(HeroSkillsScreenTest, TheFreeRerollComesOnceThenCostsGemsWithoutASound) {
   BootOn("Hero", WithPoints(3, skills->rerollGemCost));
   const auto first = Profile().skillOffer;

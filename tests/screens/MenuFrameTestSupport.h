@@ -206,6 +206,28 @@ class UnwritableDisk final : public Engine::IFileSystem {
   static Engine::IFileSystem& Real() { return Engine::RealFileSystem(); }
 };
 
+// For its lifetime every save fails on the disk, as with a full or read-only
+// data folder; the profile in memory stays the one the test set.
+class FailingSaves {
+ public:
+  explicit FailingSaves(const std::filesystem::path& folder) {
+    Progress::PlayerProfile kept = Progress::ProfileStore::Current();
+    Progress::ProfileStore::Unload();
+    Progress::ProfileStore::SetFolderOverride(folder.string());
+    Engine::Files::SetFileSystem(&m_Disk);
+    Progress::ProfileStore::Current() = std::move(kept);
+  }
+  ~FailingSaves() {
+    Engine::Files::SetFileSystem(nullptr);
+    Progress::ProfileStore::SetFolderOverride({});
+  }
+  FailingSaves(const FailingSaves&) = delete;
+  FailingSaves& operator=(const FailingSaves&) = delete;
+
+ private:
+  UnwritableDisk m_Disk;
+};
+
 class MenuArtTest : public MenuTest {
  protected:
   MenuArtTest() : MenuTest(true) {}

@@ -1,3 +1,4 @@
+#include <climits>
 #include <string>
 
 #include "engine/core/NumberFormat.h"
@@ -105,6 +106,34 @@ TEST_F(AttendanceTest, TheSeventhClaimStampsTheWholeRowUntilTheNextDay) {
   EXPECT_EQ(Stamped(), 0);
   EXPECT_EQ(TileSprite(1), UiSkin::Sprite("ui_attend_tile_today"));
   EXPECT_TRUE(ButtonAt(std::string(Body) + "/ClaimAttendance")->Interactable());
+}
+
+TEST_F(AttendanceTest, ADamagedCountStampsTheTilesOfTheRulesDay) {
+  // The tiles follow the day that the rules pay next, whatever the count.
+  struct Case {
+    int count;
+    bool claimedToday;
+    int stamped;
+  };
+  const Case cases[] = {{-3, true, 4}, {-3, false, 4}, {INT_MIN, true, 5}, {INT_MIN, false, 5},
+                        {INT_MAX, true, 1}, {7, true, 7}, {7, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.count) + (c.claimedToday ? " claimed today" : " open"));
+    Progress::PlayerProfile p;
+    p.attendanceCount = c.count;
+    p.attendanceDate = c.claimedToday ? "2026-03-10" : "2026-03-09";
+    SetProfile(p);
+    Boot();
+    OpenAttendance();
+    EXPECT_EQ(Stamped(), c.stamped);
+    for (int day = 1; day <= 7; ++day) {
+      const bool today = !c.claimedToday && day == c.stamped + 1;
+      EXPECT_EQ(TileSprite(day) == UiSkin::Sprite(day == 7 ? "ui_attend_tile_big_today" : "ui_attend_tile_today"),
+                today)
+          << day;
+    }
+    Popup::CloseTop();
+  }
 }
 
 TEST_F(AttendanceTest, AShortRewardListCyclesAndEachTileShowsOneCurrency) {

@@ -185,6 +185,43 @@ TEST_F(ShopScreenTest, GoldPacksFollowTheGemsAfterEverySave) {
   EXPECT_EQ(host->Text("Shop/Page/GoldPack_1/Amount"), N0(Shop::GoldFor(Profile(), *progression, shop->goldPacks[0])));
 }
 
+TEST_F(ShopScreenTest, EveryPurchaseRedrawsFromMemoryWhenItsSaveFails) {
+  const int one = Shop::GachaPrice(*shop, 1);
+  auto p = WithGems(shop->goldPacks[0].gems * 2 - 1, 50);
+  p.highestCleared = 3;
+  BootShop(p, S::Page::Gold);
+  FailingSaves failing(host->DataPath());
+  const auto frameShowsTheWallet = [this] {
+    EXPECT_EQ(host->Text("Shop/MenuFrame/GoldPill/Gold"), N0(Profile().gold));
+    EXPECT_EQ(host->Text("Shop/MenuFrame/GemsPill/Gems"), N0(Profile().gems));
+  };
+
+  ASSERT_TRUE(host->Click("Shop/Page/GoldPack_1/Buy"));
+  ASSERT_EQ(Profile().gems, shop->goldPacks[0].gems - 1);
+  frameShowsTheWallet();
+  EXPECT_FALSE(Interactable("Shop/Page/GoldPack_1/Buy"));
+
+  ASSERT_TRUE(host->Click("Shop/Page_Gems"));
+  host->Step();
+  ASSERT_TRUE(host->Click("Shop/Page/GemPack_" + shop->gemPacks[0].id + "/Buy"));
+  ASSERT_EQ(Profile().gems, shop->goldPacks[0].gems - 1 + shop->gemPacks[0].gems);
+  frameShowsTheWallet();
+  ASSERT_TRUE(host->Click("Shop/Page/NoAds/BuyNoAds"));
+  host->Step();
+  EXPECT_EQ(host->Text("Shop/Page/NoAds/Owned"), "Owned");
+
+  ASSERT_TRUE(host->Click("Shop/Page_Gacha"));
+  host->Step();
+  Screen().UseRandom(std::make_unique<FirstDraw>());
+  Profile().gems = one;
+  ASSERT_TRUE(host->Click("Shop/Page/DrawOne"));
+  ASSERT_EQ(Profile().gems, 0);
+  ASSERT_EQ(Profile().items.size(), 1u);
+  frameShowsTheWallet();
+  EXPECT_FALSE(Interactable("Shop/Page/DrawOne"));
+  EXPECT_EQ(saveCount, 0) << "no save may have gone through";
+}
+
 TEST_F(ShopScreenTest, TabsSwitchPagesInPlaceAndItemsLoadTheEquipmentShop) {
   BootShop(WithGems(0));
   const int before = PageChildren();
@@ -238,6 +275,15 @@ TEST_F(ShopScreenTest, DrawButtonsFollowTheGemsAndTheBagRoom) {
   EXPECT_EQ(host->Text("Shop/Page/BagFull"), "Not enough room in the bag for ten draws");
   EXPECT_FALSE(Interactable("Shop/Page/DrawTen"));
   EXPECT_TRUE(Interactable("Shop/Page/DrawOne"));
+
+  // A full bag refuses the single draw too, and the hint says so.
+  std::vector<Progress::ItemEntry> full;
+  for (int uid = 1; uid <= items->inventorySize; ++uid) full.push_back(Armor(uid, "bat_boots"));
+  BootShop(WithBag(std::move(full), 0, ten * 2));
+  EXPECT_TRUE(Active("Shop/Page/BagFull"));
+  EXPECT_EQ(host->Text("Shop/Page/BagFull"), "The bag is full: there is no room for a single draw");
+  EXPECT_FALSE(Interactable("Shop/Page/DrawTen"));
+  EXPECT_FALSE(Interactable("Shop/Page/DrawOne"));
 }
 
 TEST_F(ShopScreenTest, ADrawPaysSavesOpensTheGraveAndShowsTheResultsAfterTheWait) {

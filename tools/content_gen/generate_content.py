@@ -227,7 +227,7 @@ SKILLS = [
     ("soul_vessel", "SoulMax", 5, 15, False, "영혼 그릇", "Soul Vessel", "최대 영혼이 늘어납니다.", "Raises the soul maximum."),
     ("swift_rising", "SummonCooldown", 5, 0.05, False, "빠른 부활", "Swift Rising", "소환 대기 시간이 줄어듭니다.", "Summon cooldowns are shorter."),
     ("staff_mastery", "StaffEnhancement", 5, 1, False, "지팡이 숙련", "Staff Mastery", "모든 지팡이 주문이 한 단계 더 강화된 것처럼 시전됩니다.", "Every staff spell is cast one enhancement level higher per level."),
-    ("armor_mastery", "ArmorEnhancement", 5, 1, False, "방어구 숙련", "Armor Mastery", "장착한 방어구가 한 단계 더 강화된 것처럼 작동합니다.", "Equipped armour works one enhancement level higher per level."),
+    ("armor_mastery", "ArmorEnhancement", 5, 1, False, "방어구 숙련", "Armour Mastery", "장착한 방어구가 한 단계 더 강화된 것처럼 작동합니다.", "Equipped armour works one enhancement level higher per level."),
     ("war_banner", "AuraAttack", 5, 0.03, True, "전쟁 깃발", "War Banner", "오라 안의 아군 공격력이 늘어납니다.", "Allies in the aura hit harder."),
     ("death_march", "AuraMoveSpeed", 5, 0.03, True, "죽음의 행진", "Death March", "오라 안의 아군이 더 빨리 걷습니다.", "Allies in the aura walk faster."),
     ("defense_aura", "AuraDefense", 5, 0.04, True, "수호의 오라", "Defense Aura", "오라 안의 아군이 받는 피해가 줄어듭니다.", "Allies in the aura take less damage."),

@@ -1,13 +1,14 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <limits>
+#include <new>
 #include <system_error>
 
 namespace Velmora::Ossward::Engine {
@@ -21,6 +22,40 @@ std::string Describe(const std::string& what, const std::string& path, const std
 
 std::string ErrnoText(int e) { return std::error_code(e, std::generic_category()).message(); }
 
+// Removes whatever entry stands at the path (a link is removed, not
+// followed) and creates a new file there that no one else can have opened.
+IoStatus CreateFresh(const std::string& path, int& fd) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    return IoStatus::Fail("cannot create " + path + ": " + ErrnoText(errno));
+  fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return IoStatus::Fail("cannot create " + path + ": " + ErrnoText(errno));
+  return IoStatus::Ok();
+}
+
+IoStatus WriteAll(int fd, const std::string& path, const char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return IoStatus::Fail("cannot write " + path + ": " + ErrnoText(errno));
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return IoStatus::Ok();
+}
+
+// Flushes when asked, then closes; either failing fails the write.
+IoStatus Finish(int fd, const std::string& path, bool durable) {
+  if (durable && ::fsync(fd) != 0) {
+    const int e = errno;
+    ::close(fd);
+    return IoStatus::Fail("cannot flush " + path + ": " + ErrnoText(e));
+  }
+  if (::close(fd) != 0) return IoStatus::Fail("cannot close " + path + ": " + ErrnoText(errno));
+  return IoStatus::Ok();
+}
+
 class PosixFileSystem final : public IFileSystem {
  public:
   bool Exists(const std::string& path) override {
@@ -29,29 +64,64 @@ class PosixFileSystem final : public IFileSystem {
   }
 
   IoResult<std::string> ReadAllText(const std::string& path) override {
+    return ReadAllTextUpTo(path, std::numeric_limits<std::size_t>::max());
+  }
+
+  IoResult<std::string> ReadAllTextUpTo(const std::string& path, std::size_t limit) override {
     IoResult<std::string> r;
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-      r.message = "cannot read " + path + ": it is a directory";
-      return r;
-    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-      r.message = "cannot open " + path + ": " + ErrnoText(errno);
+      const int e = errno;
+      // No such entry, or a file where a folder of the path should be:
+      // either way nothing can exist there.
+      r.missing = e == ENOENT || e == ENOTDIR;
+      r.message = "cannot open " + path + ": " + ErrnoText(e);
+      return r;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+      r.message = "cannot read " + path + ": " + ErrnoText(errno);
+      ::close(fd);
+      return r;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      r.message = "cannot read " + path + ": it is a directory";
+      ::close(fd);
+      return r;
+    }
+    const auto tooLarge = [&] {
+      return "cannot read " + path + ": it is larger than the limit of " + std::to_string(limit) + " bytes";
+    };
+    if (st.st_size > 0 && static_cast<std::uintmax_t>(st.st_size) > limit) {
+      r.message = tooLarge();
+      ::close(fd);
       return r;
     }
     std::string text;
-    char buf[65536];
-    for (;;) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        r.message = "cannot read " + path + ": " + ErrnoText(errno);
-        ::close(fd);
-        return r;
+    try {
+      if (st.st_size > 0) text.reserve(static_cast<std::size_t>(st.st_size));
+      char buf[65536];
+      for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+          if (errno == EINTR) continue;
+          r.message = "cannot read " + path + ": " + ErrnoText(errno);
+          ::close(fd);
+          return r;
+        }
+        if (n == 0) break;
+        // A file that grows while it is read is held to the same limit.
+        if (static_cast<std::size_t>(n) > limit - text.size()) {
+          r.message = tooLarge();
+          ::close(fd);
+          return r;
+        }
+        text.append(buf, static_cast<std::size_t>(n));
       }
-      if (n == 0) break;
-      text.append(buf, static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc&) {
+      r.message = "cannot read " + path + ": out of memory";
+      ::close(fd);
+      return r;
     }
     ::close(fd);
     if (text.size() >= 3 && static_cast<unsigned char>(text[0]) == 0xEF &&
@@ -63,33 +133,42 @@ class PosixFileSystem final : public IFileSystem {
   }
 
   IoStatus WriteAllText(const std::string& path, std::string_view text, bool durable) override {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return IoStatus::Fail("cannot create " + path + ": " + ErrnoText(errno));
-    std::size_t done = 0;
-    while (done < text.size()) {
-      const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        const int e = errno;
-        ::close(fd);
-        return IoStatus::Fail("cannot write " + path + ": " + ErrnoText(e));
-      }
-      done += static_cast<std::size_t>(n);
-    }
-    if (durable && ::fsync(fd) != 0) {
-      const int e = errno;
+    int fd = -1;
+    if (auto s = CreateFresh(path, fd); !s) return s;
+    if (auto s = WriteAll(fd, path, text.data(), text.size()); !s) {
       ::close(fd);
-      return IoStatus::Fail("cannot flush " + path + ": " + ErrnoText(e));
+      return s;
     }
-    if (::close(fd) != 0) return IoStatus::Fail("cannot close " + path + ": " + ErrnoText(errno));
-    return IoStatus::Ok();
+    return Finish(fd, path, durable);
   }
 
   IoStatus Copy(const std::string& from, const std::string& to) override {
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    if (ec) return IoStatus::Fail(Describe("cannot copy " + from + " to", to, ec));
-    return IoStatus::Ok();
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return IoStatus::Fail("cannot copy " + from + " to " + to + ": " + ErrnoText(errno));
+    int out = -1;
+    if (auto s = CreateFresh(to, out); !s) {
+      ::close(in);
+      return IoStatus::Fail("cannot copy " + from + " to " + to + ": " + s.message);
+    }
+    char buf[65536];
+    for (;;) {
+      const ssize_t n = ::read(in, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) {
+        const int e = errno;
+        ::close(in);
+        ::close(out);
+        return IoStatus::Fail("cannot copy " + from + " to " + to + ": " + ErrnoText(e));
+      }
+      if (n == 0) break;
+      if (auto s = WriteAll(out, to, buf, static_cast<std::size_t>(n)); !s) {
+        ::close(in);
+        ::close(out);
+        return IoStatus::Fail("cannot copy " + from + " to " + to + ": " + s.message);
+      }
+    }
+    ::close(in);
+    return Finish(out, to, false);
   }
 
   IoStatus Delete(const std::string& path) override {
@@ -131,11 +210,37 @@ class PosixFileSystem final : public IFileSystem {
     if (rc != 0 && e != EINVAL && e != EROFS) return IoStatus::Fail("cannot flush folder " + path + ": " + ErrnoText(e));
     return IoStatus::Ok();
   }
+
+  IoResult<std::vector<std::string>> List(const std::string& folder) override {
+    IoResult<std::vector<std::string>> r;
+    std::error_code ec;
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      names.push_back(it->path().filename().string());
+    if (ec) {
+      r.missing = ec == std::errc::no_such_file_or_directory;
+      r.message = Describe("cannot list", folder, ec);
+      return r;
+    }
+    r.value = std::move(names);
+    return r;
+  }
 };
 
 IFileSystem* s_Override = nullptr;
 
 }  // namespace
+
+IoResult<std::string> IFileSystem::ReadAllTextUpTo(const std::string& path, std::size_t limit) {
+  IoResult<std::string> r = ReadAllText(path);
+  if (r && r.value->size() > limit) {
+    r.value.reset();
+    r.message = "cannot read " + path + ": it is larger than the limit of " + std::to_string(limit) + " bytes";
+  }
+  return r;
+}
+
+IoResult<std::vector<std::string>> IFileSystem::List(const std::string& folder) { return RealFileSystem().List(folder); }
 
 IFileSystem& RealFileSystem() {
   static PosixFileSystem real;
@@ -155,6 +260,10 @@ std::string Combine(std::string_view folder, std::string_view name) {
 }
 bool Exists(const std::string& p) { return Current().Exists(p); }
 IoResult<std::string> ReadAllText(const std::string& p) { return Current().ReadAllText(p); }
+IoResult<std::string> ReadAllTextUpTo(const std::string& p, std::size_t limit) {
+  return Current().ReadAllTextUpTo(p, limit);
+}
+IoResult<std::vector<std::string>> List(const std::string& folder) { return Current().List(folder); }
 IoStatus WriteAllText(const std::string& p, std::string_view t, bool durable) {
   return Current().WriteAllText(p, t, durable);
 }

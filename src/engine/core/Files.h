@@ -2,9 +2,11 @@
 // Whole-file operations. Nothing here throws: every failure is a status
 // carrying a readable message.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Velmora::Ossward::Engine {
 
@@ -20,6 +22,9 @@ template <class T>
 struct IoResult {
   std::optional<T> value;
   std::string message;
+  // Set on a failed read when nothing exists at the path, so that callers
+  // can tell a first start from a file they are not allowed to read.
+  bool missing = false;
   explicit operator bool() const { return value.has_value(); }
 };
 
@@ -30,9 +35,15 @@ class IFileSystem {
   virtual ~IFileSystem() = default;
   virtual bool Exists(const std::string& path) = 0;
   virtual IoResult<std::string> ReadAllText(const std::string& path) = 0;
-  // Create or replace. When durable, the data is flushed to the device
-  // before returning.
+  // As ReadAllText, but a file of more than `limit` bytes fails without
+  // being read, so a huge file cannot exhaust memory. Doubles that model
+  // only ReadAllText get this check after their read.
+  virtual IoResult<std::string> ReadAllTextUpTo(const std::string& path, std::size_t limit);
+  // Create or replace. Whatever stood at the path, a link included, is
+  // replaced by a new file, never written through. When durable, the data
+  // is flushed to the device before returning.
   virtual IoStatus WriteAllText(const std::string& path, std::string_view text, bool durable) = 0;
+  // Replaces `to` in the same way: a link there is removed, not followed.
   virtual IoStatus Copy(const std::string& from, const std::string& to) = 0;
   virtual IoStatus Delete(const std::string& path) = 0;
   // Fails when `to` exists.
@@ -42,6 +53,9 @@ class IFileSystem {
   virtual IoStatus CreateDirectories(const std::string& path) = 0;
   // Flushes a folder's entries (after a rename) to the device.
   virtual IoStatus SyncDirectory(const std::string& path) = 0;
+  // The names (not paths) of the entries of a folder. Doubles get the real
+  // folder's.
+  virtual IoResult<std::vector<std::string>> List(const std::string& folder);
 };
 
 // The real file system (std::filesystem with error codes, POSIX for fsync).
@@ -51,6 +65,8 @@ namespace Files {
 std::string Combine(std::string_view folder, std::string_view name);
 bool Exists(const std::string& path);
 IoResult<std::string> ReadAllText(const std::string& path);  // strips a UTF-8 byte-order mark
+IoResult<std::string> ReadAllTextUpTo(const std::string& path, std::size_t limit);
+IoResult<std::vector<std::string>> List(const std::string& folder);
 [[nodiscard]] IoStatus WriteAllText(const std::string& path, std::string_view text, bool durable = false);
 [[nodiscard]] IoStatus Copy(const std::string& from, const std::string& to);  // replaces `to`
 [[nodiscard]] IoStatus Delete(const std::string& path);                      // missing file: ok

@@ -1,6 +1,7 @@
 #include "engine/core/Preferences.h"
 
 #include <limits>
+#include <new>
 
 #include "engine/core/Application.h"
 #include "engine/core/Json.h"
@@ -30,15 +31,20 @@ void Load(const std::filesystem::path& folder) {
   s_State.folder = folder;
   if (folder.empty()) return;
   const std::string path = FilePath(folder);
-  if (!Files::Exists(path)) return;
-  auto text = Files::ReadAllText(path);
-  if (!text) {
-    Log::Warning("Preferences " + path + " could not be read (" + text.message + "); starting with defaults");
-    return;
-  }
   Json::Value v;
-  if (auto parsed = Json::Parse(*text.value, v); !parsed) {
-    Log::Warning("Preferences " + path + " are corrupt (" + parsed.message + "); starting with defaults");
+  try {
+    auto text = Files::ReadAllTextUpTo(path, MaxFileBytes);
+    if (!text) {
+      if (text.missing) return;
+      Log::Warning("Preferences " + path + " could not be read (" + text.message + "); starting with defaults");
+      return;
+    }
+    if (auto parsed = Json::Parse(*text.value, v); !parsed) {
+      Log::Warning("Preferences " + path + " are corrupt (" + parsed.message + "); starting with defaults");
+      return;
+    }
+  } catch (const std::bad_alloc&) {
+    Log::Warning("Preferences " + path + " could not be read (out of memory); starting with defaults");
     return;
   }
   if (!v.is_object()) {

@@ -5,6 +5,7 @@
 // warning and is left untouched on disk until the next Save, which writes a
 // temporary file and renames it over the old one.
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ IoStatus Save();
 bool HasUnsavedChanges();
 
 inline constexpr std::string_view FileName = "prefs.json";
+// A larger file is refused unread (and the store starts empty): settings
+// are a few short values, and reading a huge file could exhaust memory.
+inline constexpr std::size_t MaxFileBytes = 16u << 20;
 
 // Loads from the given folder (the persistent data folder by default, read
 // on first use). Values set before a load are dropped.

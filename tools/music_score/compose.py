@@ -88,8 +88,10 @@ def bass_of(name, low):
 
 
 class Track:
-    def __init__(self, name, program, channel, volume=100, pan=64, reverb=60, chorus=0):
-        self.name, self.program, self.channel = name, program, channel
+    """One instrument's part; write_midi gives every part its own channel."""
+
+    def __init__(self, name, program, volume=100, pan=64, reverb=60, chorus=0):
+        self.name, self.program = name, program
         self.volume, self.pan, self.reverb, self.chorus = volume, pan, reverb, chorus
         self.notes = []  # (start beat, length in beats, key, velocity)
         self.controls = []  # (beat, controller, value)
@@ -289,19 +291,19 @@ def bgm_home():
     b1 = bars("F C/E Dm Bb Gm C F A")
     b2 = bars("Bb C Am Dm Gm Bb A A7")
     A, B = 0, 64  # section starts in beats
-    organ = Track("organ", CHURCH_ORGAN, 0, volume=62, pan=64, reverb=90)
-    harp = Track("harp", HARP, 1, volume=86, pan=40, reverb=80)
-    cello = Track("cello", CELLO, 2, volume=100, pan=76, reverb=70)
-    clarinet = Track("clarinet", CLARINET, 3, volume=88, pan=84, reverb=80)
-    contrabass = Track("contrabass", CONTRABASS, 4, volume=92, pan=60, reverb=60)
-    strings = Track("strings", SLOW_STRINGS, 5, volume=86, pan=56, reverb=90)
-    choir = Track("choir", CHOIR, 6, volume=72, pan=70, reverb=100)
-    violins = Track("violins", STRINGS, 7, volume=96, pan=44, reverb=85)
-    flute = Track("flute", FLUTE, 8, volume=70, pan=90, reverb=90)
-    celesta = Track("celesta", CELESTA, 9, volume=70, pan=100, reverb=100)
-    bells = Track("bells", TUBULAR_BELLS, 10, volume=70, pan=30, reverb=110)
-    timpani = Track("timpani", TIMPANI, 11, volume=80, pan=64, reverb=80)
-    pizz = Track("pizzicato", PIZZICATO, 12, volume=84, pan=50, reverb=70)
+    organ = Track("organ", CHURCH_ORGAN, volume=62, pan=64, reverb=90)
+    harp = Track("harp", HARP, volume=86, pan=40, reverb=80)
+    cello = Track("cello", CELLO, volume=100, pan=76, reverb=70)
+    clarinet = Track("clarinet", CLARINET, volume=88, pan=84, reverb=80)
+    contrabass = Track("contrabass", CONTRABASS, volume=92, pan=60, reverb=60)
+    strings = Track("strings", SLOW_STRINGS, volume=86, pan=56, reverb=90)
+    choir = Track("choir", CHOIR, volume=72, pan=70, reverb=100)
+    violins = Track("violins", STRINGS, volume=96, pan=44, reverb=85)
+    flute = Track("flute", FLUTE, volume=70, pan=90, reverb=90)
+    celesta = Track("celesta", CELESTA, volume=70, pan=100, reverb=100)
+    bells = Track("bells", TUBULAR_BELLS, volume=70, pan=30, reverb=110)
+    timpani = Track("timpani", TIMPANI, volume=80, pan=64, reverb=80)
+    pizz = Track("pizzicato", PIZZICATO, volume=84, pan=50, reverb=70)
 
     # Section A: the lament.
     pad(organ, a1 + a2, A, pitch("D3"), 3, 54)
@@ -351,18 +353,18 @@ def bgm_battle():
     pa = bars("Am Am F G Am Am Dm E Am C F G Dm Am E E")
     pb = bars("F G Em Am F G C E Dm Em F G Dm F E E")
     A, B, C = 0, 64, 128
-    horn = Track("horns", HORN, 0, volume=104, pan=70, reverb=70)
-    low = Track("low strings", STRINGS, 1, volume=92, pan=50, reverb=55)
-    cello = Track("cellos", CELLO, 2, volume=96, pan=40, reverb=55)
-    contrabass = Track("contrabass", CONTRABASS, 3, volume=100, pan=64, reverb=50)
-    timpani = Track("timpani", TIMPANI, 4, volume=100, pan=64, reverb=70)
-    choir = Track("choir", CHOIR, 5, volume=88, pan=74, reverb=95)
-    brass = Track("brass", BRASS, 6, volume=86, pan=84, reverb=75)
-    high = Track("violins", SLOW_STRINGS, 7, volume=100, pan=44, reverb=85)
-    bells = Track("bells", TUBULAR_BELLS, 8, volume=74, pan=96, reverb=100)
-    trombone = Track("trombones", TROMBONE, 10, volume=90, pan=80, reverb=70)
-    organ = Track("organ", CHURCH_ORGAN, 11, volume=50, pan=64, reverb=90)
-    drums = Track("drums", DRUMS, 9, volume=92, pan=64, reverb=60)
+    horn = Track("horns", HORN, volume=104, pan=70, reverb=70)
+    low = Track("low strings", STRINGS, volume=92, pan=50, reverb=55)
+    cello = Track("cellos", CELLO, volume=96, pan=40, reverb=55)
+    contrabass = Track("contrabass", CONTRABASS, volume=100, pan=64, reverb=50)
+    timpani = Track("timpani", TIMPANI, volume=100, pan=64, reverb=70)
+    choir = Track("choir", CHOIR, volume=88, pan=74, reverb=95)
+    brass = Track("brass", BRASS, volume=86, pan=84, reverb=75)
+    high = Track("violins", SLOW_STRINGS, volume=100, pan=44, reverb=85)
+    bells = Track("bells", TUBULAR_BELLS, volume=74, pan=96, reverb=100)
+    trombone = Track("trombones", TROMBONE, volume=90, pan=80, reverb=70)
+    organ = Track("organ", CHURCH_ORGAN, volume=50, pan=64, reverb=90)
+    drums = Track("drums", DRUMS, volume=92, pan=64, reverb=60)
 
     tune_a = ("A4:1.5 B4:0.5 C5:1 E5:1 D5:1.5 C5:0.5 B4:2 C5:1 A4:1 F4:1 A4:1 B4:2 D5:2 "
               "E5:1.5 D5:0.5 C5:1 A4:1 B4:1 C5:1 D5:1 E5:1 F5:2 E5:1 D5:1 E5:3 G#4:1 "
@@ -434,19 +436,19 @@ def bgm_boss():
     pb = bars("Ab Fm Cm G Ab Bb Eb G Ab Fm Db G Ab Fm G G")
     pd = bars("Ab Ab Fm Fm Db Db G G7")
     A, B, C, D = 0, 64, 128, 192
-    brass = Track("trombones", TROMBONE, 0, volume=104, pan=70, reverb=70)
-    horns = Track("horns", HORN, 1, volume=92, pan=84, reverb=75)
-    organ = Track("organ", CHURCH_ORGAN, 2, volume=70, pan=64, reverb=95)
-    low = Track("low strings", STRINGS, 3, volume=96, pan=46, reverb=55)
-    contrabass = Track("contrabass", CONTRABASS, 4, volume=100, pan=64, reverb=50)
-    timpani = Track("timpani", TIMPANI, 5, volume=108, pan=64, reverb=70)
-    choir = Track("choir", CHOIR, 6, volume=96, pan=60, reverb=100)
-    oohs = Track("voices", OOHS, 7, volume=78, pan=80, reverb=100)
-    bells = Track("bells", TUBULAR_BELLS, 8, volume=86, pan=100, reverb=110)
-    violins = Track("violins", TREMOLO_STRINGS, 10, volume=90, pan=36, reverb=80)
-    stabs = Track("brass stabs", BRASS, 11, volume=92, pan=90, reverb=70)
-    tuba = Track("tuba", TUBA, 12, volume=96, pan=58, reverb=60)
-    drums = Track("drums", DRUMS, 9, volume=100, pan=64, reverb=60)
+    brass = Track("trombones", TROMBONE, volume=104, pan=70, reverb=70)
+    horns = Track("horns", HORN, volume=92, pan=84, reverb=75)
+    organ = Track("organ", CHURCH_ORGAN, volume=70, pan=64, reverb=95)
+    low = Track("low strings", STRINGS, volume=96, pan=46, reverb=55)
+    contrabass = Track("contrabass", CONTRABASS, volume=100, pan=64, reverb=50)
+    timpani = Track("timpani", TIMPANI, volume=108, pan=64, reverb=70)
+    choir = Track("choir", CHOIR, volume=96, pan=60, reverb=100)
+    oohs = Track("voices", OOHS, volume=78, pan=80, reverb=100)
+    bells = Track("bells", TUBULAR_BELLS, volume=86, pan=100, reverb=110)
+    violins = Track("violins", TREMOLO_STRINGS, volume=90, pan=36, reverb=80)
+    stabs = Track("brass stabs", BRASS, volume=92, pan=90, reverb=70)
+    tuba = Track("tuba", TUBA, volume=96, pan=58, reverb=60)
+    drums = Track("drums", DRUMS, volume=100, pan=64, reverb=60)
 
     tune = ("C4:1.5 D4:0.5 Eb4:1 G4:1 F4:1 Eb4:1 D4:2 C4:1.5 Eb4:0.5 Ab4:2 G4:2 B3:2 "
             "C4:1 Eb4:1 G4:1 C5:1 Bb4:1.5 Ab4:0.5 G4:2 Ab4:1 F4:1 Db4:1 F4:1 G4:3 r:1 "
@@ -531,14 +533,14 @@ def bgm_boss():
 
 def jingle_victory():
     bpm = 112
-    brass = Track("brass", BRASS, 0, volume=110, pan=64, reverb=80)
-    horn = Track("horns", HORN, 1, volume=96, pan=84, reverb=80)
-    strings = Track("strings", STRINGS, 2, volume=100, pan=44, reverb=90)
-    choir = Track("choir", CHOIR, 3, volume=92, pan=70, reverb=100)
-    timpani = Track("timpani", TIMPANI, 4, volume=110, pan=64, reverb=80)
-    bells = Track("bells", TUBULAR_BELLS, 5, volume=90, pan=100, reverb=110)
-    contrabass = Track("contrabass", CONTRABASS, 6, volume=100, pan=60, reverb=60)
-    drums = Track("drums", DRUMS, 9, volume=100, pan=64, reverb=70)
+    brass = Track("brass", BRASS, volume=110, pan=64, reverb=80)
+    horn = Track("horns", HORN, volume=96, pan=84, reverb=80)
+    strings = Track("strings", STRINGS, volume=100, pan=44, reverb=90)
+    choir = Track("choir", CHOIR, volume=92, pan=70, reverb=100)
+    timpani = Track("timpani", TIMPANI, volume=110, pan=64, reverb=80)
+    bells = Track("bells", TUBULAR_BELLS, volume=90, pan=100, reverb=110)
+    contrabass = Track("contrabass", CONTRABASS, volume=100, pan=60, reverb=60)
+    drums = Track("drums", DRUMS, volume=100, pan=64, reverb=70)
     # D minor rising to a bright D major close.
     phrase(brass, 0, "D4:0.5 F4:0.5 A4:0.5 D5:2.5 C5:0.5 Bb4:0.5 C5:1 D5:1 E5:1 F#5:4", 92, legato=0.97)
     phrase(horn, 0, "A3:1.5 F3:2.5 F3:1 G3:1 A3:2 A3:4", 78)
@@ -558,13 +560,13 @@ def jingle_victory():
 
 def jingle_defeat():
     bpm = 66
-    oboe = Track("oboe", OBOE, 0, volume=96, pan=70, reverb=90)
-    cello = Track("cello", CELLO, 1, volume=96, pan=50, reverb=80)
-    organ = Track("organ", CHURCH_ORGAN, 2, volume=70, pan=64, reverb=100)
-    choir = Track("voices", OOHS, 3, volume=82, pan=76, reverb=110)
-    timpani = Track("timpani", TIMPANI, 4, volume=92, pan=64, reverb=90)
-    bells = Track("bells", TUBULAR_BELLS, 5, volume=80, pan=30, reverb=120)
-    contrabass = Track("contrabass", CONTRABASS, 6, volume=96, pan=60, reverb=70)
+    oboe = Track("oboe", OBOE, volume=96, pan=70, reverb=90)
+    cello = Track("cello", CELLO, volume=96, pan=50, reverb=80)
+    organ = Track("organ", CHURCH_ORGAN, volume=70, pan=64, reverb=100)
+    choir = Track("voices", OOHS, volume=82, pan=76, reverb=110)
+    timpani = Track("timpani", TIMPANI, volume=92, pan=64, reverb=90)
+    bells = Track("bells", TUBULAR_BELLS, volume=80, pan=30, reverb=120)
+    contrabass = Track("contrabass", CONTRABASS, volume=96, pan=60, reverb=70)
     # A falling line to a low D minor that fades.
     prog = bars("Dm:2 Gm/Bb:2 A7:2 Dm:4")
     phrase(oboe, 0, "A4:1 F4:1 G4:1 D4:1 E4:0.5 C#4:1.5 D4:4", 74, legato=0.98)

@@ -407,8 +407,8 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
       {"hit_blade", [](Effect& e) {
          e.level = -11;
          e.Whoosh(0, 0.05f, 6500, 4000, 1.5f, 1.0f, 41, 0.001f, -0.3f, 0.3f);
-         e.Metal(0.01f, 0.5f, 1760, 0.3f, 0.2f);
-         e.Metal(0.012f, 0.4f, 2489, 0.15f, -0.2f);
+         e.Metal(0.01f, 0.7f, 1760, 0.3f, 0.2f);
+         e.Metal(0.012f, 0.5f, 2489, 0.18f, -0.2f);
          e.Drum(0.01f, RideBell, 80, 0.2f, 0.6f);
        }},
       {"hero_hurt", [](Effect& e) {

@@ -1,7 +1,7 @@
 #pragma once
 // Every sound of the game by id, with its clip and volume. One asset,
 // "SoundCatalog" (content/audio/SoundCatalog.json):
-//   { "sounds": [ { "id": "ui_tap", "clip": "ui_tap.wav", "volume": 1 }, ... ] }
+//   { "sounds": [ { "id": "ui_tap", "clip": "ui_tap.ogg", "volume": 1 }, ... ] }
 // A clip is a file name looked up in the audio folders.
 
 #include <map>

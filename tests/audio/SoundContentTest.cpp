@@ -11,7 +11,7 @@
 namespace Velmora::Ossward::Audio {
 namespace {
 
-// The game's catalogue over the clips the build synthesised.
+// The game's catalogue over the clips the build rendered.
 TEST(SoundContentTest, EverySoundTheGamePlaysHasAClipOfAFittingLengthAndVolume) {
   Engine::TestHost::Options options;
   options.content = OSSWARD_CONTENT_DIR;
@@ -24,19 +24,19 @@ TEST(SoundContentTest, EverySoundTheGamePlaysHasAClipOfAFittingLengthAndVolume) 
     std::vector<const char*> ids;
     float minSeconds, maxSeconds, minVolume, maxVolume;
   } kinds[] = {
-      {{"bgm_home", "bgm_battle", "bgm_boss"}, 10, 30, 0.5f, 1},
-      {{"jingle_victory", "jingle_defeat"}, 0.5f, 4, 1, 1},
+      {{"bgm_home", "bgm_battle", "bgm_boss"}, 90, 150, 0.5f, 1},
+      {{"jingle_victory", "jingle_defeat"}, 3, 14, 1, 1},
       {{"ui_tap", "ui_tab", "ui_close", "ui_buy", "ui_claim", "ui_error", "mana_deny", "unlock", "coin", "gem",
         "stamp", "gacha_open", "gacha_card", "gacha_new", "star", "level_up", "ad_gem", "boss_appear"},
-       0.02f, 2, 1, 1},
+       0.1f, 4, 1, 1},
       {{"summon", "hit_melee", "hit_blade", "hero_hurt", "base_hit", "enemy_die", "skeleton_die", "arrow_shot",
         "splash", "wail", "soul_bolt", "heal", "spell_big"},
-       0.02f, 2, 0.7f, 1},
+       0.1f, 3, 0.7f, 1},
   };
   for (const auto& kind : kinds) {
     for (const char* id : kind.ids) {
       const SoundCatalog::Entry* e = catalog->Find(id);
-      ASSERT_NE(e, nullptr) << id << " has no clip (were the clips synthesised?)";
+      ASSERT_NE(e, nullptr) << id << " has no clip (were the clips rendered?)";
       EXPECT_GE(e->clip->LengthSeconds(), kind.minSeconds) << id;
       EXPECT_LE(e->clip->LengthSeconds(), kind.maxSeconds) << id;
       EXPECT_GE(e->volume, kind.minVolume) << id;

@@ -1,31 +1,48 @@
-// Writes every sound of the game as a short WAV (22050 Hz, 16-bit mono)
-// into the folder named on the command line. Everything is synthesised from
-// fixed recipes and a fixed-seed noise source, so every build writes the
-// same bytes and the game needs no recorded audio. Music tracks are whole
-// bars that end where they begin, so they loop without a click.
+// Makes the game's sound effects as short stereo 44.1 kHz Ogg Vorbis clips. Each recipe
+// mixes notes of the General MIDI soundfont (instruments and the percussion
+// kit, rendered offline with FluidSynth) with synthesised layers (pitched
+// tones, filtered noise, metal, thumps) from fixed-seed noise, so every
+// build writes the same bytes and nothing recorded elsewhere is used. Each
+// clip is levelled to its own loudness (the loudest 400 ms) and never peaks
+// above -1.1 dBFS, true peak included.
 //
-//   synth_clips <output folder>
+//   synth_clips <soundfont.sf2> <output folder> [id...]
+//
+// Without ids it makes every effect.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ClipIo.h"
+#include "FluidRender.h"
+
 namespace {
 
-constexpr int Rate = 22050;
+namespace ClipIo = Velmora::Ossward::ClipIo;
+using ClipIo::FluidRender;
+using ClipIo::MidiMessage;
+using ClipIo::Pcm;
+
+constexpr int Rate = FluidRender::Rate;
 constexpr float Pi = 3.14159265358979f;
+constexpr double CeilingDb = -1.5;     // sample peak of the levelled clip
+constexpr double OggCeilingDb = -1.1;  // sample and true peak once encoded
+constexpr float Quality = 0.5f;        // about 160 kbit/s stereo: blows keep their edge
 
 using Buffer = std::vector<float>;
 
 // A small LCG: the same noise on every platform and library.
 struct Noise {
   std::uint32_t state;
-  explicit Noise(std::uint32_t seed) : state(seed) {}
+  explicit Noise(std::uint32_t seed) : state(seed * 2654435761u + 1) {}
   float Next() {
     state = state * 1664525u + 1013904223u;
     return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
@@ -34,7 +51,15 @@ struct Noise {
 
 int Samples(float seconds) { return static_cast<int>(seconds * Rate); }
 
-float NoteHz(int midi) { return 440.0f * std::pow(2.0f, static_cast<float>(midi - 69) / 12.0f); }
+// A quick attack, then an exponential fall to -60 dB at the end, with the
+// last 5 ms faded to nothing.
+float Envelope(float t, float length, float attack) {
+  if (t < 0 || t >= length) return 0;
+  float e = t < attack ? t / attack : std::exp(-6.9f * (t - attack) / std::max(1e-3f, length - attack));
+  const float tail = length - t;
+  if (tail < 0.005f) e *= tail / 0.005f;
+  return e;
+}
 
 enum class Wave { Sine, Square, Saw, Triangle };
 
@@ -53,198 +78,501 @@ float Osc(Wave w, float phase) {
   return 0;
 }
 
-// Attack then exponential-ish decay to silence at the end.
-float Envelope(float t, float length, float attack) {
-  if (t < 0 || t >= length) return 0;
-  if (t < attack) return t / attack;
-  const float rest = (t - attack) / (length - attack);
-  return (1 - rest) * (1 - rest);
-}
-
-// A tone whose pitch slides from `from` to `to` Hz over its length.
-void Tone(Buffer& b, float start, float length, float from, float to, Wave w, float gain, float attack = 0.005f) {
-  const int first = Samples(start);
-  const int n = Samples(length);
-  if (static_cast<int>(b.size()) < first + n) b.resize(static_cast<std::size_t>(first + n), 0);
-  float phase = 0;
-  for (int i = 0; i < n; ++i) {
-    const float t = static_cast<float>(i) / Rate;
-    const float hz = from + (to - from) * (t / length);
-    phase += hz / Rate;
-    b[static_cast<std::size_t>(first + i)] += gain * Envelope(t, length, attack) * Osc(w, phase);
-  }
-}
-
-// Noise through a one-pole low-pass; `brightness` 0..1.
-void Hiss(Buffer& b, float start, float length, float brightness, float gain, std::uint32_t seed, float attack = 0.002f) {
-  const int first = Samples(start);
-  const int n = Samples(length);
-  if (static_cast<int>(b.size()) < first + n) b.resize(static_cast<std::size_t>(first + n), 0);
-  Noise noise(seed);
-  float low = 0;
-  for (int i = 0; i < n; ++i) {
-    const float t = static_cast<float>(i) / Rate;
-    low += brightness * (noise.Next() - low);
-    b[static_cast<std::size_t>(first + i)] += gain * Envelope(t, length, attack) * low;
-  }
-}
-
-void Arpeggio(Buffer& b, float start, const std::vector<int>& notes, float step, Wave w, float gain) {
-  for (std::size_t i = 0; i < notes.size(); ++i)
-    Tone(b, start + step * static_cast<float>(i), step * 1.8f, NoteHz(notes[i]), NoteHz(notes[i]), w, gain);
-}
-
-// A loop of `bars` bars of four beats over a chord progression (root notes
-// as MIDI numbers, minor or major triads), with bass, arpeggio and drums.
-Buffer Music(float bpm, int bars, const std::vector<int>& roots, bool minor, float drive, std::uint32_t seed) {
-  const float beat = 60.0f / bpm;
-  const float length = beat * 4 * static_cast<float>(bars);
-  Buffer b(static_cast<std::size_t>(Samples(length)), 0);
-  const int third = minor ? 3 : 4;
-  for (int bar = 0; bar < bars; ++bar) {
-    const int root = roots[static_cast<std::size_t>(bar) % roots.size()];
-    const float t0 = beat * 4 * static_cast<float>(bar);
-    // Pad: the triad held for the bar.
-    for (int interval : {0, third, 7}) Tone(b, t0, beat * 4, NoteHz(root + interval), NoteHz(root + interval), Wave::Triangle, 0.07f, 0.3f);
-    // Bass on every beat.
-    for (int q = 0; q < 4; ++q)
-      Tone(b, t0 + beat * static_cast<float>(q), beat * 0.9f, NoteHz(root - 12), NoteHz(root - 12), Wave::Saw, 0.12f * drive);
-    // Arpeggio in eighths.
-    std::vector<int> arp;
-    for (int k = 0; k < 8; ++k) arp.push_back(root + 12 + std::vector<int>{0, third, 7, 12}[static_cast<std::size_t>(k % 4)]);
-    Arpeggio(b, t0, arp, beat / 2, Wave::Square, 0.035f);
-    // Drums: a kick on 1 and 3, a snare-ish hiss on 2 and 4, hats in eighths.
-    for (int q = 0; q < 4; ++q) {
-      const float tq = t0 + beat * static_cast<float>(q);
-      if (q % 2 == 0) Tone(b, tq, 0.18f, 120, 45, Wave::Sine, 0.35f * drive, 0.001f);
-      if (q % 2 == 1) Hiss(b, tq, 0.16f, 0.5f, 0.18f * drive, seed + static_cast<std::uint32_t>(bar * 4 + q));
-      for (int e = 0; e < 2; ++e)
-        Hiss(b, tq + beat / 2 * static_cast<float>(e), 0.04f, 0.95f, 0.05f, seed * 7 + static_cast<std::uint32_t>(bar * 8 + q * 2 + e));
-    }
-  }
-  // Every note started inside the loop; anything that rang past its end is
-  // cut, and the last few milliseconds are faded so the seam is silent.
-  b.resize(static_cast<std::size_t>(Samples(length)));
-  const int fade = Samples(0.01f);
-  for (int i = 0; i < fade; ++i) b[b.size() - 1 - static_cast<std::size_t>(i)] *= static_cast<float>(i) / fade;
-  return b;
-}
-
-bool WriteWav(const std::filesystem::path& path, Buffer b) {
-  float peak = 0;
-  for (float s : b) peak = std::fabs(s) > peak ? std::fabs(s) : peak;
-  const float scale = peak > 0.95f ? 0.95f / peak : 1.0f;
-  std::vector<unsigned char> out;
-  auto u32 = [&](std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-  };
-  auto u16 = [&](std::uint16_t v) {
-    out.push_back(static_cast<unsigned char>(v));
-    out.push_back(static_cast<unsigned char>(v >> 8));
-  };
-  auto tag = [&](const char* t) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(t[i]));
-  };
-  const auto data = static_cast<std::uint32_t>(b.size() * 2);
-  tag("RIFF");
-  u32(36 + data);
-  tag("WAVE");
-  tag("fmt ");
-  u32(16);
-  u16(1);  // PCM
-  u16(1);  // mono
-  u32(Rate);
-  u32(Rate * 2);
-  u16(2);
-  u16(16);
-  tag("data");
-  u32(data);
-  for (float s : b) {
-    const float v = s * scale * 32767.0f;
-    const long q = std::lround(v < -32767.0f ? -32767.0f : (v > 32767.0f ? 32767.0f : v));
-    u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(q)));
-  }
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  return static_cast<bool>(f);
-}
-
-struct Recipe {
-  const char* id;
-  std::function<Buffer()> make;
+struct Note {
+  float start, length;
+  int program;  // -1: the percussion kit
+  int key, velocity;
+  float pan;                  // -1 left .. 1 right
+  float bendFrom, bendTo;     // semitones over the note
+  int reverb;                 // send 0..127
 };
 
-Buffer Make(const std::function<void(Buffer&)>& build) {
-  Buffer b;
-  build(b);
-  return b;
+// One effect being made: soundfont notes and a stereo synthesised mix.
+class Effect {
+ public:
+  double level = -14;  // LUFS of the loudest 400 ms
+
+  void Instrument(float start, float length, int program, int key, int velocity, float pan = 0,
+                  float bendFrom = 0, float bendTo = 0, int reverb = 40) {
+    m_Notes.push_back({start, length, program, key, velocity, pan, bendFrom, bendTo, reverb});
+  }
+  void Drum(float start, int key, int velocity, float pan = 0, float length = 0.6f, int reverb = 30) {
+    m_Notes.push_back({start, length, -1, key, velocity, pan, 0, 0, reverb});
+  }
+
+  // A tone sliding from `from` to `to` Hz; `smooth` 0..1 low-passes it (1: none).
+  void Tone(float start, float length, float from, float to, Wave w, float gain, float attack = 0.003f,
+            float pan = 0, float smooth = 1, float vibratoHz = 0, float vibratoDepth = 0) {
+    Buffer b(static_cast<std::size_t>(Samples(length)), 0);
+    float phase = 0, low = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const float t = static_cast<float>(i) / Rate;
+      float hz = from * std::pow(to / from, t / length);
+      if (vibratoHz > 0) hz *= 1 + vibratoDepth * std::sin(2 * Pi * vibratoHz * t);
+      phase += hz / Rate;
+      low += smooth * (Osc(w, phase) - low);
+      b[i] = gain * Envelope(t, length, attack) * low;
+    }
+    Mix(start, b, pan);
+  }
+
+  // Noise through a one-pole low-pass; `brightness` 0..1.
+  void Hiss(float start, float length, float brightness, float gain, std::uint32_t seed, float attack = 0.002f,
+            float pan = 0) {
+    Buffer b(static_cast<std::size_t>(Samples(length)), 0);
+    Noise noise(seed);
+    float low = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const float t = static_cast<float>(i) / Rate;
+      low += brightness * (noise.Next() - low);
+      b[i] = gain * Envelope(t, length, attack) * low;
+    }
+    Mix(start, b, pan);
+  }
+
+  // Noise through a resonant band-pass whose centre slides: whooshes and slashes.
+  void Whoosh(float start, float length, float fromHz, float toHz, float q, float gain, std::uint32_t seed,
+              float attack, float panFrom = 0, float panTo = 0) {
+    Buffer l(static_cast<std::size_t>(Samples(length)), 0), r = l;
+    Noise noise(seed);
+    float low = 0, band = 0;
+    for (std::size_t i = 0; i < l.size(); ++i) {
+      const float t = static_cast<float>(i) / Rate;
+      const float hz = fromHz * std::pow(toHz / fromHz, t / length);
+      const float f = 2 * std::sin(Pi * std::min(hz, Rate / 6.0f) / Rate);
+      const float high = noise.Next() - low - band / q;
+      band += f * high;
+      low += f * band;
+      // A swell up to the middle and down again, over the attack shape.
+      const float shape = std::sin(Pi * std::min(1.0f, t / length));
+      const float e = gain * shape * (t < attack ? t / attack : 1) * band;
+      const float pan = panFrom + (panTo - panFrom) * t / length;
+      l[i] = e * std::sqrt(0.5f * (1 - pan));
+      r[i] = e * std::sqrt(0.5f * (1 + pan));
+    }
+    MixStereo(start, l, r);
+  }
+
+  // Inharmonic partials of a struck metal bar or plate.
+  void Metal(float start, float length, float hz, float gain, float pan = 0) {
+    static const float ratios[] = {1.0f, 2.76f, 5.40f, 8.93f, 1.52f};
+    static const float gains[] = {1.0f, 0.6f, 0.35f, 0.2f, 0.45f};
+    Buffer b(static_cast<std::size_t>(Samples(length)), 0);
+    for (int p = 0; p < 5; ++p) {
+      const float f = hz * ratios[p];
+      if (f > Rate / 2.2f) continue;
+      const float decay = length / (1 + 0.6f * static_cast<float>(p));
+      for (std::size_t i = 0; i < b.size(); ++i) {
+        const float t = static_cast<float>(i) / Rate;
+        b[i] += gain * gains[p] * Envelope(t, decay, 0.0005f) * std::sin(2 * Pi * f * t);
+      }
+    }
+    Mix(start, b, pan);
+  }
+
+  // A sine whose pitch drops fast: the body of a blow.
+  void Thump(float start, float length, float fromHz, float toHz, float gain) {
+    Buffer b(static_cast<std::size_t>(Samples(length)), 0);
+    float phase = 0;
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const float t = static_cast<float>(i) / Rate;
+      const float hz = toHz + (fromHz - toHz) * std::exp(-t * 30);
+      phase += hz / Rate;
+      b[i] = gain * Envelope(t, length, 0.001f) * std::sin(2 * Pi * phase);
+    }
+    Mix(start, b, 0);
+  }
+
+  Pcm Render(FluidRender* synth) const {
+    Pcm out;
+    float end = static_cast<float>(m_Left.size()) / Rate;
+    for (const auto& n : m_Notes) end = std::max(end, n.start + n.length);
+    const long frames = Samples(end + (m_Notes.empty() ? 0.02f : 1.2f));
+    if (!m_Notes.empty() && synth) {
+      out = synth->Render(Messages(*synth), frames);
+    } else {
+      out.samples.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
+    }
+    for (std::size_t i = 0; i < m_Left.size() && 2 * i + 1 < out.samples.size(); ++i) {
+      out.samples[2 * i] += m_Left[i];
+      out.samples[2 * i + 1] += m_Right[i];
+    }
+    return out;
+  }
+
+  bool UsesSoundfont() const { return !m_Notes.empty(); }
+
+ private:
+  void Mix(float start, const Buffer& b, float pan) {
+    Buffer l(b.size()), r(b.size());
+    const float gl = std::sqrt(0.5f * (1 - pan)), gr = std::sqrt(0.5f * (1 + pan));
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      l[i] = b[i] * gl * 1.41421356f;
+      r[i] = b[i] * gr * 1.41421356f;
+    }
+    MixStereo(start, l, r);
+  }
+  void MixStereo(float start, const Buffer& l, const Buffer& r) {
+    const std::size_t first = static_cast<std::size_t>(Samples(start));
+    if (m_Left.size() < first + l.size()) {
+      m_Left.resize(first + l.size(), 0);
+      m_Right.resize(first + l.size(), 0);
+    }
+    for (std::size_t i = 0; i < l.size(); ++i) {
+      m_Left[first + i] += l[i];
+      m_Right[first + i] += r[i];
+    }
+  }
+
+  std::vector<MidiMessage> Messages(FluidRender& synth) const {
+    std::vector<MidiMessage> out;
+    int next = 0, order = 0;
+    static const int channels[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15};
+    for (const auto& n : m_Notes) {
+      const int ch = n.program < 0 ? 9 : channels[next++ % 15];
+      const long on = Samples(n.start), off = Samples(n.start + n.length);
+      auto add = [&](long frame, int rank, unsigned char status, int a, int b) {
+        out.push_back({frame, rank * 1000000 + order++, status, static_cast<unsigned char>(a),
+                       static_cast<unsigned char>(b)});
+      };
+      if (n.program >= 0) add(on, 0, static_cast<unsigned char>(0xC0 | ch), n.program, 0);
+      add(on, 0, static_cast<unsigned char>(0xB0 | ch), 10, std::clamp(static_cast<int>(64 + n.pan * 63), 0, 127));
+      add(on, 0, static_cast<unsigned char>(0xB0 | ch), 91, n.reverb);
+      if (n.program >= 0) {
+        synth.BendRange(ch, 12);
+        const int steps = (n.bendFrom != 0 || n.bendTo != 0) ? std::max(1, static_cast<int>(n.length * 200)) : 0;
+        auto bend = [&](long frame, float semitones) {
+          const int v = std::clamp(8192 + static_cast<int>(semitones / 12 * 8191), 0, 16383);
+          add(frame, 1, static_cast<unsigned char>(0xE0 | ch), v & 0x7F, v >> 7);
+        };
+        bend(on, n.bendFrom);
+        for (int s = 1; s <= steps; ++s)
+          bend(on + (off - on) * s / steps, n.bendFrom + (n.bendTo - n.bendFrom) * static_cast<float>(s) / steps);
+      }
+      add(on, 2, static_cast<unsigned char>(0x90 | ch), n.key, std::clamp(n.velocity, 1, 127));
+      add(off, 0, static_cast<unsigned char>(0x80 | ch), n.key, 0);
+    }
+    return out;
+  }
+
+  std::vector<Note> m_Notes;
+  Buffer m_Left, m_Right;
+};
+
+// General MIDI programs and percussion keys the recipes use.
+enum Program {
+  Celesta = 8, Glockenspiel = 9, MusicBox = 10, TubularBells = 14, Pizzicato = 45, Harp = 46, Timpani = 47,
+  Strings = 48, Choir = 52, Oohs = 53, SynthVoice = 54, OrchestraHit = 55, Trombone = 57, Tuba = 58, Horn = 60,
+  Brass = 61, Crystal = 98, ReverseCymbal = 119
+};
+enum Kit {
+  BassDrum = 35, Kick = 36, SideStick = 37, LowFloorTom = 41, LowTom = 45, Crash = 49, ChinaCymbal = 52,
+  RideBell = 53, Tambourine = 54, Splash = 55, Crash2 = 57, Maracas = 70, Claves = 75, HighBlock = 76,
+  LowBlock = 77, OpenTriangle = 81
+};
+
+using W = Wave;
+
+void Arpeggio(Effect& e, float start, int program, std::initializer_list<int> keys, float step, int velocity,
+              float hold = 0.6f, float pan = 0) {
+  float t = start;
+  for (int key : keys) {
+    e.Instrument(t, hold, program, key, velocity, pan);
+    t += step;
+  }
 }
 
-std::vector<Recipe> Recipes() {
-  using W = Wave;
-  return {
-      // Music: home is calm and major, battle driving and minor, the boss heavier and faster.
-      {"bgm_home", [] { return Music(84, 8, {60, 57, 53, 55}, false, 0.6f, 11); }},     // ~22.9 s
-      {"bgm_battle", [] { return Music(120, 10, {57, 53, 55, 52}, true, 1.0f, 23); }},  // 20 s
-      {"bgm_boss", [] { return Music(138, 12, {52, 53, 52, 50}, true, 1.3f, 37); }},    // ~20.9 s
-      // Jingles.
-      {"jingle_victory", [] { return Make([](Buffer& b) { Arpeggio(b, 0, {60, 64, 67, 72, 76, 79, 84}, 0.11f, W::Square, 0.25f); Tone(b, 0.77f, 0.9f, NoteHz(84), NoteHz(84), W::Triangle, 0.3f, 0.01f); }); }},
-      {"jingle_defeat", [] { return Make([](Buffer& b) { Arpeggio(b, 0, {67, 63, 60, 55}, 0.22f, W::Triangle, 0.3f); Tone(b, 0.88f, 1.0f, NoteHz(48), NoteHz(46), W::Saw, 0.2f, 0.02f); }); }},
-      // Interface.
-      {"ui_tap", [] { return Make([](Buffer& b) { Tone(b, 0, 0.06f, 1400, 1100, W::Sine, 0.5f, 0.002f); }); }},
-      {"ui_tab", [] { return Make([](Buffer& b) { Tone(b, 0, 0.05f, 900, 900, W::Triangle, 0.45f); Tone(b, 0.045f, 0.07f, 1350, 1350, W::Triangle, 0.4f); }); }},
-      {"ui_close", [] { return Make([](Buffer& b) { Tone(b, 0, 0.1f, 900, 500, W::Sine, 0.5f); }); }},
-      {"ui_buy", [] { return Make([](Buffer& b) { Tone(b, 0, 0.08f, NoteHz(76), NoteHz(76), W::Square, 0.25f); Tone(b, 0.07f, 0.2f, NoteHz(83), NoteHz(83), W::Square, 0.25f); Hiss(b, 0, 0.05f, 0.9f, 0.15f, 5); }); }},
-      {"ui_claim", [] { return Make([](Buffer& b) { Arpeggio(b, 0, {72, 76, 79, 84}, 0.07f, W::Triangle, 0.35f); }); }},
-      {"ui_error", [] { return Make([](Buffer& b) { Tone(b, 0, 0.12f, 180, 170, W::Square, 0.35f); Tone(b, 0.14f, 0.16f, 160, 150, W::Square, 0.35f); }); }},
-      {"mana_deny", [] { return Make([](Buffer& b) { Tone(b, 0, 0.25f, 600, 250, W::Triangle, 0.4f); Hiss(b, 0, 0.2f, 0.3f, 0.15f, 9); }); }},
-      {"unlock", [] { return Make([](Buffer& b) { Arpeggio(b, 0, {67, 71, 74, 79}, 0.06f, W::Square, 0.2f); Tone(b, 0.24f, 0.4f, NoteHz(86), NoteHz(86), W::Sine, 0.3f); }); }},
-      {"coin", [] { return Make([](Buffer& b) { Tone(b, 0, 0.06f, NoteHz(83), NoteHz(83), W::Square, 0.22f); Tone(b, 0.05f, 0.25f, NoteHz(88), NoteHz(88), W::Square, 0.22f); }); }},
-      {"gem", [] { return Make([](Buffer& b) { for (int i = 0; i < 5; ++i) Tone(b, 0.04f * i, 0.3f, NoteHz(84 + 3 * i), NoteHz(84 + 3 * i), W::Sine, 0.18f); }); }},
-      {"stamp", [] { return Make([](Buffer& b) { Tone(b, 0, 0.12f, 160, 60, W::Sine, 0.6f, 0.001f); Hiss(b, 0, 0.08f, 0.4f, 0.3f, 13); }); }},
-      {"gacha_open", [] { return Make([](Buffer& b) { Hiss(b, 0, 0.5f, 0.2f, 0.3f, 17, 0.2f); Tone(b, 0.1f, 0.5f, 200, 800, W::Saw, 0.15f, 0.1f); }); }},
-      {"gacha_card", [] { return Make([](Buffer& b) { Hiss(b, 0, 0.07f, 0.8f, 0.35f, 19); Tone(b, 0.02f, 0.08f, 1800, 1500, W::Sine, 0.2f); }); }},
-      {"gacha_new", [] { return Make([](Buffer& b) { Arpeggio(b, 0, {72, 79, 84, 88, 91}, 0.06f, W::Triangle, 0.3f); Hiss(b, 0.25f, 0.4f, 0.9f, 0.08f, 23, 0.05f); }); }},
-      {"star", [] { return Make([](Buffer& b) { Tone(b, 0, 0.35f, NoteHz(88), NoteHz(88), W::Sine, 0.35f, 0.003f); Tone(b, 0, 0.35f, NoteHz(95), NoteHz(95), W::Sine, 0.15f, 0.003f); }); }},
-      {"level_up", [] { return Make([](Buffer& b) { Arpeggio(b, 0, {60, 64, 67, 72, 67, 72, 76}, 0.08f, W::Square, 0.22f); }); }},
-      {"ad_gem", [] { return Make([](Buffer& b) { Tone(b, 0, 0.4f, 600, 1600, W::Sine, 0.3f, 0.05f); Tone(b, 0.3f, 0.3f, NoteHz(91), NoteHz(91), W::Sine, 0.25f); }); }},
-      {"boss_appear", [] { return Make([](Buffer& b) { Tone(b, 0, 1.4f, 70, 40, W::Saw, 0.4f, 0.05f); Hiss(b, 0, 1.2f, 0.05f, 0.5f, 29, 0.1f); Tone(b, 0.2f, 1.0f, NoteHz(40), NoteHz(41), W::Square, 0.15f, 0.2f); }); }},
-      // Battle.
-      {"summon", [] { return Make([](Buffer& b) { Tone(b, 0, 0.35f, 150, 500, W::Triangle, 0.35f, 0.02f); Hiss(b, 0, 0.3f, 0.3f, 0.2f, 31, 0.05f); }); }},
-      {"hit_melee", [] { return Make([](Buffer& b) { Hiss(b, 0, 0.08f, 0.35f, 0.6f, 37, 0.001f); Tone(b, 0, 0.06f, 220, 90, W::Sine, 0.4f, 0.001f); }); }},
-      {"hit_blade", [] { return Make([](Buffer& b) { Hiss(b, 0, 0.1f, 0.9f, 0.45f, 41, 0.001f); Tone(b, 0, 0.12f, 2400, 1800, W::Sine, 0.12f, 0.001f); }); }},
-      {"hero_hurt", [] { return Make([](Buffer& b) { Tone(b, 0, 0.25f, 300, 140, W::Saw, 0.35f, 0.005f); Hiss(b, 0, 0.1f, 0.4f, 0.3f, 43); }); }},
-      {"base_hit", [] { return Make([](Buffer& b) { Tone(b, 0, 0.3f, 90, 40, W::Sine, 0.7f, 0.001f); Hiss(b, 0, 0.25f, 0.15f, 0.4f, 47); }); }},
-      {"enemy_die", [] { return Make([](Buffer& b) { Tone(b, 0, 0.3f, 400, 120, W::Square, 0.25f); Hiss(b, 0.05f, 0.2f, 0.3f, 0.2f, 53); }); }},
-      {"skeleton_die", [] { return Make([](Buffer& b) { for (int i = 0; i < 4; ++i) Hiss(b, 0.05f * i, 0.05f, 0.85f, 0.4f, 59 + i); Tone(b, 0, 0.2f, 700, 300, W::Triangle, 0.15f); }); }},
-      {"arrow_shot", [] { return Make([](Buffer& b) { Hiss(b, 0, 0.15f, 0.7f, 0.35f, 61, 0.01f); Tone(b, 0, 0.12f, 900, 1300, W::Sine, 0.12f); }); }},
-      {"arrow_hit", [] { return Make([](Buffer& b) { Tone(b, 0, 0.06f, 500, 200, W::Triangle, 0.4f, 0.001f); Hiss(b, 0, 0.04f, 0.6f, 0.3f, 67); }); }},
-      {"splash", [] { return Make([](Buffer& b) { Hiss(b, 0, 0.45f, 0.25f, 0.5f, 71, 0.01f); Tone(b, 0, 0.3f, 300, 120, W::Sine, 0.25f); }); }},
-      {"wail", [] { return Make([](Buffer& b) { Tone(b, 0, 0.9f, 500, 700, W::Sine, 0.3f, 0.15f); Tone(b, 0, 0.9f, 505, 690, W::Triangle, 0.15f, 0.2f); Hiss(b, 0, 0.8f, 0.1f, 0.1f, 73, 0.3f); }); }},
-      {"soul_bolt", [] { return Make([](Buffer& b) { Tone(b, 0, 0.3f, 1200, 300, W::Saw, 0.25f, 0.002f); Tone(b, 0, 0.3f, 1210, 310, W::Sine, 0.2f, 0.002f); }); }},
-      {"heal", [] { return Make([](Buffer& b) { Arpeggio(b, 0, {72, 76, 79, 83}, 0.08f, W::Sine, 0.3f); Hiss(b, 0, 0.5f, 0.9f, 0.05f, 79, 0.1f); }); }},
-      {"spell_big", [] { return Make([](Buffer& b) { Tone(b, 0, 1.0f, 60, 35, W::Saw, 0.45f, 0.01f); Hiss(b, 0, 1.0f, 0.2f, 0.5f, 83, 0.01f); Tone(b, 0.05f, 0.6f, 1500, 200, W::Sine, 0.2f); }); }},
+const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
+  static const std::map<std::string, std::function<void(Effect&)>> recipes = {
+      // Interface: small wooden clicks, told apart by their steps.
+      {"ui_tap", [](Effect& e) { e.level = -17; e.Drum(0, HighBlock, 64, 0, 0.2f, 10); e.Tone(0, 0.03f, 1900, 1500, W::Sine, 0.15f); }},
+      {"ui_tab", [](Effect& e) { e.level = -17; e.Drum(0, LowBlock, 66, -0.2f, 0.2f, 10); e.Drum(0.055f, HighBlock, 58, 0.2f, 0.2f, 10); }},
+      {"ui_close", [](Effect& e) { e.level = -17; e.Drum(0, HighBlock, 58, 0.2f, 0.2f, 10); e.Drum(0.06f, LowBlock, 54, -0.2f, 0.2f, 10); e.Tone(0, 0.09f, 900, 480, W::Sine, 0.12f); }},
+      {"ui_buy", [](Effect& e) {
+         e.level = -14;
+         e.Drum(0, Tambourine, 76, 0.3f, 0.4f);
+         e.Instrument(0, 0.15f, Glockenspiel, 95, 92, -0.2f);
+         e.Instrument(0.07f, 0.6f, Glockenspiel, 100, 100, 0.2f);
+         e.Metal(0.07f, 0.35f, 2637, 0.12f, 0.1f);
+       }},
+      {"ui_claim", [](Effect& e) { e.level = -14; Arpeggio(e, 0, Harp, {62, 66, 69, 74, 78, 81}, 0.035f, 96, 0.8f); e.Instrument(0.22f, 1.0f, Glockenspiel, 86, 90); }},
+      // Refusals: a dull low buzz for soul, a fizzle for mana.
+      {"ui_error", [](Effect& e) {
+         e.level = -14;
+         e.Tone(0, 0.11f, 130, 128, W::Square, 0.5f, 0.004f, 0, 0.25f);
+         e.Tone(0.13f, 0.16f, 123, 118, W::Square, 0.5f, 0.004f, 0, 0.25f);
+         e.Drum(0, SideStick, 70, 0, 0.2f, 10);
+       }},
+      {"mana_deny", [](Effect& e) {
+         e.level = -14;
+         e.Tone(0, 0.32f, 760, 240, W::Sine, 0.35f, 0.004f, 0, 1, 23, 0.04f);
+         e.Whoosh(0, 0.3f, 5000, 900, 3, 0.5f, 9, 0.01f);
+         e.Instrument(0, 0.25f, Celesta, 76, 80, -0.3f);
+         e.Instrument(0, 0.25f, Celesta, 77, 80, 0.3f);
+       }},
+      // Menus.
+      {"unlock", [](Effect& e) {
+         e.level = -13;
+         e.Drum(0, Claves, 96, -0.2f, 0.2f);
+         e.Drum(0.03f, RideBell, 72, 0.2f, 0.5f);
+         Arpeggio(e, 0.09f, Harp, {67, 71, 74, 79, 83}, 0.04f, 94, 0.9f);
+         e.Instrument(0.3f, 1.0f, Glockenspiel, 91, 86);
+       }},
+      {"coin", [](Effect& e) {
+         e.level = -14;
+         e.Instrument(0, 0.08f, Celesta, 95, 100);
+         e.Instrument(0.06f, 0.5f, Celesta, 100, 108);
+         e.Metal(0, 0.06f, 3951, 0.14f);
+         e.Metal(0.06f, 0.4f, 5274, 0.14f);
+       }},
+      {"gem", [](Effect& e) {
+         e.level = -14;
+         e.Instrument(0, 1.0f, Crystal, 84, 100);
+         Arpeggio(e, 0.02f, Celesta, {84, 88, 91, 96}, 0.05f, 84, 0.5f, 0.3f);
+         e.Metal(0.2f, 0.6f, 4186, 0.06f, -0.4f);
+       }},
+      {"stamp", [](Effect& e) {
+         e.level = -14;
+         e.Drum(0, BassDrum, 112, 0, 0.4f, 10);
+         e.Drum(0, LowBlock, 90, 0, 0.3f, 10);
+         e.Whoosh(0, 0.06f, 1500, 900, 1.5f, 0.4f, 13, 0.002f);
+       }},
+      {"gacha_open", [](Effect& e) {
+         e.level = -12;
+         e.Instrument(0, 1.05f, ReverseCymbal, 60, 110);
+         e.Instrument(0.1f, 1.0f, Choir, 50, 70, -0.3f);
+         e.Instrument(0.1f, 1.0f, Choir, 57, 70, 0.3f);
+         e.Tone(0.05f, 0.9f, 90, 140, W::Saw, 0.05f, 0.3f, 0, 0.05f);
+         e.Drum(1.0f, Crash2, 96, 0, 1.0f);
+         e.Instrument(1.0f, 1.2f, TubularBells, 62, 100);
+       }},
+      {"gacha_card", [](Effect& e) {
+         e.level = -16;
+         e.Whoosh(0, 0.05f, 3200, 2400, 1.2f, 0.8f, 19, 0.002f);
+         e.Drum(0.02f, SideStick, 50, 0, 0.2f, 10);
+         e.Tone(0.02f, 0.05f, 2300, 2000, W::Sine, 0.08f);
+       }},
+      {"gacha_new", [](Effect& e) {
+         e.level = -12;
+         Arpeggio(e, 0, Glockenspiel, {74, 78, 81, 86, 90}, 0.05f, 96, 0.8f, 0.2f);
+         Arpeggio(e, 0, Celesta, {62, 66, 69, 74, 78}, 0.05f, 80, 0.8f, -0.2f);
+         for (int key : {62, 66, 69, 74}) e.Instrument(0.2f, 1.0f, Choir, key, 78);
+         e.Drum(0.2f, OpenTriangle, 90, 0.3f, 1.0f);
+         e.Drum(0.2f, Splash, 80, -0.3f, 1.0f);
+       }},
+      {"star", [](Effect& e) { e.level = -13; e.Instrument(0, 1.2f, TubularBells, 79, 110); e.Instrument(0, 0.8f, Celesta, 91, 96, 0.3f); }},
+      {"level_up", [](Effect& e) {
+         e.level = -12;
+         Arpeggio(e, 0, Brass, {60, 64, 67}, 0.08f, 104, 0.12f);
+         for (int key : {72, 76, 79}) e.Instrument(0.24f, 0.7f, Brass, key, 112);
+         e.Drum(0.24f, Crash, 96, 0, 1.0f);
+         e.Instrument(0.24f, 0.5f, Timpani, 48, 110);
+       }},
+      {"ad_gem", [](Effect& e) {
+         e.level = -13;
+         e.Tone(0, 0.35f, 600, 1600, W::Sine, 0.25f, 0.05f, -0.3f);
+         e.Instrument(0.25f, 0.8f, Glockenspiel, 91, 96, 0.2f);
+         e.Instrument(0.33f, 0.8f, Glockenspiel, 96, 90, 0.3f);
+         e.Drum(0.25f, OpenTriangle, 80, 0.4f, 1.0f);
+       }},
+      {"boss_appear", [](Effect& e) {
+         e.level = -10;
+         e.Instrument(0, 1.7f, Tuba, 36, 112);
+         e.Instrument(0.05f, 1.6f, Trombone, 42, 104, -0.3f);
+         e.Instrument(0.05f, 1.6f, Trombone, 43, 100, 0.3f);
+         e.Instrument(0.1f, 1.6f, Choir, 48, 90);
+         e.Instrument(0.1f, 1.6f, Choir, 51, 86);
+         for (int i = 0; i < 10; ++i) e.Instrument(0.1f * static_cast<float>(i), 0.2f, Timpani, 38, 60 + 6 * i);
+         e.Drum(1.0f, ChinaCymbal, 110, 0, 1.5f);
+         e.Instrument(1.0f, 0.8f, Timpani, 38, 127);
+         e.Thump(1.0f, 1.3f, 70, 35, 0.5f);
+       }},
+      // Battle: summons rise out of the grave.
+      {"summon", [](Effect& e) {
+         e.level = -11;
+         e.Instrument(0, 0.62f, ReverseCymbal, 66, 100);
+         e.Instrument(0.05f, 0.8f, Choir, 45, 80, -0.3f);
+         e.Instrument(0.05f, 0.8f, Choir, 52, 76, 0.3f);
+         e.Tone(0, 0.6f, 150, 520, W::Triangle, 0.18f, 0.3f, 0, 0.5f, 7, 0.02f);
+         e.Drum(0.6f, LowFloorTom, 100, 0, 0.5f);
+       }},
+      // Blows by weapon kind: the undead's clubs and bones thud, the kingdom's blades ring.
+      {"hit_melee", [](Effect& e) {
+         e.level = -11;
+         e.Drum(0, Kick, 96, 0, 0.3f, 10);
+         e.Drum(0, LowFloorTom, 104, 0, 0.3f, 10);
+         e.Hiss(0, 0.07f, 0.3f, 0.5f, 37, 0.001f);
+         e.Thump(0, 0.14f, 200, 70, 0.5f);
+       }},
+      {"hit_blade", [](Effect& e) {
+         e.level = -11;
+         e.Whoosh(0, 0.05f, 6500, 4000, 1.5f, 1.0f, 41, 0.001f, -0.3f, 0.3f);
+         e.Metal(0.01f, 0.7f, 1760, 0.3f, 0.2f);
+         e.Metal(0.012f, 0.5f, 2489, 0.18f, -0.2f);
+         e.Drum(0.01f, RideBell, 80, 0.2f, 0.6f);
+       }},
+      {"hero_hurt", [](Effect& e) {
+         e.level = -10;
+         e.Drum(0, BassDrum, 110, 0, 0.4f, 10);
+         e.Drum(0, LowFloorTom, 96, 0, 0.4f, 10);
+         e.Metal(0, 0.25f, 690, 0.25f, -0.2f);
+         e.Instrument(0.02f, 0.38f, Oohs, 45, 110, 0, 0, -3, 20);
+         e.Instrument(0.02f, 0.38f, SynthVoice, 40, 90, 0, 0, -3, 20);
+       }},
+      {"base_hit", [](Effect& e) {
+         e.level = -11;
+         e.Instrument(0, 0.6f, Timpani, 38, 112);
+         e.Drum(0, BassDrum, 127, 0, 0.5f, 10);
+         e.Drum(0.01f, LowBlock, 100, 0, 0.3f, 20);
+         e.Hiss(0, 0.45f, 0.05f, 0.7f, 47, 0.002f);
+         e.Thump(0, 0.35f, 95, 40, 0.6f);
+       }},
+      // Deaths: a falling cry for the kingdom's soldiers, a clatter of bones for the undead.
+      {"enemy_die", [](Effect& e) {
+         e.level = -11;
+         e.Instrument(0, 0.5f, Oohs, 57, 104, 0, 0, -7, 30);
+         e.Instrument(0, 0.5f, Oohs, 52, 88, 0, 0, -7, 30);
+         e.Drum(0.18f, LowFloorTom, 90, 0, 0.4f, 20);
+         e.Hiss(0.18f, 0.15f, 0.25f, 0.3f, 53);
+       }},
+      {"skeleton_die", [](Effect& e) {
+         e.level = -11;
+         Noise rnd(59);
+         const int keys[] = {Claves, HighBlock, LowBlock};
+         for (int i = 0; i < 9; ++i) {
+           const float t = 0.035f * static_cast<float>(i) + 0.01f * rnd.Next();
+           e.Drum(std::max(0.0f, t), keys[i % 3], 100 - 5 * i, 0.5f * rnd.Next(), 0.2f, 15);
+         }
+         e.Drum(0, Maracas, 90, 0, 0.3f);
+         e.Hiss(0, 0.3f, 0.8f, 0.12f, 61);
+       }},
+      {"arrow_shot", [](Effect& e) {
+         e.level = -13;
+         e.Instrument(0, 0.12f, Pizzicato, 40, 118, -0.2f);
+         e.Whoosh(0.01f, 0.16f, 1800, 5200, 2.5f, 0.9f, 61, 0.02f, -0.3f, 0.5f);
+       }},
+      {"arrow_hit", [](Effect& e) {
+         e.level = -13;
+         e.Drum(0, LowBlock, 110, 0, 0.2f, 10);
+         e.Hiss(0, 0.04f, 0.6f, 0.3f, 67);
+         e.Thump(0, 0.08f, 420, 160, 0.3f);
+       }},
+      // Thrown flasks break and slosh.
+      {"splash", [](Effect& e) {
+         e.level = -11;
+         e.Metal(0, 0.12f, 3100, 0.12f, 0.3f);
+         e.Metal(0.01f, 0.1f, 4300, 0.08f, -0.3f);
+         e.Whoosh(0, 0.45f, 900, 280, 1.2f, 0.9f, 71, 0.01f);
+         Noise rnd(73);
+         for (int i = 0; i < 7; ++i) {
+           const float hz = 500 + 250 * rnd.Next();
+           e.Tone(0.08f + 0.045f * static_cast<float>(i), 0.03f, hz, hz * 1.8f, W::Sine, 0.12f, 0.002f, 0.6f * rnd.Next());
+         }
+       }},
+      // Spells and the banshee's cry.
+      {"wail", [](Effect& e) {
+         e.level = -11;
+         e.Instrument(0, 0.9f, Oohs, 76, 110, -0.2f, 0, -5, 70);
+         e.Instrument(0, 0.9f, SynthVoice, 69, 96, 0.2f, 1, -4, 70);
+         e.Tone(0, 0.9f, 660, 520, W::Sine, 0.08f, 0.15f, 0, 1, 6, 0.015f);
+       }},
+      {"soul_bolt", [](Effect& e) {
+         e.level = -11;
+         e.Whoosh(0, 0.35f, 4000, 700, 4, 0.9f, 79, 0.01f, -0.5f, 0.5f);
+         e.Tone(0, 0.3f, 900, 300, W::Sine, 0.2f, 0.002f);
+         e.Instrument(0, 0.4f, Oohs, 72, 90, 0, 0, -2, 60);
+         e.Instrument(0.25f, 0.4f, Celesta, 84, 84, 0.4f);
+       }},
+      {"heal", [](Effect& e) {
+         e.level = -13;
+         Arpeggio(e, 0, Harp, {60, 64, 67, 72, 76, 79}, 0.05f, 92, 0.8f, -0.2f);
+         for (int key : {60, 64, 67}) e.Instrument(0.05f, 0.8f, Choir, key, 70, 0.2f);
+         e.Instrument(0.3f, 0.8f, Celesta, 84, 86, 0.3f);
+       }},
+      {"spell_big", [](Effect& e) {
+         e.level = -10;
+         for (int key : {50, 53, 57, 62}) e.Instrument(0, 0.6f, OrchestraHit, key, 118);
+         e.Instrument(0, 0.8f, Timpani, 38, 127);
+         e.Drum(0, Crash, 110, 0, 1.2f);
+         e.Drum(0, BassDrum, 127, 0, 0.5f, 10);
+         e.Thump(0, 1.2f, 70, 30, 0.6f);
+         e.Hiss(0, 1.0f, 0.06f, 0.6f, 83, 0.01f);
+       }},
   };
+  return recipes;
+}
+
+// The clip ends where it has fallen 50 dB below its peak, faded over 10 ms;
+// then it is levelled: raised or lowered to its loudness, peaks at most
+// 6 dB over the ceiling before the limiter.
+void Finish(Pcm& pcm, double level) {
+  float peak = 0;
+  for (float s : pcm.samples) peak = std::max(peak, std::fabs(s));
+  if (peak <= 0) return;
+  std::size_t last = 0;
+  for (std::size_t i = 0; i < pcm.samples.size(); ++i)
+    if (std::fabs(pcm.samples[i]) > peak * 3.2e-3f) last = i;
+  const std::size_t frames = last / 2 + 1;
+  pcm.samples.resize(frames * 2);
+  const std::size_t fade = std::min<std::size_t>(frames, Rate / 100);
+  for (std::size_t i = 0; i < fade; ++i) {
+    const float g = static_cast<float>(i) / static_cast<float>(fade);
+    pcm.samples[(frames - 1 - i) * 2] *= g;
+    pcm.samples[(frames - 1 - i) * 2 + 1] *= g;
+  }
+  const float ceiling = static_cast<float>(ClipIo::FromDb(CeilingDb));
+  for (int pass = 0; pass < 3; ++pass) {
+    const auto l = ClipIo::Measure(pcm);
+    peak = 0;
+    for (float s : pcm.samples) peak = std::max(peak, std::fabs(s));
+    const double gain = std::min(ClipIo::FromDb(level - l.maxMomentary), 2.0 * ceiling / peak);
+    for (float& s : pcm.samples) s = static_cast<float>(s * gain);
+    ClipIo::SoftLimit(pcm, ceiling, 0.6f);  // a blow can be as loud as a chime without clipping
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: synth_clips <output folder>\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: synth_clips <soundfont.sf2> <output folder> [id...]\n");
     return 2;
   }
-  const std::filesystem::path out = argv[1];
+  const std::filesystem::path out = argv[2];
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   if (ec) {
     std::fprintf(stderr, "synth_clips: cannot create %s: %s\n", out.string().c_str(), ec.message().c_str());
     return 1;
   }
+  std::vector<std::string> ids;
+  for (int i = 3; i < argc; ++i) ids.emplace_back(argv[i]);
+  if (ids.empty())
+    for (const auto& [id, recipe] : Recipes()) ids.push_back(id);
   int failed = 0;
-  for (const auto& recipe : Recipes()) {
-    const auto path = out / (std::string(recipe.id) + ".wav");
-    if (!WriteWav(path, recipe.make())) {
+  for (const auto& id : ids) {
+    const auto recipe = Recipes().find(id);
+    if (recipe == Recipes().end()) {
+      std::fprintf(stderr, "synth_clips: no recipe for %s\n", id.c_str());
+      ++failed;
+      continue;
+    }
+    Effect effect;
+    recipe->second(effect);
+    // A fresh synth for every clip, so a clip made alone and one made among
+    // others are the same bytes.
+    std::unique_ptr<FluidRender> synth;
+    if (effect.UsesSoundfont()) {
+      synth = std::make_unique<FluidRender>(argv[1]);
+      if (!synth->Ok()) {
+        std::fprintf(stderr, "synth_clips: cannot load the soundfont %s\n", argv[1]);
+        return 1;
+      }
+    }
+    Pcm pcm = effect.Render(synth.get());
+    Finish(pcm, effect.level);
+    const auto path = out / (id + ".ogg");
+    if (!ClipIo::WriteOggUnder(path.string(), pcm, Quality, OggCeilingDb)) {
       std::fprintf(stderr, "synth_clips: cannot write %s\n", path.string().c_str());
       ++failed;
     }

@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <map>
@@ -65,6 +66,45 @@ float AudioClip::ReadWavLength(const std::string& path) {
   return 0;
 }
 
+float AudioClip::ReadOggLength(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  // The first page carries the Vorbis identification header: page header
+  // (27 bytes), one lacing byte, then packet type 1, "vorbis", version,
+  // channels and the rate.
+  unsigned char first[28 + 16];
+  if (!in.read(reinterpret_cast<char*>(first), sizeof first)) return 0;
+  if (std::string_view(reinterpret_cast<char*>(first), 4) != "OggS" || first[26] != 1 || first[28] != 1 ||
+      std::string_view(reinterpret_cast<char*>(first) + 29, 6) != "vorbis")
+    return 0;
+  const std::uint32_t rate = Le32(first + 28 + 12);
+  if (rate == 0) return 0;
+  // The last page is within the file's final 64 KiB (a page is at most
+  // 65307 bytes); its granule position is the stream's sample count.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  if (size <= 0) return 0;
+  const std::streamoff tail = std::min<std::streamoff>(size, 65536 + 27);
+  std::string bytes(static_cast<std::size_t>(tail), '\0');
+  in.seekg(size - tail);
+  if (!in.read(bytes.data(), tail)) return 0;
+  // The last page header with the end-of-stream flag; "OggS" inside packet
+  // data is passed over.
+  auto at = bytes.rfind("OggS");
+  while (at != std::string::npos &&
+         (at + 14 > bytes.size() || bytes[at + 4] != 0 || (static_cast<unsigned char>(bytes[at + 5]) & 4) == 0))
+    at = at == 0 ? std::string::npos : bytes.rfind("OggS", at - 1);
+  if (at == std::string::npos) return 0;
+  std::uint64_t granule = 0;
+  for (int i = 7; i >= 0; --i) granule = granule << 8 | static_cast<unsigned char>(bytes[at + 6 + static_cast<std::size_t>(i)]);
+  if (granule == ~std::uint64_t{0}) return 0;  // a page with no packet end
+  return static_cast<float>(static_cast<double>(granule) / rate);
+}
+
+float AudioClip::ReadLength(const std::string& path) {
+  const float wav = ReadWavLength(path);
+  return wav > 0 ? wav : ReadOggLength(path);
+}
+
 namespace AudioClips {
 
 std::vector<std::filesystem::path> SearchFolders() {
@@ -98,7 +138,7 @@ const AudioClip* Load(std::string_view fileName) {
       std::error_code ec;
       if (!std::filesystem::is_regular_file(path, ec)) continue;
       clip = std::make_unique<AudioClip>(std::filesystem::path(fileName).stem().string(), path.string(),
-                                         AudioClip::ReadWavLength(path.string()));
+                                         AudioClip::ReadLength(path.string()));
       break;
     }
     if (!clip) Log::Warning("Audio: clip \"" + std::string(fileName) + "\" is in no audio folder; it stays silent");

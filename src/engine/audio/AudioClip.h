@@ -20,11 +20,16 @@ class AudioClip {
   const std::string& Name() const { return m_Name; }
   // The file on disk; empty for clips made in code (tests).
   const std::string& Path() const { return m_Path; }
-  // From the WAV header; 0 when unknown (OGG, or unreadable).
+  // From the file's headers; 0 when unknown (unreadable or damaged).
   float LengthSeconds() const { return m_Length; }
 
   // Length of a PCM WAV file from its header, 0 when it is not one.
   static float ReadWavLength(const std::string& path);
+  // Length of an Ogg Vorbis file: its last page's sample position over the
+  // rate in its first page; 0 when it is not one.
+  static float ReadOggLength(const std::string& path);
+  // Whichever of the two the file is; 0 for anything else.
+  static float ReadLength(const std::string& path);
 
  private:
   std::string m_Name;

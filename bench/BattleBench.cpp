@@ -79,6 +79,41 @@ struct CrowdedBattle {
   }
 };
 
+// A pile: every unit summoned in one go, so the whole army stands at one X
+// and walks as one body, each of them moved past the others every step. A
+// long field keeps it walking for the whole run.
+struct PiledBattle {
+  Data::BattleConfig config;
+  Data::StageData stage;
+  Data::UnitData unit;
+  std::unique_ptr<BattleSimulation> sim;
+
+  explicit PiledBattle(int bodies) {
+    config.stageLength = 1000000;
+    config.soulStart = 1000000;
+    config.soulMax = 1000000;
+    unit.id = "walker";
+    unit.hpLv1 = 1000;
+    unit.attackLv1 = 1;
+    unit.attackInterval = 1;
+    unit.moveSpeed = 50;
+    unit.range = 40;
+    sim = std::make_unique<BattleSimulation>(config, stage, 42, HeroBonuses{});
+    for (int i = 0; i < bodies; ++i) sim->TrySummon(unit, 1, 0);
+    sim->Step(Frame);
+  }
+};
+
+void PiledStep(benchmark::State& state) {
+  PiledBattle battle(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    battle.sim->Step(Frame);
+    benchmark::DoNotOptimize(battle.sim->Elapsed());
+  }
+  state.counters["bodies"] = static_cast<double>(battle.sim->Combatants().size());
+  state.counters["in_progress"] = battle.sim->Result() == BattleResult::InProgress ? 1 : 0;
+}
+
 void Step(benchmark::State& state, Data::StageMode mode, bool scans) {
   CrowdedBattle battle(static_cast<int>(state.range(0)), mode, scans);
   for (auto _ : state) {
@@ -96,5 +131,6 @@ void BM_BattleStepGraveyard(benchmark::State& state) { Step(state, Data::StageMo
 BENCHMARK(BM_BattleStepNormal)->Arg(50)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleStepNormalFieldScan)->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BattleStepGraveyard)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PiledStep)->Name("BM_BattleStepPiled")->Arg(200)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

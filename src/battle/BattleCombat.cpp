@@ -43,7 +43,11 @@ void BattleSimulation::Act(Combatant& body, float deltaTime) {
   const float speed = body.MoveSpeed * a * p;
   body.IsMoving = speed > 0;
   if (speed > 0) body.ChargeReady = true;
-  SetX(body, Clamp(body.X + body.Direction() * speed * deltaTime, 0.0f, m_FieldLength));
+  // A body already below the floor (a teleport may land there) stands
+  // rather than being lifted onto it.
+  const float lowest =
+      body.Team == Team::Kingdom && Mode() != StageMode::Graveyard ? std::min(body.X, KingdomLowestX) : 0.0f;
+  SetX(body, Clamp(body.X + body.Direction() * speed * deltaTime, lowest, m_FieldLength));
   if (Mode() == StageMode::Graveyard) ScoreAtTheEnd(body);
 }
 
@@ -129,39 +133,41 @@ Combatant* BattleSimulation::FindTargetIndexed(const Combatant& body) {
     }
   }
   body.m_SearchHint = static_cast<std::size_t>(start - bucket.begin());
-  // Within one X the bucket holds bodies in joining order, so the first
-  // candidate of an X is the best of it and the rest of that X is skipped.
-  // Behind counts only within the tolerance.
+  // Among the bodies at one X only the earliest joined candidate can win:
+  // look for it from the end of the run where the index keeps the earliest
+  // joined, and skip the rest of the run. Behind counts only within the
+  // tolerance.
+  const bool earliestFirst = TiesInJoiningOrder(other);
+  const auto considerRun = [&](auto first, auto end) {
+    if (earliestFirst) {
+      for (auto k = first; k != end; ++k) {
+        if (IsCandidate(body, *k->body, hidden)) return consider(k->body);
+      }
+    } else {
+      for (auto k = end; k != first;) {
+        --k;
+        if (IsCandidate(body, *k->body, hidden)) return consider(k->body);
+      }
+    }
+  };
   const float aheadLimit = dir > 0 ? reach : std::min(reach, BehindTolerance);
   for (auto it = start; it != bucket.end();) {
     const float dx = it->x - x;
     if (dx > aheadLimit || dx > bestDistance) break;
-    if (!IsCandidate(body, *it->body, hidden)) {
-      ++it;
-      continue;
-    }
-    consider(it->body);
     const auto next = it + 1;
-    it = next == bucket.end() || next->x != it->x ? next : std::upper_bound(next, bucket.end(), it->x, above);
+    const auto end = next == bucket.end() || next->x != it->x ? next : std::upper_bound(next, bucket.end(), it->x, above);
+    considerRun(it, end);
+    it = end;
   }
   const float backLimit = dir > 0 ? std::min(reach, BehindTolerance) : reach;
   for (auto it = start; it != bucket.begin();) {
     const auto last = it - 1;
     const float dx = x - last->x;
     if (dx > backLimit || dx > bestDistance) break;
-    if (!IsCandidate(body, *last->body, hidden)) {
-      it = last;
-      continue;
-    }
     const auto first = last == bucket.begin() || (last - 1)->x < last->x
                            ? last
                            : std::lower_bound(bucket.begin(), last, last->x, below);
-    for (auto k = first; k <= last; ++k) {
-      if (IsCandidate(body, *k->body, hidden)) {
-        consider(k->body);
-        break;
-      }
-    }
+    considerRun(first, it);
     it = first;
   }
   return best;

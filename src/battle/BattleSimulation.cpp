@@ -340,8 +340,26 @@ void BattleSimulation::DecideResult() {
 }
 
 // The index mirrors the field list: every body on the field is in the
-// bucket of its team and lane, sorted by X and then by joining order. Moves
-// are small, so a moved body is walked to its new place.
+// bucket of its team and lane, sorted by X. Moves are small, so a moved body
+// is walked to its new place.
+//
+// Bodies at one X are kept in the order that makes a pile walking together
+// cheap: the field list moves a pile's bodies in joining order, so in the
+// bucket of a side walking toward larger X the earliest joined must stand
+// last among equals (it then passes nobody, and each later one settles just
+// before it), and in the bucket of a side walking toward smaller X first.
+// Walking the other way round would pass the whole pile one body at a time.
+
+long long BattleSimulation::TieKey(const Combatant& body) {
+  return TiesInJoiningOrder(body.Team) ? body.m_JoinOrder : -body.m_JoinOrder;
+}
+
+namespace {
+template <class Entry>
+bool EntryBefore(const Entry& a, float x, long long tie) {
+  return a.x < x || (a.x == x && a.tie < tie);
+}
+}  // namespace
 
 int BattleSimulation::IndexBucket(Battle::Team team, int lane) const {
   return (team == Team::Undead ? 0 : m_IndexLanes) + Clamp(lane, 0, m_IndexLanes - 1);
@@ -353,11 +371,11 @@ void BattleSimulation::IndexInsert(Combatant& body) {
     return;
   }
   auto& bucket = m_Index[static_cast<std::size_t>(IndexBucket(body.Team, body.Lane))];
-  // The newest body joined last, so it goes after every body at its X.
-  const auto at = std::upper_bound(bucket.begin(), bucket.end(), body.X,
-                                   [](float x, const IndexEntry& e) { return x < e.x; });
+  const IndexEntry entry{body.X, TieKey(body), &body};
+  const auto at = std::partition_point(bucket.begin(), bucket.end(),
+                                       [&entry](const IndexEntry& e) { return EntryBefore(e, entry.x, entry.tie); });
   const auto slot = static_cast<std::size_t>(at - bucket.begin());
-  bucket.insert(at, IndexEntry{body.X, body.m_JoinOrder, &body});
+  bucket.insert(at, entry);
   for (auto i = slot; i < bucket.size(); ++i) bucket[i].body->m_IndexSlot = static_cast<int>(i);
 }
 
@@ -376,12 +394,11 @@ void BattleSimulation::IndexRemove(Combatant& body) {
 void BattleSimulation::SetX(Combatant& body, float x) {
   body.X = x;
   if (body.BodyRadius > 0 || body.m_IndexSlot < 0) return;
-  const IndexEntry moved{x, body.m_JoinOrder, &body};
-  const auto before = [&moved](const IndexEntry& e) {
-    return e.x < moved.x || (e.x == moved.x && e.joinOrder < moved.joinOrder);
-  };
+  const IndexEntry moved{x, TieKey(body), &body};
+  const auto before = [&moved](const IndexEntry& e) { return EntryBefore(e, moved.x, moved.tie); };
   auto& bucket = m_Index[static_cast<std::size_t>(IndexBucket(body.Team, body.Lane))];
   auto i = static_cast<std::size_t>(body.m_IndexSlot);
+  const auto from = i;
   while (i > 0 && !before(bucket[i - 1])) {
     bucket[i] = bucket[i - 1];
     bucket[i].body->m_IndexSlot = static_cast<int>(i);
@@ -392,6 +409,7 @@ void BattleSimulation::SetX(Combatant& body, float x) {
     bucket[i].body->m_IndexSlot = static_cast<int>(i);
     ++i;
   }
+  m_IndexShifts += static_cast<long long>(i > from ? i - from : from - i);
   bucket[i] = moved;
   body.m_IndexSlot = static_cast<int>(i);
 }

@@ -47,6 +47,11 @@ class BattleSimulation {
   static constexpr float SummonSpread = 30;
   static constexpr float BehindTolerance = 10;
   static constexpr float BerserkHpRatio = 0.3f;
+  // Outside graveyard lanes a kingdom body never walks below this X: a fresh
+  // unit still counts it as ahead (it stands no more than the tolerance
+  // behind the spawn point), so nothing can slip to where no unit, spell or
+  // hero reaches it and leave a battle without a time limit undecided.
+  static constexpr float KingdomLowestX = UnitSpawnX - BehindTolerance;
 
   using LevelLookup = std::function<int(const Data::UnitData&)>;
   using BodyList = std::span<const Combatant* const>;
@@ -234,17 +239,22 @@ class BattleSimulation {
   int m_UndeadPoints = 0;
   int m_KingdomPoints = 0;
 
-  // X and joining order are copied beside the body so searches stay inside
-  // the bucket's own memory.
+  // X and the tie key are copied beside the body so searches stay inside
+  // the bucket's own memory. Entries run by X, then by the tie key (below).
   struct IndexEntry {
     float x;
-    long long joinOrder;
+    long long tie;
     Combatant* body;
   };
+  static long long TieKey(const Combatant& body);
+  // Whether a bucket of this team holds bodies at one X in joining order
+  // (else in reverse joining order).
+  static bool TiesInJoiningOrder(Battle::Team team) { return team == Battle::Team::Kingdom; }
   long long m_NextJoinOrder = 0;
   int m_IndexLanes = 1;
   std::vector<std::vector<IndexEntry>> m_Index;
   std::vector<Combatant*> m_WideBodies;  // bodies with a body radius, scanned in full
+  long long m_IndexShifts = 0;  // entries a move passed, so tests can see the cost of piles
   bool m_ReferenceScans = false;
 };
 

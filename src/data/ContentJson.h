@@ -400,22 +400,71 @@ void VisitFields(ArtCatalog& c, V& v) {
 
 // ---- reading ---------------------------------------------------------------
 
+namespace Detail {
+
+template <class T>
+concept ContentRecord = Json::IsRecord<T>;
+
+// Finds the first enumeration field of a read record whose number names no
+// member: the reader takes any number, and a rule meeting such a value would
+// quietly do nothing.
+class EnumRangeVisitor {
+ public:
+  EnumRangeVisitor(std::string path, std::string& error) : m_Path(std::move(path)), m_Error(error) {}
+
+  template <class T>
+  void operator()(std::string_view name, T& field) {
+    Check(field, Json::Reader::Join(m_Path, name));
+  }
+
+ private:
+  template <class T>
+  void Check(T& value, const std::string& path) {
+    if (!m_Error.empty()) return;
+    if constexpr (Json::HasEnumNames<T>) {
+      const auto number = static_cast<long long>(value);
+      if (number < 0 || number >= static_cast<long long>(EnumNames(value).size()))
+        m_Error = "member \"" + path + "\" names no known value: " + std::to_string(number);
+    } else if constexpr (Json::IsVector<T>::value) {
+      for (std::size_t i = 0; i < value.size(); ++i) Check(value[i], path + "[" + std::to_string(i) + "]");
+    } else if constexpr (Json::IsOptional<T>::value) {
+      if (value) Check(*value, path);
+    } else if constexpr (ContentRecord<T> && !Json::HasCustomCodec<T>) {
+      EnumRangeVisitor inner(path, m_Error);
+      VisitFields(value, inner);
+    }
+  }
+
+  std::string m_Path;
+  std::string& m_Error;
+};
+
+}  // namespace Detail
+
 // Reads a content record from a parsed document: missing members keep their
 // defaults, references load their assets. False with a message naming the
-// member on failure.
+// member on failure, also when an enumeration is written as a number that
+// names none of its members.
 template <class T>
 bool ReadContent(const Json::Value& document, T& into, std::string& error) {
   auto result = Json::FromValue(document, into, ContentJsonOptions);
-  if (!result) error = result.message;
-  return result.ok;
+  if (!result) {
+    error = result.message;
+    return false;
+  }
+  std::string outOfRange;
+  Detail::EnumRangeVisitor check({}, outOfRange);
+  VisitFields(into, check);
+  if (!outOfRange.empty()) {
+    error = std::move(outOfRange);
+    return false;
+  }
+  return true;
 }
 
 // Members of a document that no field of the record reads (a misspelt field
 // would otherwise silently keep its default), as "path.member" strings.
 namespace Detail {
-
-template <class T>
-concept ContentRecord = Json::IsRecord<T>;
 
 class UnknownMemberVisitor {
  public:

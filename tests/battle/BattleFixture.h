@@ -48,6 +48,7 @@ class BattleSimulationProbe {
   static void UpdateAura(BattleSimulation& sim) { sim.UpdateAura(); }
   static float CardTimer(const BattleSimulation& sim) { return sim.m_CardTimer; }
   static float ThreatBudget(const BattleSimulation& sim) { return sim.m_ThreatBudget; }
+  static long long IndexShifts(const BattleSimulation& sim) { return sim.m_IndexShifts; }
 };
 
 }  // namespace Velmora::Ossward::Battle

@@ -75,6 +75,48 @@ TEST(TargetingRules, DeadHiddenAndOtherLaneBodiesAreSkipped) {
   }
 }
 
+// Bodies at one X: the earliest joined candidate wins from either side,
+// whatever order the index keeps a side's ties in.
+TEST(TargetingRules, EarliestJoinedCandidateOfAPileFromEitherSide) {
+  for (bool scans : {false, true}) {
+    Content content;
+    auto& unit = content.Unit("u", 100, 10, 0, 40);
+    auto& enemy = content.Enemy("e", 100, 10, 0, 40);
+    auto sim = content.Make();
+    sim->UseReferenceScans(scans);
+    std::vector<const Combatant*> units, enemies;
+    for (int i = 0; i < 4; ++i) units.push_back(&Probe::AddUnit(*sim, unit, 1000));
+    for (int i = 0; i < 4; ++i) enemies.push_back(&Probe::AddEnemy(*sim, enemy, 1030));
+    Probe::Mutable(*units[0]).Hp = 0;
+    Probe::Mutable(*enemies[0]).Hp = 0;
+    EXPECT_EQ(Probe::FindTarget(*sim, *enemies[3]), units[1]) << scans;
+    EXPECT_EQ(Probe::FindTarget(*sim, *units[3]), enemies[1]) << scans;
+    // Behind the attacker, within the tolerance.
+    const Combatant& back = Probe::AddUnit(*sim, unit, 1035);
+    EXPECT_EQ(Probe::FindTarget(*sim, back), enemies[1]) << scans;
+  }
+}
+
+// A pile summoned together walks as one body; keeping the position index
+// in order must not pass every body of the pile past every other.
+TEST(Walk, APileWalkingTogetherCostsNoShuffling) {
+  Content content;
+  content.config.soulStart = 100000;
+  content.config.soulMax = 100000;
+  auto& unit = content.Unit("u", 100, 10, 50);
+  unit.summonCooldown = 0;
+  auto& enemy = content.Enemy("e", 100, 10, 50);
+  auto sim = content.Make();
+  constexpr int Pile = 300;
+  for (int i = 0; i < Pile; ++i) ASSERT_EQ(sim->TrySummon(unit, 1, 0), SummonResult::Summoned);
+  for (int i = 0; i < Pile; ++i) Probe::AddEnemy(*sim, enemy, 2000);
+  const long long before = Probe::IndexShifts(*sim);
+  for (int i = 0; i < 10; ++i) sim->Step(0.05f);
+  // Passing the pile one by one would be about Pile * Pile / 2 per step and side.
+  EXPECT_LE(Probe::IndexShifts(*sim) - before, 10 * 2 * 4);
+  EXPECT_FLOAT_EQ(sim->Combatants().back()->X, 2000 - 25);
+}
+
 TEST(TargetingRules, HiddenSoldierGoesOnlyForTheHero) {
   for (bool scans : {false, true}) {
     Content content;
@@ -494,12 +536,46 @@ TEST(Walk, AuraSpeedsUnitsUpAndFieldEndsHold) {
   auto sim = content.Make(1, bonuses);
   const Combatant& inside = Probe::AddUnit(*sim, unit, 300);
   const Combatant& outside = Probe::AddUnit(*sim, unit, 2395);
-  const Combatant& soldier = Probe::AddEnemy(*sim, enemy, 5);
+  const Combatant& soldier = Probe::AddEnemy(*sim, enemy, 55);
   sim->Step(0.1f);
   EXPECT_FLOAT_EQ(inside.X, 315);
   EXPECT_FLOAT_EQ(outside.X, 2400);
-  EXPECT_FLOAT_EQ(soldier.X, 0);
+  EXPECT_FLOAT_EQ(soldier.X, BattleSimulation::KingdomLowestX);  // 45 without the floor
   EXPECT_TRUE(soldier.IsAlive());  // only graveyard lanes score
+}
+
+// A boss that walked past the hero used to go on to X 0, where no fresh unit
+// (more than the tolerance behind it), no spell and not the hero could reach
+// it: a boss stage without a time limit then never ended.
+TEST(Walk, KingdomBodiesStopWhereFreshUnitsStillEngageThem) {
+  Content content;
+  auto& boss = content.Enemy("boss", 1000, 10, 100);
+  boss.isBoss = true;
+  content.stage.boss = &boss;
+  auto& unit = content.Unit("u", 100, 10, 50);
+  auto sim = content.Make();
+  Probe::Place(*sim, sim->Hero(), 1000);
+  Probe::Place(*sim, sim->Objective(), 300);  // already past the hero (say a shield bash threw it back)
+  const Combatant& stray = Probe::AddEnemy(*sim, content.Enemy("stray", 100, 10, 100), 45);
+  for (int i = 0; i < 600; ++i) sim->Step(0.05f);
+  EXPECT_FLOAT_EQ(sim->Objective().X, 50);
+  EXPECT_FLOAT_EQ(stray.X, 45);  // below the floor already (a teleport): it stands, it is not lifted
+  EXPECT_EQ(sim->Result(), BattleResult::InProgress);
+
+  ASSERT_EQ(sim->TrySummon(unit, 1, 0), SummonResult::Summoned);
+  const Combatant& fresh = *sim->Combatants().back();
+  EXPECT_EQ(Probe::FindTarget(*sim, fresh), &sim->Objective());
+  for (int i = 0; i < 20 && sim->Objective().Hp == sim->Objective().MaxHp; ++i) sim->Step(0.05f);
+  EXPECT_LT(sim->Objective().Hp, sim->Objective().MaxHp);
+
+  // Graveyard lanes keep the far end: a soldier walks on to 0 and scores.
+  Content graveyard;
+  graveyard.stage.mode = Data::StageMode::Graveyard;
+  graveyard.stage.graveyardLanes = 1;
+  auto lanes = graveyard.Make();
+  Probe::AddEnemy(*lanes, graveyard.Enemy("e", 100, 10, 100), 60);
+  for (int i = 0; i < 20; ++i) lanes->Step(0.05f);
+  EXPECT_EQ(lanes->KingdomPoints(), 1);
 }
 
 }  // namespace

@@ -138,6 +138,25 @@ TEST_F(ContentLoaderTest, BrokenFilesFailWithAMessageNamingFileAndMember) {
   }
 }
 
+// The reader takes an enumeration written as a number; one that names no
+// member is refused like an unknown name, so no rule meets a skill or spell
+// kind that quietly does nothing.
+TEST_F(ContentLoaderTest, EnumerationNumbersMustNameAMember) {
+  const UnitData* numbered = Assets::Load<UnitData>("numbered");
+  ASSERT_NE(numbered, nullptr);
+  EXPECT_EQ(numbered->skill, UnitSkill::Cleave);
+  EXPECT_EQ(numbered->targetStyle, TargetStyle::Area);
+
+  LogCapture log;
+  EXPECT_EQ(Assets::Load<UnitData>("skill_out_of_range"), nullptr);
+  EXPECT_TRUE(log.Has("units/skill_out_of_range.json", "member \"skill\" names no known value: 10"))
+      << (log.lines.empty() ? "no line" : log.lines.back());
+  EXPECT_EQ(Assets::Load<SpellData>("kind_out_of_range"), nullptr);
+  EXPECT_TRUE(log.Has("spells/kind_out_of_range.json", "member \"kind\" names no known value: 42"));
+  EXPECT_EQ(Assets::Load<StageData>("stage_003"), nullptr);
+  EXPECT_TRUE(log.Has("stages/stage_003.json", "member \"missions[1].type\" names no known value: -1"));
+}
+
 TEST_F(ContentLoaderTest, ArtCatalogSkipsNullEntriesAndKeepsEveryField) {
   const ArtCatalog* art = Assets::Load<ArtCatalog>(ContentNames::ArtCatalog);
   ASSERT_NE(art, nullptr);

@@ -1,5 +1,6 @@
 // Walks the whole campaign with a plain, greedy player to show whether the
-// authored content can be won stage by stage on the gold earlier stages pay.
+// authored content can be won stage by stage on the gold earlier stages pay,
+// and what the economy looks like on the way.
 //
 // The player summons the dearest unit it can afford, keeps the Revenant a
 // little behind its front line (falling back when hurt), casts its staffs
@@ -8,11 +9,21 @@
 // next unit (saving half its price first) and upgrades the cheapest unit, and
 // spends skill points on the battle skills in a fixed order. It owns no
 // armour and never enhances anything, so the real game is easier than this.
+// Every battle is paid by the game's own reward rules, and every item it
+// drops (the game's loot roll) is sold at once.
 //
-//   campaign_walk [content folder] [last stage] [--no-skills]
+//   campaign_walk [content folder] [last stage] [--no-skills] [--doubled] [--seed N]
 //
-// One line per stage: retries needed, battle seconds of the win, gold left,
-// unit levels and the share of each mission type a win met.
+// --doubled takes the double-rewards offer after every victory; --seed
+// starts the battles' seeds elsewhere (default 1234), for other luck.
+//
+// One line per stage: retries needed, battle seconds of the win, hero level,
+// gold left, unit levels; then the share of each mission type a win met, and
+// one line per region of the economy: the gold the battles paid, the drops
+// and the gold their sale brought, and the hero's level at the region's end
+// against the level the content is tuned for. Exits with 2 when a stage is
+// not won, 3 when selling drops paid as much as the battles in a region or
+// the hero's level left the tuned band (not checked with --doubled).
 
 #include <algorithm>
 #include <cstdio>
@@ -23,8 +34,12 @@
 #include <vector>
 
 #include "battle/BattleSimulation.h"
+#include "common/Random.h"
 #include "data/ContentLoader.h"
 #include "engine/core/Assets.h"
+#include "progress/Loot.h"
+#include "progress/PlayerProfile.h"
+#include "progress/Progression.h"
 
 namespace {
 
@@ -40,6 +55,13 @@ constexpr int MaxAttempts = 8;
 constexpr float StepSeconds = 1.0f / 30;
 constexpr float GiveUpSeconds = 900;
 constexpr float HeroBehindFront = 250;
+constexpr int Regions = BattleConfig::StageCount / Progress::Loot::StagesPerRegion;
+
+// The hero level the content is tuned for at the end of each region (after
+// its boss), and how far a walk may stray from it: about seven levels a
+// region. generate_content.py sets the experience curve for this pace.
+constexpr int ExpectedLevelAtRegionEnd[Regions] = {13, 21, 28, 36, 43, 50, 58, 65, 72, 79};
+constexpr int LevelTolerance = 3;
 
 void AddBonus(HeroBonuses& b, HeroSkillEffect effect, float v) {
   switch (effect) {
@@ -82,10 +104,7 @@ bool MissionMet(const StageMission& m, const BattleSimulation& sim) {
 }
 
 struct Player {
-  long gold = 0;
-  long exp = 0;
-  int heroLevel = 1;
-  int skillPoints = 0;
+  Progress::PlayerProfile profile;  // gold, hero level and experience, skill points, campaign
   std::map<std::string, int> unitLevels;
   std::map<std::string, int> skillLevels;
   std::vector<const SpellData*> staffs;
@@ -97,9 +116,20 @@ struct Player {
   }
 };
 
+// What one region paid.
+struct RegionEconomy {
+  long battleGold = 0;  // every battle, lost ones included (kill gold)
+  long saleGold = 0;
+  long exp = 0;
+  int drops = 0;
+  int battles = 0;
+  int heroLevel = 0;  // at the end of the region
+};
+
 class Walk {
  public:
-  Walk(const GameContent& content, bool useSkills) : c(content), m_UseSkills(useSkills) {
+  Walk(const GameContent& content, bool useSkills, bool doubled)
+      : c(content), m_UseSkills(useSkills), m_Doubled(doubled) {
     for (const UnitData* u : c.menu->units)
       if (u->unlockGold <= 0) p.unitLevels[u->id] = 1;
     p.staffs = c.items->starterStaffs;
@@ -126,15 +156,37 @@ class Walk {
         ++t.second;
         if (MissionMet(m, sim)) ++t.first;
       }
-    Reward(stage, won, sim.DefeatedEnemyHp());
+    RegionEconomy& region = m_Economy[static_cast<std::size_t>(Progress::Loot::RegionLevel(stage.number) % Regions)];
+    ++region.battles;
+    Progress::BattleRewards rewards = Progress::Progression::Grant(p.profile, *c.progression, stage, won,
+                                                                   sim.DefeatedEnemyHp(), bonuses);
+    region.battleGold += rewards.gold;
+    region.exp += rewards.exp;
+    if (won && m_Doubled) {
+      Progress::Progression::GrantAgain(p.profile, *c.progression, rewards);
+      region.battleGold += rewards.gold;
+      region.exp += rewards.exp;
+    }
+    // Everything that drops is sold at once.
+    Random lootRandom(seed ^ 0x5bd1e995);
+    std::vector<Progress::Drop> drops;
+    Progress::Loot::Roll(*c.items, sim.Defeated(), stage.number, bonuses, lootRandom, drops);
+    for (const Progress::Drop& d : drops) {
+      const int price = c.items->SellPrice(d.kind, d.id, d.enhancement);
+      p.profile.gold += price;
+      region.saleGold += price;
+      ++region.drops;
+    }
+    SpendSkillPoints();
+    region.heroLevel = p.profile.heroLevel;
     return won;
   }
 
   void Shop() {
     for (const StaffItem& staff : c.items->staffs) {
       if (!staff.spell || std::find(p.staffs.begin(), p.staffs.end(), staff.spell) != p.staffs.end()) continue;
-      if (staff.soldInShop && p.gold >= 3L * staff.shopPrice) {
-        p.gold -= staff.shopPrice;
+      if (staff.soldInShop && p.profile.gold >= 3L * staff.shopPrice) {
+        p.profile.gold -= staff.shopPrice;
         p.staffs.push_back(staff.spell);
       }
       break;
@@ -154,8 +206,8 @@ class Walk {
           next = u;
           break;
         }
-      if (next && p.gold >= next->unlockGold) {
-        p.gold -= next->unlockGold;
+      if (next && p.profile.gold >= next->unlockGold) {
+        p.profile.gold -= next->unlockGold;
         p.unitLevels[next->id] = 1;
         spent = true;
         continue;
@@ -167,8 +219,8 @@ class Walk {
         if (level > 0 && level < UnitData::MaxLevel && (!cheapest || u->UpgradeCost(level) < cheapest->UpgradeCost(p.Level(*cheapest))))
           cheapest = u;
       }
-      if (cheapest && p.gold - cheapest->UpgradeCost(p.Level(*cheapest)) >= reserve) {
-        p.gold -= cheapest->UpgradeCost(p.Level(*cheapest));
+      if (cheapest && p.profile.gold - cheapest->UpgradeCost(p.Level(*cheapest)) >= reserve) {
+        p.profile.gold -= cheapest->UpgradeCost(p.Level(*cheapest));
         ++p.unitLevels[cheapest->id];
         spent = true;
       }
@@ -177,6 +229,7 @@ class Walk {
 
   const Player& State() const { return p; }
   const std::map<std::string, std::pair<int, int>>& Missions() const { return m_Missions; }
+  const RegionEconomy& Economy(int region) const { return m_Economy[static_cast<std::size_t>(region)]; }
 
  private:
   void Command(BattleSimulation& sim, int& lane) {
@@ -224,29 +277,19 @@ class Walk {
                                                  : std::max(BattleSimulation::HeroStartX, front - HeroBehindFront);
   }
 
-  // Mirrors the reward rules closely enough for a walk: kill gold and
-  // experience always, clear gold on a first win, levels and skill points.
-  void Reward(const StageData& stage, bool won, float defeatedHp) {
-    const float clearShare = won ? 1.0f : 0.0f;
-    p.gold += static_cast<long>(c.progression->killGoldPerHp * defeatedHp +
-                                clearShare * static_cast<float>(c.progression->clearGoldPerStage * stage.number));
-    p.exp += static_cast<long>(c.progression->killExpPerHp * defeatedHp * (clearShare * c.progression->clearExpBonus + 1));
-    while (p.heroLevel < c.progression->maxHeroLevel && p.exp >= c.progression->ExpToNextLevel(p.heroLevel)) {
-      p.exp -= c.progression->ExpToNextLevel(p.heroLevel);
-      ++p.heroLevel;
-      ++p.skillPoints;
-    }
+  void SpendSkillPoints() {
     static const char* const order[] = {"soul_siphon",   "war_banner",  "defense_aura",   "sturdy_bones",  "bone_armor",
                                         "soul_vessel",   "swift_rising", "frenzy",        "skill_aura",    "unholy_mending",
                                         "undying_flesh", "wide_dominion", "last_stand",   "death_march",   "dark_meditation",
                                         "staff_mastery", "deep_well",    "frugal_caster"};
-    for (bool any = true; any && p.skillPoints > 0;) {
+    int& points = p.profile.skillPoints;
+    for (bool any = true; any && points > 0;) {
       any = false;
       for (const char* id : order) {
         const HeroSkill* s = c.heroSkills->Find(id);
-        if (s && p.skillPoints > 0 && p.skillLevels[id] < s->maxLevel) {
+        if (s && points > 0 && p.skillLevels[id] < s->maxLevel) {
           ++p.skillLevels[id];
-          --p.skillPoints;
+          --points;
           any = true;
         }
       }
@@ -255,16 +298,61 @@ class Walk {
 
   const GameContent& c;
   bool m_UseSkills;
+  bool m_Doubled;
   Player p;
   std::map<std::string, std::pair<int, int>> m_Missions;
+  RegionEconomy m_Economy[Regions];
 };
+
+// One line per region; true when selling drops paid less than the battles
+// in every region and the hero kept to the tuned pace (a player doubling
+// every reward is meant to run ahead of it, so then only shown).
+bool PrintEconomy(const Walk& walk, int lastStage, bool checkPace) {
+  std::printf("region  battles  battle gold   drops   sale gold  sale/battle  battle exp  hero  tuned\n");
+  bool sound = true;
+  for (int r = 0; r < Regions && r * Progress::Loot::StagesPerRegion < lastStage; ++r) {
+    const RegionEconomy& e = walk.Economy(r);
+    const bool complete = (r + 1) * Progress::Loot::StagesPerRegion <= lastStage;
+    const int tuned = ExpectedLevelAtRegionEnd[r];
+    const bool saleOver = e.saleGold >= e.battleGold;
+    const bool offPace = checkPace && complete && std::abs(e.heroLevel - tuned) > LevelTolerance;
+    sound = sound && !saleOver && !offPace;
+    const double share =
+        e.battleGold > 0 ? 100.0 * static_cast<double>(e.saleGold) / static_cast<double>(e.battleGold) : 0.0;
+    std::printf("%6d  %7d  %11ld  %6d  %10ld  %10.0f%%  %10ld  %4d  %5d%s%s\n", r + 1, e.battles, e.battleGold, e.drops,
+                e.saleGold, share, e.exp, e.heroLevel, tuned, saleOver ? "  SALE OVER BATTLE PAY" : "",
+                offPace ? "  OFF PACE" : "");
+  }
+  return sound;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const char* root = argc > 1 ? argv[1] : "content";
-  const int lastStage = argc > 2 ? std::atoi(argv[2]) : BattleConfig::StageCount;
-  const bool useSkills = !(argc > 3 && std::strcmp(argv[3], "--no-skills") == 0);
+  const char* root = "content";
+  int lastStage = BattleConfig::StageCount;
+  bool useSkills = true;
+  bool doubled = false;
+  int seedBase = 1234;
+  int positional = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--no-skills") == 0) {
+      useSkills = false;
+    } else if (std::strcmp(argv[i], "--doubled") == 0) {
+      doubled = true;
+    } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
+      seedBase = std::atoi(argv[++i]);
+    } else if (positional == 0) {
+      root = argv[i];
+      ++positional;
+    } else if (positional == 1) {
+      lastStage = std::clamp(std::atoi(argv[i]), 1, BattleConfig::StageCount);
+      ++positional;
+    } else {
+      std::fprintf(stderr, "usage: campaign_walk [content folder] [last stage] [--no-skills] [--doubled] [--seed N]\n");
+      return 1;
+    }
+  }
   Engine::Assets::SetContentRoot(root);
   GameContent content;
   std::vector<std::string> problems;
@@ -272,7 +360,7 @@ int main(int argc, char** argv) {
     for (const auto& line : problems) std::fprintf(stderr, "%s\n", line.c_str());
     return 1;
   }
-  Walk walk(content, useSkills);
+  Walk walk(content, useSkills, doubled);
   int walls = 0;
   for (int n = 1; n <= lastStage; ++n) {
     const StageData* stage = content.stages->Find(n);
@@ -285,19 +373,21 @@ int main(int argc, char** argv) {
     float seconds = 0;
     while (!won && attempts < MaxAttempts) {
       ++attempts;
-      won = walk.Play(*stage, 1234 + 77 * attempts + n, seconds);
+      won = walk.Play(*stage, seedBase + 77 * attempts + n, seconds);
     }
     walk.Shop();
     if (!won) ++walls;
     std::string levels;
     for (const UnitData* u : content.menu->units)
       if (walk.State().Level(*u) > 0) levels += std::to_string(walk.State().Level(*u)) + " ";
-    std::printf("stage %3d %-9s %s tries %d  %4.0f s  hero %3d  gold %8ld  units %s\n", n,
+    std::printf("stage %3d %-9s %s tries %d  %4.0f s  hero %3d  gold %8d  units %s\n", n,
                 std::string(EnumName(stage->mode)).c_str(), won ? "won " : "WALL", attempts, seconds,
-                walk.State().heroLevel, walk.State().gold, levels.c_str());
+                walk.State().profile.heroLevel, walk.State().profile.gold, levels.c_str());
   }
   for (const auto& [type, tally] : walk.Missions())
     std::printf("missions %-13s met in %d of %d wins\n", type.c_str(), tally.first, tally.second);
   std::printf("%d stage(s) not won in %d tries\n", walls, MaxAttempts);
-  return walls == 0 ? 0 : 2;
+  const bool sound = PrintEconomy(walk, lastStage, !doubled);
+  if (walls > 0) return 2;
+  return sound ? 0 : 3;
 }

@@ -240,6 +240,23 @@ SKILLS = [
 
 MOODS = ["Night", "Day", "Sunset"]
 
+# ---- economy: what drops sell for and how fast the hero levels -----------------
+# Every item can drop in every region (the loot roll picks among all of them),
+# so a staff priced for the last regions can fall on stage 1: a sale must stay
+# a small share of what the battles pay. Drops come at the region's level or
+# one above it, a boss's two above. campaign_walk sells every drop and prints,
+# region by region, the sale gold against the battle gold.
+SELL_RATIO = 0.025
+DROP_ENHANCEMENT_SPREAD = 1
+BOSS_DROP_ENHANCEMENT_BONUS = 2
+# The experience curve, nearly linear: the first stages' battles are worth
+# far more than their number suggests (the enemy base alone is 5000 HP), so
+# a steep curve hands out levels in heaps at the start and starves the end.
+# The pace it gives, about seven levels a region with the skill points the
+# mid-game bosses are tuned for, is campaign_walk's ExpectedLevelAtRegionEnd.
+EXP_CURVE_BASE = 100
+EXP_CURVE_DIVISOR = 200
+
 
 def unit_files():
     clean_folder("units")
@@ -397,10 +414,11 @@ def config_files():
         text("armor.%s.desc" % aid, kod, end)
     write("config", "Items", {
         "staffs": staffs, "armor": armor, "starterStaffs": STARTER_STAFFS, "inventorySize": 100, "staffSlots": 3,
-        "armorSlots": 2, "extraArmorSlotGems": 1000, "sellRatio": 0.25, "maxEnhancement": 50,
+        "armorSlots": 2, "extraArmorSlotGems": 1000, "sellRatio": SELL_RATIO, "maxEnhancement": 50,
         "enhancementCapBase": 5, "enhancementCapPerBoss": 5, "shopMaxEnhancement": 9, "normalDropChance": 0.02,
         "specialDropChance": 0.05, "baseDropChance": 0.5, "bossDropChance": 1, "soldierDropCap": 0.1,
-        "armorShare": 0.55, "dropEnhancementSpread": 2, "bossDropEnhancementBonus": 3})
+        "armorShare": 0.55, "dropEnhancementSpread": DROP_ENHANCEMENT_SPREAD,
+        "bossDropEnhancementBonus": BOSS_DROP_ENHANCEMENT_BONUS})
 
     skills = []
     for (sid, effect, max_level, per, aura, ko, en, kod, end) in SKILLS:
@@ -411,7 +429,7 @@ def config_files():
 
     write("config", "ProgressionConfig", {
         "killGoldPerHp": 0.01, "clearGoldPerStage": 500, "killExpPerHp": 0.05, "clearExpBonus": 0.5,
-        "expCurveBase": 50, "expCurveDivisor": 20, "maxHeroLevel": 999, "replayRewardRatio": 0.5,
+        "expCurveBase": EXP_CURVE_BASE, "expCurveDivisor": EXP_CURVE_DIVISOR, "maxHeroLevel": 999, "replayRewardRatio": 0.5,
         "bossFirstClearGems": 20, "threeStarGems": 3})
 
     write("config", "Goals", {

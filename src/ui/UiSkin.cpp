@@ -24,12 +24,7 @@ using namespace Engine;
 const Data::ArtCatalog* UiSkin::Art() {
   if (!s_Loaded) {
     s_Loaded = true;
-    Data::RegisterContentTypes();
-    // The game is fully playable without art, so an absent catalogue is
-    // quietly taken as none; one that is present but unreadable still
-    // reports why through the asset loader.
-    const std::filesystem::path path = Assets::PathFor(Data::ContentFolders::Art, CatalogResource);
-    if (!path.empty() && Files::Exists(path.string())) s_Art = Assets::Load<Data::ArtCatalog>(CatalogResource);
+    s_Art = Data::LoadArtCatalog();
   }
   return s_Art;
 }

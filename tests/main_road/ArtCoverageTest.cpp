@@ -131,5 +131,34 @@ TEST_F(ArtCoverageTest, EveryNameAScreenOrABattleAsksForHasArt) {
   EXPECT_EQ(Listing(true), "") << "asked for and not in the catalogue";
 }
 
+// The art is optional: with content/art gone and nothing built, the game
+// starts, plays and ends a battle in its placeholder look, and says nothing
+// about art it never had.
+TEST_F(MainRoadTest, TheGameStartsAndPlaysWithTheArtFolderRemoved) {
+  const std::filesystem::path copy =
+      std::filesystem::temp_directory_path() / ("ossward_no_art_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(copy);
+  std::filesystem::copy(OSSWARD_CONTENT_DIR, copy, std::filesystem::copy_options::recursive);
+  std::filesystem::remove_all(copy / "art");
+  Engine::Assets::SetGeneratedRoot({});
+  Engine::Assets::SetContentRoot(copy);
+  ResetProcessState();
+  host->ClearLog();
+  std::vector<std::string> problems;
+  EXPECT_TRUE(UI::StartGame(problems)) << Joined(problems);
+  EXPECT_EQ(UI::UiSkin::Art(), nullptr);
+  RaiseArmy(3);
+  WalkIntoFirstBattle();
+  if (!HasFatalFailure()) {
+    PlayOut({}, 60 * 60 * 3);
+    EXPECT_NE(Sim().Result(), Battle::BattleResult::InProgress);
+    EXPECT_NE(host->Find("Battle"), nullptr);
+  }
+  EXPECT_EQ(WarningsAndErrors(), "");
+  Engine::Assets::SetContentRoot(OSSWARD_CONTENT_DIR);
+  std::error_code ec;
+  std::filesystem::remove_all(copy, ec);
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::MainRoad

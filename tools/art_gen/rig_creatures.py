@@ -454,7 +454,7 @@ def thick_leg(part, hip, s, tones):
 # --- the mounted hero --------------------------------------------------------
 
 def hero_mounted():
-    H = 216
+    H = 196
     s = H / 10
     rig = Rig("hero_mounted", U, H)
     sh = rig.part("shadow", (0, 0), outline=0)
@@ -537,9 +537,7 @@ def iron_sentinel():
     glow = ("#7fd4ff", "#d0f0ff", "#3f8fc0")
 
     def visor(part, cx, cy, r):
-        P.helm_great(STEEL, trim=GOLD, plume=None)(part, cx, cy, r)
-        part.glow(cx + r * 0.55, cy + r * 0.12, r * 0.9, glow[1], strength=0.4)
-        part.fill(rect(cx + r * 0.05, cy + r * 0.04, r * 1.05, r * 0.16, r * 0.06), glow, light=1, dark=1, outline=False)
+        P.helm_great(STEEL, trim=GOLD, plume=None, slit=glow)(part, cx, cy, r)
 
     return humanoid("enemy_iron_sentinel", K, 286, build=1.6, limb=1.5, head_r=1.1, head_y=-0.4, leg_len=3.6,
                     head=visor, neck=False, skin=STEEL, hand=STEEL, pants=STEEL, boots=deeper(STEEL, 0.1),

@@ -41,11 +41,11 @@ def skull(part, cx, cy, r, eyes=TEAL, tones=BONE, jaw=True, helm=None):
                     (cx - r * 0.2, cy - r * 0.7), (cx - r * 0.85, cy - r * 0.45)], smooth=0.9), tones)
     # Socket, nose and the cheek line.
     ex, ey = cx + r * 0.45, cy + r * 0.05
-    part.flat(ellipse(ex, ey, r * 0.3, r * 0.27), OUTLINE)
+    part.flat(ellipse(ex, ey, r * 0.36, r * 0.33), OUTLINE)
     part.flat(poly([(cx + r * 0.85, cy - r * 0.2), (cx + r * 0.98, cy - r * 0.38), (cx + r * 0.78, cy - r * 0.4)]),
               OUTLINE)
     part.line([(cx - r * 0.3, cy - r * 0.3), (cx + r * 0.15, cy - r * 0.45)], max(1.5, r * 0.07), tones[2])
-    part.eye(ex + r * 0.04, ey, r * 0.14, eyes)
+    part.eye(ex + r * 0.04, ey, r * 0.17, eyes)
     if helm:
         helm(part, cx, cy, r)
 
@@ -97,7 +97,7 @@ def helm_cap(tones, crest=None, nasal=True, brim=False):
     return draw
 
 
-def helm_great(tones, trim=GOLD, plume=None, horns=None):
+def helm_great(tones, trim=GOLD, plume=None, horns=None, slit=None):
     """A closed great helm with a visor slit: knights and champions."""
     def draw(part, cx, cy, r):
         if plume:
@@ -110,6 +110,9 @@ def helm_great(tones, trim=GOLD, plume=None, horns=None):
                         (cx + r * 0.5, cy + r * 1.1), (cx + r * 1.1, cy + r * 0.5), (cx + r * 1.15, cy - r * 0.5),
                         (cx + r * 0.8, cy - r * 1.0)], smooth=0.35), tones)
         part.fill(rect(cx - r * 0.05, cy + r * 0.02, r * 1.15, r * 0.22, r * 0.08), (OUTLINE, OUTLINE, OUTLINE))
+        if slit:
+            part.glow(cx + r * 0.6, cy + r * 0.13, r * 0.8, slit[1], strength=0.45)
+            part.flat(rect(cx + r * 0.25, cy + r * 0.07, r * 0.7, r * 0.12, r * 0.05), slit[1])
         part.tube([(cx + r * 0.3, cy + r * 1.0), (cx + r * 0.35, cy - r * 0.95)], r * 0.16, trim)
     return draw
 
@@ -476,6 +479,7 @@ def arm(part, shoulder, elbow, hand, width, tones, hand_tones, item=None, s=10, 
     if cuff:
         part.tube([along(*hand, 90 + 10, width * 0.7), along(*hand, 90 + 10, width * 1.2)], width * 1.15, cuff)
     if pauldron:
+        width *= 0.72
         part.fill(poly([(shoulder[0] - width * 1.0, shoulder[1] - width * 0.5),
                         (shoulder[0] - width * 0.8, shoulder[1] + width * 0.6),
                         (shoulder[0] + width * 0.1, shoulder[1] + width * 0.9),

@@ -13,6 +13,8 @@ import os
 import re
 import sys
 
+sys.dont_write_bytecode = True
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 RIGS = os.path.join(ROOT, "content", "art", "rigs")

@@ -13,6 +13,8 @@ content/art/rigs/README.md for the conventions.
 import os
 import sys
 
+sys.dont_write_bytecode = True
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import rig_parts as P  # noqa: E402
@@ -27,6 +29,8 @@ PROPS = os.path.join(ROOT, "content", "art", "props")
 
 U, K = 1, -1  # facings
 
+# Blackened grave-plate of the death knight: dark, but light enough to read.
+GRAVE = ("#57506e", "#7a7396", "#39334a")
 HAIR_BROWN = ("#6b4428", "#8a5d3a", "#4a2d18")
 HAIR_BLACK = ("#2e2a33", "#454050", "#1f1c24")
 HAIR_BLOND = ("#d9a94a", "#eecb78", "#a87b2c")
@@ -57,18 +61,18 @@ def undead():
                    extra_body=C.satchel, legs="pair", hunch=0.25)
     yield humanoid("unit_death_knight", U, 192, skin=BONE, build=1.25, limb=1.15, head_r=1.3,
                    head=P.both(lambda p, x, y, r: P.skull(p, x, y, r, eyes=VIOLET),
-                               P.helm_great(DARK, trim=VIOLET, horns=BONE)),
-                   torso=plate(DARK, tabard=VIOLET, trim=RUST, emblem=P.emblem_skull(VIOLET)),
-                   pants=DARK, boots=DARK, front=P.sword(("#7b6fa0", "#b89cff", "#4a3f70"), DARK, length=5.2,
+                               P.helm_great(GRAVE, trim=VIOLET, horns=BONE, slit=VIOLET)),
+                   torso=plate(GRAVE, tabard=VIOLET, trim=RUST, emblem=P.emblem_skull(VIOLET)),
+                   pants=GRAVE, boots=DARK, front=P.sword(("#7b6fa0", "#b89cff", "#4a3f70"), DARK, length=5.2,
                                                          width=0.7, deg=48),
-                   back=P.heater(DARK, trim=VIOLET, w=3.0, h=3.8, emblem=P.emblem_skull(VIOLET)), shield_arm=True,
-                   cape=CLOTH_UNDEAD, pauldron=DARK, hand=DARK, neck=False)
+                   back=P.heater(GRAVE, trim=VIOLET, w=3.0, h=3.8, emblem=P.emblem_skull(VIOLET)), shield_arm=True,
+                   cape=CLOTH_UNDEAD, pauldron=GRAVE, hand=GRAVE, neck=False)
     yield C.banshee()
     yield C.bone_dragon()
 
 
 def hero():
-    kw = dict(skin=BONE, build=1.1, limb=1.05, head_r=1.4,
+    kw = dict(skin=BONE, build=1.1, limb=1.05, head_r=1.5,
               head=P.both(lambda p, x, y, r: P.skull(p, x, y, r, eyes=VIOLET), P.crown(RUST, VIOLET, 0.9),
                           P.hood(CLOTH_UNDEAD, deep=False)),
               torso=robe(CLOTH_UNDEAD, trim=VIOLET, sash=RUST, collar=C.deeper(CLOTH_UNDEAD, 0.05),
@@ -77,7 +81,7 @@ def hero():
               front=P.staff(WOOD, VIOLET, length=6.2, head="skull", deg=80),
               cast=P.staff(WOOD, VIOLET, length=6.2, head="skull", deg=95),
               back=None, cape=C.deeper(VIOLET, 0.45))
-    yield humanoid("hero", U, 156, **kw)
+    yield humanoid("hero", U, 168, **kw)
     yield C.hero_mounted()
 
 
@@ -99,7 +103,7 @@ def kingdom():
                    head=lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_BLACK, "short"), beard=HAIR_BLACK),
                    torso=tunic(LINEN, belt=LEATHER, sleeve=SKIN, belly=0.5,
                                tabard=LEATHER), pants=C.deeper(LEATHER, 0.1), boots=DARK,
-                   front=P.hammer(STEEL, WOOD, length=3.3, deg=70, big=1.1), back=P.torch())
+                   front=P.hammer(STEEL, WOOD, length=3.3, deg=70, big=1.1))
     yield humanoid("enemy_slinger", K, 118, build=0.85, head_r=1.55,
                    head=lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_RED, "short")),
                    torso=tunic(GOLD, tabard=None, sleeve=GOLD, belt=LEATHER, buckle=None), pants=LEATHER,

@@ -521,7 +521,7 @@ def hero_mounted():
     cx, cy, r = 0.15 * s, 8.6 * s, 1.05 * s
     P.skull(hd, cx, cy, r, eyes=VIOLET)
     P.hood(CLOTH_UNDEAD, deep=False)(hd, cx, cy, r)
-    P.crown(RUST, VIOLET, 0.9)(hd, cx, cy, r)
+    P.crown(BONE, VIOLET, 0.9)(hd, cx, cy, r)
     af = rig.part("arm_front", (0.4 * s, 7.2 * s), order=50)
     P.arm(af, (0.4 * s, 7.2 * s), (0.9 * s, 6.2 * s), (1.7 * s, 5.8 * s), 0.75 * s, CLOTH_UNDEAD, BONE,
           P.staff(WOOD, VIOLET, length=5.0, head="skull", deg=78, below=1.6), s, cuff=VIOLET)
@@ -622,6 +622,10 @@ def base(stage):
     w = 2.4 * s
     # Keep wall, slightly tapered, with the battlements.
     wall = [(-w, 0.0), (w, 0.0), (w * 0.92, top - 0.6 * s), (-w * 0.92, top - 0.6 * s)]
+    if stage >= 1:
+        # A bite out of the wall's front corner.
+        wall = [(-w, 0.0), (w, 0.0), (w * 0.97, 3.2 * s), (w * 0.7, 3.6 * s), (w * 0.78, 4.5 * s),
+                (w * 0.93, 4.9 * s), (w * 0.92, top - 0.6 * s), (-w * 0.92, top - 0.6 * s)]
     bd.fill(poly(wall), STONE)
     n = 5
     for i in range(n):
@@ -652,7 +656,7 @@ def base(stage):
     bd.line([(-0.95 * s, 1.2 * s), (0.95 * s, 1.2 * s)], 0.16 * s, DARK[0])
     # Window with lamplight, banners on the wall.
     bd.fill(poly([(0.6 * s, 5.0 * s), (1.3 * s, 5.0 * s), (1.3 * s, 5.9 * s), (0.95 * s, 6.3 * s), (0.6 * s, 5.9 * s)]),
-            ("#ffcf6a", "#fff0b8", "#e09a2a") if stage < 2 else (DARK[0], DARK[1], DARK[2]))
+            ("#ffcf6a", "#fff0b8", "#e09a2a") if stage == 0 else (DARK[0], DARK[1], DARK[2]))
     for x in (-1.7 * s,):
         bd.fill(poly([(x - 0.55 * s, 6.8 * s), (x + 0.55 * s, 6.8 * s), (x + 0.55 * s, 4.4 * s), (x, 4.0 * s),
                       (x - 0.55 * s, 4.4 * s)]), CRIMSON if stage < 2 else deeper(CRIMSON, 0.3))
@@ -664,6 +668,14 @@ def base(stage):
                     [(1.5 * s, 7.9 * s), (1.9 * s, 7.1 * s), (1.6 * s, 6.5 * s)]):
             bd.line(pts, 0.2 * s, OUTLINE)
         bd.fill(poly([(-2.25 * s, 1.8 * s), (-1.6 * s, 2.3 * s), (-1.9 * s, 1.1 * s)]), deeper(STONE, 0.4), light=1, dark=1)
+    if stage == 1:
+        # Fire behind the window and a fallen stone.
+        fw = rig.part("fire", (0.95 * s, 5.0 * s), order=36)
+        fw.glow(0.95 * s, 5.6 * s, 1.3 * s, FIRE[1], strength=0.35)
+        fw.fill(poly([(0.62 * s, 5.0 * s), (0.75 * s, 5.7 * s), (0.95 * s, 6.4 * s), (1.15 * s, 5.8 * s),
+                      (1.28 * s, 5.0 * s)], smooth=0.6), FIRE)
+        fw.fill(poly([(2.3 * s, 0.0), (2.4 * s, 0.55 * s), (2.95 * s, 0.5 * s), (3.1 * s, 0.0)], smooth=0.2), STONE,
+                light=2, dark=3)
     if stage >= 1:
         sm = rig.part("smoke", (1.4 * s, top), order=2, outline=0)
         for k, (dx, dy, r) in enumerate(((0.0, 0.4, 0.8), (-0.4, 1.3, 1.0), (0.3, 2.3, 1.2))):

@@ -104,16 +104,18 @@ def helm_great(tones, trim=GOLD, plume=None, horns=None, slit=None):
             part.fill(poly([(cx - r * 0.1, cy + r * 1.0), (cx - r * 0.3, cy + r * 1.75), (cx - r * 1.3, cy + r * 1.55),
                             (cx - r * 1.7, cy + r * 0.5), (cx - r * 0.9, cy + r * 0.9)], smooth=0.7), plume)
         if horns:
-            part.fill(poly([(cx - r * 0.5, cy + r * 0.8), (cx - r * 1.1, cy + r * 1.7), (cx - r * 1.5, cy + r * 1.5),
-                            (cx - r * 0.9, cy + r * 0.5)], smooth=0.5), horns)
+            for dx, t in ((-0.35, deeper(horns, 0.25)), (0.25, horns)):
+                part.fill(poly([(cx + r * (dx - 0.35), cy + r * 0.75), (cx + r * (dx - 0.2), cy + r * 1.5),
+                                (cx + r * (dx - 0.75), cy + r * 2.1), (cx + r * (dx + 0.15), cy + r * 1.55),
+                                (cx + r * (dx + 0.2), cy + r * 0.85)], smooth=0.5), t)
         part.fill(poly([(cx - r * 1.05, cy - r * 0.9), (cx - r * 1.05, cy + r * 0.55), (cx - r * 0.5, cy + r * 1.1),
                         (cx + r * 0.5, cy + r * 1.1), (cx + r * 1.1, cy + r * 0.5), (cx + r * 1.15, cy - r * 0.5),
                         (cx + r * 0.8, cy - r * 1.0)], smooth=0.35), tones)
-        part.fill(rect(cx - r * 0.05, cy + r * 0.02, r * 1.15, r * 0.22, r * 0.08), (OUTLINE, OUTLINE, OUTLINE))
-        if slit:
-            part.glow(cx + r * 0.6, cy + r * 0.13, r * 0.8, slit[1], strength=0.45)
-            part.flat(rect(cx + r * 0.25, cy + r * 0.07, r * 0.7, r * 0.12, r * 0.05), slit[1])
         part.tube([(cx + r * 0.3, cy + r * 1.0), (cx + r * 0.35, cy - r * 0.95)], r * 0.16, trim)
+        part.fill(rect(cx - r * 0.05, cy + r * 0.02, r * 1.15, r * 0.24, r * 0.08), (OUTLINE, OUTLINE, OUTLINE))
+        if slit:
+            part.glow(cx + r * 0.6, cy + r * 0.14, r * 0.9, slit[1], strength=0.5)
+            part.flat(rect(cx + r * 0.1, cy + r * 0.08, r * 0.9, r * 0.12, r * 0.05), slit[1])
     return draw
 
 

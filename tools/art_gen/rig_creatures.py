@@ -767,7 +767,7 @@ def prop_svg(part):
 
 
 def gate_undead():
-    p = Part("gate", (0, 0), 0, 1, 4)
+    p = Part("gate", (0, 0), 0, 1, 4, prefix="gateundead")
     s = 15.0
     p.glow(0, 4.5 * s, 4.5 * s, TEAL[1], strength=0.3)
     p.fill(poly([(-2.6 * s, 0.0), (2.6 * s, 0.0), (2.4 * s, 6.5 * s), (0.0, 8.6 * s), (-2.4 * s, 6.5 * s)], smooth=0.35),
@@ -785,7 +785,7 @@ def gate_undead():
 
 
 def gate_kingdom():
-    p = Part("gate", (0, 0), 0, -1, 4)
+    p = Part("gate", (0, 0), 0, -1, 4, prefix="gatekingdom")
     s = 15.0
     p.fill(rect(-3.2 * s, 0.0, 6.4 * s, 8.0 * s, 0.3 * s), STONE)
     for i in range(4):
@@ -802,7 +802,7 @@ def gate_kingdom():
 
 
 def goal_marker():
-    p = Part("goal", (0, 0), 0, 1, 4)
+    p = Part("goal", (0, 0), 0, 1, 4, prefix="goalmarker")
     s = 22.0
     p.fill(rect(-1.6 * s, 0.0, 3.2 * s, 0.9 * s, 0.3 * s), STONE)
     p.tube([(0.0, 0.8 * s), (0.0, 8.4 * s)], 0.6 * s, deeper(WOOD, 0.1))

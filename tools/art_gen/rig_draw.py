@@ -126,10 +126,12 @@ def rotate_pts(points, cx, cy, deg):
 class Part:
     """One rig part: its drawing in rig space, its pivot and draw order."""
 
-    _ids = 0
-
-    def __init__(self, name, pivot, order, facing=1, outline=4):
+    def __init__(self, name, pivot, order, facing=1, outline=4, prefix=""):
         self.name = name
+        # Ids are numbered per part and carry its name, so a file changes only
+        # when its own drawing does and sheets that inline many parts stay valid.
+        self.prefix = (prefix or name).replace("_", "")
+        self._ids = 0
         self.pivot = pivot
         self.order = order
         self.f = facing
@@ -139,10 +141,9 @@ class Part:
         self.box = None
 
     # -- bookkeeping -------------------------------------------------------
-    @classmethod
-    def uid(cls, stem):
-        cls._ids += 1
-        return "%s%d" % (stem, cls._ids)
+    def uid(self, stem):
+        self._ids += 1
+        return "%s%s%d" % (self.prefix, stem, self._ids)
 
     def grow(self, x0, y0, x1, y1):
         if self.box is None:
@@ -170,7 +171,7 @@ class Part:
         lw = light if light is not None else max(1.5, min(9.0, size * 0.13))
         sw = dark if dark is not None else max(2.0, min(14.0, size * 0.2))
         self.grow_pts(shape.points, (self.o if outline else 0) + 2 + size * 0.08)
-        ca, cb = Part.uid("a"), Part.uid("b")
+        ca, cb = self.uid("a"), self.uid("b")
         lx, ly = self.local(lw, lw)
         dx, dy = self.local(-sw, -sw)
         self.defs.append('<clipPath id="%s"><path d="%s"/></clipPath>' % (ca, shape.d))
@@ -228,7 +229,7 @@ class Part:
     def glow(self, cx, cy, r, color, core=None, strength=0.35):
         """A soft halo of soul light: rings fading outward, then a bright core."""
         self.grow(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1)
-        gid = Part.uid("g")
+        gid = self.uid("g")
         self.defs.append('<radialGradient id="%s"><stop offset="0" stop-color="%s" stop-opacity="%s"/>'
                          '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>'
                          % (gid, color, fmt(strength * 2), color))

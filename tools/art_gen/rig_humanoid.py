@@ -28,7 +28,7 @@ class Rig:
 
     def part(self, name, pivot, order=None, outline=None):
         p = Part(name, pivot, ORDER.get(name, 30) if order is None else order, self.f,
-                 self.o if outline is None else outline)
+                 self.o if outline is None else outline, prefix=self.id + "_" + name)
         self.parts.append(p)
         return p
 

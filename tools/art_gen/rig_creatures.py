@@ -768,7 +768,7 @@ def prop_svg(part):
 
 def gate_undead():
     p = Part("gate", (0, 0), 0, 1, 4, prefix="gateundead")
-    s = 15.0
+    s = 12.5
     p.glow(0, 4.5 * s, 4.5 * s, TEAL[1], strength=0.3)
     p.fill(poly([(-2.6 * s, 0.0), (2.6 * s, 0.0), (2.4 * s, 6.5 * s), (0.0, 8.6 * s), (-2.4 * s, 6.5 * s)], smooth=0.35),
            (TEAL[2], TEAL[0], TEAL[2]), opacity=0.55)
@@ -786,7 +786,7 @@ def gate_undead():
 
 def gate_kingdom():
     p = Part("gate", (0, 0), 0, -1, 4, prefix="gatekingdom")
-    s = 15.0
+    s = 14.0
     p.fill(rect(-3.2 * s, 0.0, 6.4 * s, 8.0 * s, 0.3 * s), STONE)
     for i in range(4):
         p.fill(rect(-3.2 * s + i * 1.8 * s, 7.6 * s, 1.0 * s, 1.1 * s), STONE, light=2, dark=3)

@@ -489,7 +489,7 @@ def arm(part, shoulder, elbow, hand, width, tones, hand_tones, item=None, s=10, 
                         (shoulder[0] + width * 0.9, shoulder[1] - width * 0.6)], smooth=0.6), pauldron)
     if item and not item_behind:
         item(part, hand[0], hand[1], s)
-    part.fill(circle(hand[0], hand[1], width * 0.62 * fist), hand_tones, light=1.5, dark=2)
+    part.fill(circle(hand[0], hand[1], width * (0.48 if bony else 0.62) * fist), hand_tones, light=1.5, dark=2)
 
 
 def leg(part, hip, foot, width, tones, boot, s=10, bony=False, knee_fwd=0.25, foot_len=1.0):

@@ -397,8 +397,8 @@ def dragon_rider():
     membrane = ("#a33040", "#c95563", "#6e1a28")
     sh = rig.part("shadow", (0, 0), outline=0)
     P.shadow(sh, 10 * s)
-    wb = rig.part("wing_back", (-0.4 * s, 5.6 * s))
-    wing(wb, (-0.4 * s, 5.6 * s), 4.6 * s, deeper(scale, 0.2), deeper(membrane, 0.2), s)
+    wb = rig.part("wing_back", (0.2 * s, 5.6 * s))
+    wing(wb, (0.2 * s, 5.6 * s), 4.4 * s, deeper(scale, 0.2), deeper(membrane, 0.2), s)
     tl = rig.part("tail", (-2.6 * s, 3.4 * s))
     tl.tube([(-2.6 * s, 3.4 * s), (-4.2 * s, 2.8 * s), (-5.4 * s, 1.6 * s), (-6.4 * s, 1.5 * s)], 1.0 * s, scale,
             smooth=0.7)
@@ -438,8 +438,9 @@ def dragon_rider():
     nk.tube([(2.6 * s, 4.1 * s), (3.6 * s, 5.5 * s), (4.3 * s, 6.4 * s)], 0.5 * s, belly, smooth=0.6)
     hd = rig.part("head", (4.1 * s, 6.9 * s))
     red_dragon_head(hd, 4.6 * s, 7.2 * s, s)
-    wf = rig.part("wing_front", (0.4 * s, 5.8 * s))
-    wing(wf, (0.4 * s, 5.8 * s), 5.0 * s, scale, membrane, s)
+    # The near wing rises behind the rider, so the lancer stays in sight.
+    wf = rig.part("wing_front", (-1.0 * s, 5.4 * s), order=33)
+    wing(wf, (-1.0 * s, 5.4 * s), 4.8 * s, scale, membrane, s)
     return rig
 
 

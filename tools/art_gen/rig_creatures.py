@@ -519,7 +519,7 @@ def hero_mounted():
     rd.fill(rect(-1.2 * s, 5.4 * s, 2.1 * s, 0.45 * s, 0.15 * s), RUST, light=1, dark=1)
     P.emblem_skull(VIOLET)(rd, 0.2 * s, 6.6 * s, 0.55 * s)
     hd = rig.part("head", (0.0, 7.7 * s), order=40)
-    cx, cy, r = 0.15 * s, 8.6 * s, 1.05 * s
+    cx, cy, r = 0.2 * s, 8.75 * s, 1.25 * s
     P.skull(hd, cx, cy, r, eyes=VIOLET)
     P.hood(CLOTH_UNDEAD, deep=False)(hd, cx, cy, r)
     P.crown(BONE, VIOLET, 0.9)(hd, cx, cy, r)

@@ -41,12 +41,12 @@ HAIR_RED = ("#b0522a", "#d27548", "#7a3418")
 # --- the undead army ---------------------------------------------------------
 
 def undead():
-    yield humanoid("unit_skeleton_soldier", U, 138, skin=BONE, bony=True, limb=0.9,
+    yield humanoid("unit_skeleton_soldier", U, 144, skin=BONE, bony=True, limb=0.9,
                    head=P.both(lambda p, x, y, r: P.skull(p, x, y, r),
                                P.helm_cap(RUST, nasal=False)),
                    torso=ribs(cloth=CLOTH_UNDEAD), front=P.sword(RUST, RUST, length=3.6, deg=40), back=P.shield_round(
                        WOOD, RUST, RUST, r=1.9), shield_arm=True, neck=False)
-    yield humanoid("unit_skeleton_archer", U, 136, skin=BONE, bony=True, limb=0.9,
+    yield humanoid("unit_skeleton_archer", U, 142, skin=BONE, bony=True, limb=0.9,
                    head=P.both(lambda p, x, y, r: P.skull(p, x, y, r), P.hood(CLOTH_UNDEAD, deep=False)),
                    torso=ribs(cloth=CLOTH_UNDEAD), bow_arm=True, back=P.bone_bow(5.6), front=P.arrow_in_hand(),
                    extra_body=C.quiver, neck=False)

@@ -83,6 +83,7 @@ def humanoid(rig_id, facing, H, skin=P.SKIN, bony=False, build=1.0, limb=1.0, he
     pants = pants or P.deeper(skin, 0.1)
     boots = boots or P.LEATHER
     lw = 1.05 * s * limb
+    aw = 0.86 * s * limb  # arms a little slimmer than legs, so the chest shows past them
     # Shadow under the feet.
     sh = rig.part("shadow", (0, 0), outline=0)
     P.shadow(sh, shadow_w or (tw + 3.2 * s))
@@ -109,7 +110,7 @@ def humanoid(rig_id, facing, H, skin=P.SKIN, bony=False, build=1.0, limb=1.0, he
         elb, hnd = back_pose(shb, s)
     order = 35 if (back_front or shield_arm) else None
     ab = rig.part("arm_back", shb, order)
-    P.arm(ab, shb, elb, hnd, lw * 0.95, P.deeper(skin if bony else (torso and torso.get("sleeve") or skin), 0.15),
+    P.arm(ab, shb, elb, hnd, aw * 0.95, P.deeper(skin if bony else (torso and torso.get("sleeve") or skin), 0.15),
           P.deeper(hand, 0.15), back, s, bony, item_behind=back_behind, cuff=cuff and P.deeper(cuff, 0.15))
     if legs == "pair":
         hb, hf = (-0.45 * s * build, hip_y), (0.4 * s * build, hip_y)
@@ -145,11 +146,11 @@ def humanoid(rig_id, facing, H, skin=P.SKIN, bony=False, build=1.0, limb=1.0, he
         elf, hnf = front_pose(shf, s)
     af = rig.part("arm_front", shf)
     sleeve = skin if bony else (torso and torso.get("sleeve") or skin)
-    P.arm(af, shf, elf, hnf, lw, sleeve, hand, front, s, bony, cuff=cuff, pauldron=pauldron)
+    P.arm(af, shf, elf, hnf, aw, sleeve, hand, front, s, bony, cuff=cuff, pauldron=pauldron)
     if cast:
         ac = rig.part("arm_front_cast", shf)
         elc, hnc = (shf[0] + 1.2 * s, shf[1] + 0.4 * s), (shf[0] + 2.0 * s, shf[1] + 1.9 * s)
-        P.arm(ac, shf, elc, hnc, lw, sleeve, hand, cast, s, bony, cuff=cuff, pauldron=pauldron)
+        P.arm(ac, shf, elc, hnc, aw, sleeve, hand, cast, s, bony, cuff=cuff, pauldron=pauldron)
     return rig
 
 

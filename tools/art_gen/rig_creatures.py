@@ -215,7 +215,16 @@ def corpse_golem():
                     torso=tunic(deeper(ROTTEN, 0.08), belt=RUST, buckle=None, sleeve=deeper(ROTTEN, 0.08), belly=0.6,
                                 skirt=CLOTH_UNDEAD),
                     pants=deeper(ROTTEN, 0.15), boots=RUST, extra_body=golem_stitches,
-                    front=lambda part, hx, hy, s: None, back=coffin_lid, shield_arm=True, cuff=RUST)
+                    front=femur, back=coffin_lid, shield_arm=True, cuff=RUST)
+
+
+def femur(part, hx, hy, s):
+    """A giant's thighbone, swung as a club."""
+    a, b = P.along(hx, hy, 65, -0.8 * s), P.along(hx, hy, 65, 3.6 * s)
+    part.tube([a, b], 0.7 * s, BONE)
+    for end, k in ((b, 1), (a, -1)):
+        for side in (-1, 1):
+            part.fill(circle(*P.along(*end, 65 + side * 90, 0.42 * s), 0.55 * s), BONE, light=1.5, dark=2)
 
 
 def golem_stitches(part, fr):

@@ -80,9 +80,11 @@ def human_head(part, cx, cy, r, skin=SKIN, hair=None, beard=None, eye_color=OUTL
         part.line([(cx + r * 0.55, cy - r * 0.5), (cx + r * 0.85, cy - r * 0.48)], max(2, r * 0.09), OUTLINE)
 
 
-def helm_cap(tones, crest=None, nasal=True, brim=False):
-    """A rounded helmet; a crest (plume) and a nose guard or a wide brim."""
+def helm_cap(tones, crest=None, nasal=True, brim=False, lift=0.2):
+    """A rounded helmet; a crest (plume) and a nose guard or a wide brim. It
+    sits `lift` head radii above the brow so the eyes stay in sight."""
     def draw(part, cx, cy, r):
+        cy = cy + lift * r
         if crest:
             part.fill(poly([(cx - r * 0.2, cy + r * 1.0), (cx - r * 0.6, cy + r * 1.55), (cx - r * 1.45, cy + r * 1.2),
                             (cx - r * 1.2, cy + r * 0.65), (cx - r * 0.7, cy + r * 0.8)], smooth=0.7), crest)

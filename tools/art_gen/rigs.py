@@ -44,8 +44,10 @@ def undead():
     yield humanoid("unit_skeleton_soldier", U, 144, skin=BONE, bony=True, limb=0.9,
                    head=P.both(lambda p, x, y, r: P.skull(p, x, y, r),
                                P.helm_cap(RUST, nasal=False)),
-                   torso=ribs(cloth=CLOTH_UNDEAD), front=P.sword(RUST, RUST, length=3.6, deg=40), back=P.shield_round(
-                       WOOD, RUST, RUST, r=1.9), shield_arm=True, neck=False)
+                   torso=ribs(cloth=CLOTH_UNDEAD), front=P.sword(STEEL, RUST, length=3.8, deg=40),
+                   back=P.shield_round(WOOD, RUST, RUST, r=1.6), shield_arm=True, neck=False,
+                   # The shield rides low, so the rib cage shows above it.
+                   back_pose=lambda sh, s: ((sh[0] + 0.5 * s, sh[1] - 1.8 * s), (sh[0] + 1.9 * s, sh[1] - 2.9 * s)))
     yield humanoid("unit_skeleton_archer", U, 142, skin=BONE, bony=True, limb=0.9,
                    head=P.both(lambda p, x, y, r: P.skull(p, x, y, r), P.hood(CLOTH_UNDEAD, deep=False)),
                    torso=ribs(cloth=CLOTH_UNDEAD), bow_arm=True, back=P.bone_bow(5.6), front=P.arrow_in_hand(),

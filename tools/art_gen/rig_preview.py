@@ -4,7 +4,10 @@ from its rig.json at its real pixel size, posed a few ways (rest, strike
 wind-up, strike, walk extremes, cast), on a ground line. Writes an SVG; turn
 it into a PNG with rsvg-convert.
 
-    python3 tools/art_gen/rig_preview.py OUT.svg [rig_id ...] [--poses]
+    python3 tools/art_gen/rig_preview.py OUT.svg [rig_id ...] [--poses | --strike] [--pivots]
+
+--strike lays out a strike frame by frame at 60 frames per second, lunge
+included, to check that it reads.
 """
 
 import json
@@ -34,6 +37,32 @@ POSES = {
                            "wing_back": -14, "tail": -7}.get(n, 0),
     "cast": lambda n, F: 0,
 }
+
+
+def smooth(x):
+    x = min(max(x, 0.0), 1.0)
+    return x * x * (3 - 2 * x)
+
+
+def strike_curve(t):
+    """The game's strike: 0, -55 (wind-up), +45 (swing), back to 0 over 0.34 s."""
+    if t >= 1:
+        return 0
+    if t < 0.35:
+        return -55 * smooth(t / 0.35)
+    if t < 0.55:
+        return -55 + 100 * smooth((t - 0.35) / 0.2)
+    return 45 - 45 * smooth((t - 0.55) / 0.45)
+
+
+def strike_frame(frame):
+    """The pose of the strike `frame` 60ths of a second after it starts: the
+    front arm's angle, the lean, and the lunge's sideways offset in world units."""
+    t = frame / 60.0
+    c = strike_curve(t / 0.34)
+    lean = -6 * max(c, 0) / 45
+    lunge = math.sin(min(t / 0.16, 1.0) * math.pi) * 0.18 if t < 0.16 else 0.0
+    return c, lean, lunge
 
 
 def load(rig_id):
@@ -73,6 +102,7 @@ def draw(rig, parts, fx, fy, pose, facing):
 
 
 SHOW_PIVOTS = False
+OFFSETS = {}
 
 
 def main(argv):
@@ -83,7 +113,17 @@ def main(argv):
     ids = [a for a in argv[2:] if not a.startswith("--")] or sorted(os.listdir(RIGS))
     ids = [i for i in ids if os.path.isfile(os.path.join(RIGS, i, "rig.json"))]
     cells = []
-    pose_list = list(POSES) if poses else ["rest"]
+    strike = "--strike" in argv
+    if strike:
+        # One row per rig: every 60th of a second of a strike, lunge included.
+        for k in range(21):
+            c, lean, lunge = strike_frame(k)
+            POSES["s%02d" % k] = (lambda c, lean: lambda n, F: {"arm_front": c * F, "body": lean * F, "rider": lean * F,
+                                                                "head": 1.5 * lean * F, "neck": lean * F}.get(n, 0))(c, lean)
+            OFFSETS["s%02d" % k] = lunge
+        poses = True
+    pose_list = [p for p in POSES if p.startswith("s")] if strike else (
+        [p for p in POSES if not p.startswith("s")] if poses else ["rest"])
     for rid in ids:
         rig, parts = load(rid)
         b = rig["bounds"]
@@ -91,6 +131,8 @@ def main(argv):
         cells.append((rid, rig, parts, b, facing))
     cols = 1 if poses else 6
     cw = max(int((c[3]["width"] + 0.6) * PPU) for c in cells) * (len(pose_list) if poses else 1)
+    if strike:
+        cw = max(int((c[3]["width"] + 0.3) * PPU * 0.55) for c in cells) * len(pose_list) + 200
     cw = max(cw, 260)
     rows = []
     for i in range(0, len(cells), cols):
@@ -102,8 +144,10 @@ def main(argv):
         for j, (rid, rig, parts, b, facing) in enumerate(row):
             if poses:
                 step = int((b["width"] + 0.6) * PPU)
+                if strike:
+                    step = int((b["width"] + 0.3) * PPU * 0.55)
                 for k, pose in enumerate(pose_list):
-                    fx = 30 + k * step - b["x"] * PPU
+                    fx = 30 + k * step - b["x"] * PPU + OFFSETS.get(pose, 0) * facing * PPU
                     body.extend(draw(rig, parts, fx, y + hmax, pose, facing))
             else:
                 fx = j * cw + cw / 2 - (b["x"] + b["width"] / 2) * PPU

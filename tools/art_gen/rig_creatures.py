@@ -713,16 +713,18 @@ WHEEL_R = 0.21 * PPU  # the rig rolls its wheels at this radius
 
 
 def cart_wheel(part, cx, cy, tones):
+    """An open spoked wheel: the ground shows between the spokes, so its turning reads."""
     r = WHEEL_R
-    part.fill(circle(cx, cy, r), deeper(tones, 0.1))
-    part.fill(circle(cx, cy, r * 0.72), (DARK[2], DARK[2], DARK[2]), light=0.5, dark=0.5, outline=False)
-    for k in range(4):
-        a = math.radians(k * 45)
-        part.tube([(cx + math.cos(a) * r * 0.75, cy + math.sin(a) * r * 0.75),
-                   (cx - math.cos(a) * r * 0.75, cy - math.sin(a) * r * 0.75)], r * 0.16, tones)
-    part.fill(circle(cx, cy, r * 0.26), RUST, light=1, dark=1)
+    for k in range(3):
+        a = math.radians(k * 60 + 15)
+        part.tube([(cx + math.cos(a) * r * 0.8, cy + math.sin(a) * r * 0.8),
+                   (cx - math.cos(a) * r * 0.8, cy - math.sin(a) * r * 0.8)], r * 0.13, tones)
+    ring = [(cx + math.cos(math.radians(d)) * r * 0.86, cy + math.sin(math.radians(d)) * r * 0.86)
+            for d in range(0, 361, 15)]
+    part.tube(ring, r * 0.2, tones, smooth=0.8)
+    part.fill(circle(cx, cy, r * 0.22), RUST, light=1, dark=1)
     # A bone stud on the rim shows the turning.
-    part.fill(circle(cx + r * 0.86, cy, r * 0.14), BONE, light=1, dark=1)
+    part.fill(circle(cx + r * 0.86, cy, r * 0.15), BONE, light=1, dark=1)
 
 
 def cart_body():
@@ -731,7 +733,9 @@ def cart_body():
     s = H / 10
     sh = rig.part("shadow", (0, 0), outline=0)
     P.shadow(sh, 1.45 * PPU)
-    wb = rig.part("wheel_front", (-0.42 * PPU, WHEEL_R), order=8)
+    # Both wheels are on the near side, in front of the bed; the game draws
+    # the wheel rig's parts 20 orders above these.
+    wb = rig.part("wheel_front", (-0.42 * PPU, WHEEL_R), order=35, outline=3)
     cart_wheel(wb, -0.42 * PPU, WHEEL_R, WOOD)
     fl = rig.part("flag", (-0.55 * PPU, 0.55 * PPU), order=6)
     fl.tube([(-0.55 * PPU, 0.45 * PPU), (-0.6 * PPU, 1.0 * PPU)], 0.05 * PPU, WOOD)
@@ -757,7 +761,7 @@ def cart_body():
 
 def cart_wheel_rig():
     rig = Rig("prop_coffin_cart_wheel", U, 60)
-    wf = rig.part("wheel_front", (0.42 * PPU, WHEEL_R), order=8)
+    wf = rig.part("wheel_front", (0.42 * PPU, WHEEL_R), order=35, outline=3)
     cart_wheel(wf, 0.42 * PPU, WHEEL_R, WOOD)
     return rig
 

@@ -139,13 +139,18 @@ class Part:
         self.defs = []
         self.body = []
         self.box = None
+        self.solid = None  # the drawing without its soft glows
 
     # -- bookkeeping -------------------------------------------------------
     def uid(self, stem):
         self._ids += 1
         return "%s%s%d" % (self.prefix, stem, self._ids)
 
-    def grow(self, x0, y0, x1, y1):
+    def grow(self, x0, y0, x1, y1, solid=True):
+        if solid:
+            b = self.solid
+            self.solid = [x0, y0, x1, y1] if b is None else [min(b[0], x0), min(b[1], y0), max(b[2], x1),
+                                                             max(b[3], y1)]
         if self.box is None:
             self.box = [x0, y0, x1, y1]
         else:
@@ -228,7 +233,7 @@ class Part:
 
     def glow(self, cx, cy, r, color, core=None, strength=0.35):
         """A soft halo of soul light: rings fading outward, then a bright core."""
-        self.grow(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1)
+        self.grow(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1, solid=False)
         gid = self.uid("g")
         self.defs.append('<radialGradient id="%s"><stop offset="0" stop-color="%s" stop-opacity="%s"/>'
                          '<stop offset="1" stop-color="%s" stop-opacity="0"/></radialGradient>'
@@ -280,6 +285,13 @@ class Part:
         out.extend(self.body)
         out.append('</g></svg>')
         # The part's rectangle in world units around the feet, for the bounds.
-        wx0 = -tx
-        rect_world = (wx0 / PPU, bottom / PPU, w / PPU, h / PPU)
-        return "\n".join(out) + "\n", (w, h), pivot, rect_world
+        return "\n".join(out) + "\n", (w, h), pivot, self.solid_world()
+
+    def solid_world(self):
+        """The drawing's extent without glows, in world units around the feet
+        (x, y, width, height), or None for a part that is all glow."""
+        if self.solid is None:
+            return None
+        x0, y0, x1, y1 = self.solid
+        wx0, wx1 = (x0, x1) if self.f > 0 else (-x1, -x0)
+        return (wx0 / PPU, y0 / PPU, (wx1 - wx0) / PPU, (y1 - y0) / PPU)

@@ -47,8 +47,10 @@ class Rig:
             entries.append({"name": p.name, "sprite": "rig_%s_%s" % (self.id, p.name),
                             "position": {"x": round(self.f * p.pivot[0] / PPU, 4), "y": round(p.pivot[1] / PPU, 4)},
                             "order": p.order})
-            if p.name == "shadow":
-                continue  # the bounds are the body's, not its shadow's
+            # The bounds are the body's as it stands: not its shadow, its soft
+            # glows or the casting arm it raises for half a second.
+            if p.name in ("shadow", "arm_front_cast") or r is None:
+                continue
             box = list(r) if box is None else [min(box[0], r[0]), min(box[1], r[1]),
                                                max(box[0] + box[2], r[0] + r[2]) - min(box[0], r[0]),
                                                max(box[1] + box[3], r[1] + r[3]) - min(box[1], r[1])]

@@ -618,14 +618,17 @@ def base(stage):
     sh = rig.part("shadow", (0, 0), outline=0)
     P.shadow(sh, 6.2 * s)
     top = 8.6 * s if stage < 2 else 7.4 * s
-    fl = rig.part("flag", (0.6 * s, top + 0.9 * s if stage < 2 else top + 0.2 * s), order=4)
+    # The pole stands still; the banner flutters about its edge on the pole.
+    pl = rig.part("pole", (0.6 * s, top), order=3)
     if stage < 2:
-        fl.tube([(0.6 * s, top + 0.4 * s), (0.6 * s, top + 2.7 * s)], 0.22 * s, WOOD)
+        pl.tube([(0.6 * s, top + 0.4 * s), (0.6 * s, top + 2.7 * s)], 0.22 * s, WOOD)
+        fl = rig.part("flag", (0.6 * s, top + 2.05 * s), order=4)
         fl.fill(poly([(0.6 * s, top + 2.6 * s), (2.6 * s, top + 2.35 * s), (2.2 * s, top + 1.95 * s), (2.7 * s, top + 1.5 * s),
                       (0.6 * s, top + 1.5 * s)], smooth=0.2), CRIMSON, light=2, dark=3)
         P.emblem_sun(GOLD)(fl, 1.5 * s, top + 2.05 * s, 0.22 * s)
     else:
-        fl.tube([(0.6 * s, top), (1.2 * s, top + 1.6 * s)], 0.22 * s, WOOD)
+        pl.tube([(0.6 * s, top), (1.2 * s, top + 1.6 * s)], 0.22 * s, WOOD)
+        fl = rig.part("flag", (1.15 * s, top + 1.2 * s), order=4)
         fl.fill(poly([(1.15 * s, top + 1.5 * s), (2.0 * s, top + 1.0 * s), (1.6 * s, top + 0.7 * s), (0.9 * s, top + 0.9 * s)],
                      smooth=0.2), deeper(CRIMSON, 0.2), light=1.5, dark=2)
     bd = rig.part("body", (0, 0.0))
@@ -737,8 +740,9 @@ def cart_body():
     # the wheel rig's parts 20 orders above these.
     wb = rig.part("wheel_front", (-0.42 * PPU, WHEEL_R), order=35, outline=3)
     cart_wheel(wb, -0.42 * PPU, WHEEL_R, WOOD)
-    fl = rig.part("flag", (-0.55 * PPU, 0.55 * PPU), order=6)
-    fl.tube([(-0.55 * PPU, 0.45 * PPU), (-0.6 * PPU, 1.0 * PPU)], 0.05 * PPU, WOOD)
+    pl = rig.part("pole", (-0.55 * PPU, 0.45 * PPU), order=5)
+    pl.tube([(-0.55 * PPU, 0.45 * PPU), (-0.6 * PPU, 1.0 * PPU)], 0.05 * PPU, WOOD)
+    fl = rig.part("flag", (-0.6 * PPU, 0.87 * PPU), order=6)
     fl.fill(poly([(-0.6 * PPU, 0.98 * PPU), (-0.95 * PPU, 0.94 * PPU), (-0.85 * PPU, 0.84 * PPU), (-0.97 * PPU, 0.72 * PPU),
                   (-0.59 * PPU, 0.76 * PPU)], smooth=0.2), VIOLET, light=1.5, dark=2)
     bd = rig.part("body", (0, WHEEL_R))

@@ -589,7 +589,7 @@ def blessed_effigy():
         bd.tube([(-1.6 * s, y), (1.8 * s, y + 0.1 * s)], 0.22 * s, deeper(WOOD, 0.1))
     hd = rig.part("head", (0.0, 7.3 * s))
     cx, cy, r = 0.1 * s, 8.3 * s, 1.2 * s
-    P.halo(GOLD)(hd, cx, cy + 0.2 * s, r * 1.3)
+    P.halo(GOLD)(hd, cx + 0.3 * r, cy - 0.1 * r, r)
     hd.fill(poly([(cx - r, cy - r * 0.6), (cx - r * 0.9, cy + r * 0.7), (cx, cy + r * 1.05), (cx + r * 0.95, cy + r * 0.6),
                   (cx + r * 1.0, cy - r * 0.5), (cx, cy - r * 0.95)], smooth=0.7), LINEN)
     hd.line([(cx + r * 0.2, cy + r * 0.15), (cx + r * 0.7, cy + r * 0.15)], r * 0.14, OUTLINE)

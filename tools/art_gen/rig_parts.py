@@ -189,10 +189,13 @@ def mitre(tones, trim=GOLD):
 
 
 def halo(color=GOLD):
+    """A ring of holy light behind the head: draw it before the head."""
     def draw(part, cx, cy, r):
-        part.glow(cx - r * 0.2, cy + r * 1.25, r * 1.1, color[1], strength=0.3)
-        part.tube([(cx - r * 0.9, cy + r * 1.2), (cx - r * 0.2, cy + r * 1.42), (cx + r * 0.6, cy + r * 1.25),
-                   (cx - r * 0.1, cy + r * 1.05), (cx - r * 0.9, cy + r * 1.2)], r * 0.14, color, smooth=0.9)
+        hx, hy = cx - r * 0.3, cy + r * 0.35
+        part.glow(hx, hy, r * 1.9, color[1], strength=0.3)
+        ring = [(hx + math.cos(math.radians(d)) * r * 1.4, hy + math.sin(math.radians(d)) * r * 1.4)
+                for d in range(0, 361, 15)]
+        part.tube(ring, r * 0.16, color, smooth=0.8)
     return draw
 
 

@@ -168,8 +168,9 @@ def bosses():
                    front=P.sword(STEEL, CRIMSON, length=4.4, width=0.6, deg=30),
                    back=P.dagger(STEEL, CRIMSON, length=2.4, deg=-55), cape=C.deeper(CRIMSON, 0.3), hunch=0.2)
     yield humanoid("enemy_high_priestess", K, 244, build=1.05, head_r=1.35,
-                   head=P.both(lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_BLOND, "long"), angry=False),
-                               P.halo(GOLD), P.crown(GOLD, STEEL_BLUE, 0.7)),
+                   head=P.both(P.halo(GOLD),
+                               lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_BLOND, "long"), angry=False),
+                               P.crown(GOLD, STEEL_BLUE, 0.7)),
                    torso=robe(WHITE_ROBE, trim=GOLD, sash=STEEL_BLUE, emblem=P.emblem_sun(GOLD)), legs="robe",
                    pants=WHITE_ROBE, boots=GOLD,
                    front=P.staff(GOLD, ("#f7d774", "#fffbe0", "#a87b1c"), length=7.0, head="cross", deg=84),

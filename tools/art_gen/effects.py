@@ -319,5 +319,5 @@ def main():
     spells = sorted(os.path.splitext(os.path.basename(p))[0] for p in glob.glob(os.path.join(CONTENT, "spells",
                                                                                              "*.json")))
     for sid in spells:
-        w, h, draw = SPELLS[sid]
+        w, h, draw = K.need(SPELLS, sid, "spell")
         fx("fx_spell_" + sid, w, h, draw)

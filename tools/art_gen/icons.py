@@ -473,15 +473,15 @@ def main():
     items = content("Items.json")
     for entry in items["staffs"]:
         sid = entry["spell"]
-        head, roundel, shaft = STAFF_HEADS[sid]
+        head, roundel, shaft = K.need(STAFF_HEADS, sid, "staff")
         icon("icon_staff_" + sid, 256, staff(head, shaft), roundel)
     for entry in items["armor"]:
         aid = entry["id"]
-        draw, roundel = ARMOR[aid]
+        draw, roundel = K.need(ARMOR, aid, "armour piece")
         icon("icon_armor_" + aid, 256, draw, roundel)
     symbols = skill_symbols()
     for entry in content("HeroSkills.json")["skills"]:
-        fam, draw = symbols[entry["id"]]
+        fam, draw = K.need(symbols, entry["id"], "hero skill")
         icon("icon_skill_" + entry["id"], 128, draw, FAMILY[fam], frame="square")
 
     icon("icon_currency_gem", 128, lambda b: G.gem(b, 50, 52, 44))

@@ -284,7 +284,7 @@ KINGDOM = {
 
 
 def kingdom_bust(eid):
-    head, bd, garment, wpn, skin, extra = KINGDOM[eid]
+    head, bd, garment, wpn, skin, extra = K.need(KINGDOM, eid, "enemy")
 
     def draw(b):
         if head == "effigy":
@@ -460,7 +460,7 @@ def ids(folder):
 
 def main():
     for uid in ids("units"):
-        draw = UNDEAD[uid]
+        draw = K.need(UNDEAD, uid, "unit")
         portrait("portrait_unit_" + uid, 192, True, draw)
         portrait("codex_unit_" + uid, 384, True, draw)
     for eid in ids("enemies"):

@@ -200,3 +200,10 @@ def write(folder, name, svg):
         with open(path, "w", encoding="utf-8") as fh:
             fh.write(data)
     WRITTEN.append((folder, name, svg.w, svg.h))
+
+
+def need(table, key, what):
+    """The drawing for an id the content names; stops the run naming the id when there is none."""
+    if key not in table:
+        raise SystemExit("art_gen: no drawing for %s '%s'; add one to tools/art_gen" % (what, key))
+    return table[key]

@@ -276,17 +276,30 @@ def menu_title():
         s.path(circle(x + hgt * 0.06, y - hgt * 0.8, 2.4), TEAL_GLOW)
     # The Revenant on horseback at the head of the host.
     rx, ry = 640, 770
-    s.path(poly([(rx - 90, ry), (rx - 80, ry - 90), (rx - 40, ry - 110), (rx + 50, ry - 110), (rx + 80, ry - 150),
-                 (rx + 110, ry - 140), (rx + 100, ry - 100), (rx + 60, ry - 80), (rx + 50, ry), (rx + 30, ry),
-                 (rx + 30, ry - 60), (rx - 50, ry - 60), (rx - 60, ry)]), "#0c0a10")
-    s.path(poly([(rx - 30, ry - 110), (rx - 20, ry - 200), (rx + 20, ry - 210), (rx + 30, ry - 110)]), "#0c0a10")
-    s.path(ellipse(rx, ry - 220, 20, 22), "#0c0a10")
-    s.line([(rx + 30, ry - 180), (rx + 80, ry - 320)], "#0c0a10", 8)
+    # Standing against the moon, at the head of the host.
+    s.begin(transform="translate(980,890) scale(1.45) translate(-640,-770)")
+    ink = "#0c0a10"
+    s.path(ellipse(rx, ry - 78, 78, 32), ink)
+    s.path(poly([(rx + 40, ry - 100), (rx + 78, ry - 156), (rx + 98, ry - 146), (rx + 72, ry - 78)]), ink)
+    s.path(poly([(rx + 74, ry - 160), (rx + 84, ry - 178), (rx + 90, ry - 158), (rx + 126, ry - 134),
+                 (rx + 118, ry - 118), (rx + 84, ry - 130)]), ink)
+    for x0, x1 in ((rx + 44, rx + 58), (rx + 56, rx + 76), (rx - 46, rx - 56), (rx - 60, rx - 80)):
+        s.path(poly([(x0 - 6, ry - 70), (x0 + 6, ry - 70), (x1 + 5, ry), (x1 - 5, ry)]), ink)
+    s.path("M%s %s C%s %s %s %s %s %s" % (K.f(rx - 74), K.f(ry - 92), K.f(rx - 110), K.f(ry - 90), K.f(rx - 112),
+                                           K.f(ry - 40), K.f(rx - 100), K.f(ry - 20)), "none", ink, 14)
+    # The rider: hooded, his cape trailing, the staff raised.
+    s.path(poly([(rx - 28, ry - 100), (rx - 14, ry - 176), (rx + 22, ry - 182), (rx + 32, ry - 100)]), ink)
+    s.path(poly([(rx - 12, ry - 176), (rx - 92, ry - 118), (rx - 70, ry - 104), (rx - 10, ry - 120)]), ink)
+    s.path(poly([(rx - 14, ry - 186), (rx + 4, ry - 226), (rx + 26, ry - 186)]), ink)
+    s.path(circle(rx + 6, ry - 192, 17), ink)
+    s.line([(rx + 24, ry - 150), (rx + 84, ry - 318)], ink, 8)
     g = s.radial([(0, VIOLET_LIGHT, 1), (1, VIOLET, 0)])
-    s.path(circle(rx + 82, ry - 326, 36), g)
-    s.path(circle(rx + 82, ry - 326, 10), "#ffffff")
-    s.path(circle(rx - 6, ry - 222, 3.5), TEAL_GLOW)
-    s.path(circle(rx + 8, ry - 222, 3.5), TEAL_GLOW)
+    s.path(circle(rx + 86, ry - 324, 38), g)
+    s.path(circle(rx + 86, ry - 324, 10), "#ffffff")
+    s.path(circle(rx + 1, ry - 192, 3.5), TEAL_GLOW)
+    s.path(circle(rx + 13, ry - 192, 3.5), TEAL_GLOW)
+    s.path(circle(rx + 112, ry - 134, 2.5), TEAL_GLOW)
+    s.end()
     fog = s.radial([(0, TEAL, 0.35), (1, TEAL, 0)])
     s.path(ellipse(500, 900, 700, 200), fog)
     vignette(s, w, h, 0.6)

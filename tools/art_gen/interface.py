@@ -176,38 +176,51 @@ def panels():
 
 
 def logo_deco():
+    """The crest over the game's name: the name itself is written by the game on the banner (y 345 to 455)."""
     w, h = 800, 494
     s = Svg(w, h)
     cx = w / 2
-    # Bone wings either side.
+    g = s.radial([(0, TEAL_GLOW, 0.55), (0.55, TEAL, 0.22), (1, VIOLET, 0)])
+    s.path(ellipse(cx, 250, 390, 240), g)
+    # Crossed staffs behind the skull, their soul gems high on either side.
+    for sx in (1, -1):
+        p = K.rotate_pts([(cx - 9, 40), (cx + 9, 40), (cx + 9, 380), (cx - 9, 380)], cx, 250, sx * 38)
+        s.shaded(poly(p), T_WOOD)
+        gx, gy = K.rotate_pts([(cx, 52)], cx, 250, sx * 38)[0]
+        s.shaded(K.regular(gx, gy, 30, 6), T_VIOLET)
+        s.path(K.regular(gx, gy, 13, 6), VIOLET_LIGHT)
+    # Bone wings fanning out from behind the skull.
     for sx in (1, -1):
         for i in range(5):
-            x0 = cx + sx * 150
-            y0 = 200 + i * 10
-            ang = -40 + i * 22
-            p = K.rotate_pts([(x0, y0 - 10), (x0 + sx * 230, y0 - 16), (x0 + sx * 245, y0), (x0 + sx * 230, y0 + 16),
-                              (x0, y0 + 10)], x0, y0, ang * sx * -1 if sx > 0 else -ang * -1)
+            ang = -62 + i * 26
+            x0 = cx + sx * 70
+            y0 = 200
+            p = [(x0, y0 - 11), (x0 + sx * 250, y0 - 15), (x0 + sx * 268, y0), (x0 + sx * 250, y0 + 15), (x0, y0 + 11)]
+            p = K.rotate_pts(p, x0, y0, -sx * ang if sx > 0 else sx * ang)
+            p = K.rotate_pts(p, x0, y0, 0)
             s.shaded(poly(p), T_BONE)
-    # Soul glow behind the crest.
-    g = s.radial([(0, TEAL_GLOW, 0.6), (0.5, TEAL, 0.25), (1, VIOLET, 0)])
-    s.path(ellipse(cx, 250, 380, 220), g)
-    # Banner where the game's name is written.
-    s.shaded(rrect(90, 170, w - 180, 150, 30), T_CLOTH)
-    s.path(rrect(104, 184, w - 208, 122, 20), "none", GOLD, 4)
-    # Skull crown above the banner.
-    s.shaded(ellipse(cx, 110, 78, 70), T_BONE)
-    s.path(ellipse(cx - 28, 112, 18, 20), OUTLINE)
-    s.path(ellipse(cx + 28, 112, 18, 20), OUTLINE)
-    s.path(circle(cx - 28, 114, 7), TEAL_GLOW)
-    s.path(circle(cx + 28, 114, 7), TEAL_GLOW)
-    s.shaded(poly([(cx - 60, 40), (cx - 40, 4), (cx - 20, 34), (cx, 0), (cx + 20, 34), (cx + 40, 4), (cx + 60, 40)]),
-             T_GOLD)
-    # Crossed staffs under it.
+    # The skull, crowned.
+    s.shaded(K.rrect(cx - 52, 236, 104, 62, 16), T_BONE)
+    for i in range(-2, 3):
+        s.line([(cx + i * 18, 246), (cx + i * 18, 290)], OUTLINE, 4)
+    s.shaded(ellipse(cx, 190, 100, 92), T_BONE)
+    for sx in (-1, 1):
+        s.path(ellipse(cx + sx * 40, 200, 26, 30), OUTLINE)
+        gl = s.radial([(0, TEAL_GLOW, 1), (1, TEAL, 0)])
+        s.path(circle(cx + sx * 40, 202, 24), gl)
+        s.path(circle(cx + sx * 40, 202, 8), "#ffffff")
+    s.path(poly([(cx, 228), (cx - 12, 252), (cx + 12, 252)]), OUTLINE)
+    s.path(ellipse(cx - 48, 140, 30, 16), BONE_LIGHT, opacity=0.9)
+    s.shaded(poly([(cx - 80, 118), (cx - 96, 46), (cx - 48, 90), (cx, 20), (cx + 48, 90), (cx + 96, 46),
+                   (cx + 80, 118)]), T_GOLD)
+    for x in (cx - 48, cx, cx + 48):
+        s.shaded(circle(x, 100, 9), T_CRIMSON, sw=3, light=2, shadow=3)
+    # The banner the name is written on, with ribbon tails.
     for sx in (1, -1):
-        p = K.rotate_pts([(cx - 8, 330), (cx + 8, 330), (cx + 8, 480), (cx - 8, 480)], cx, 330, sx * 28)
-        s.shaded(poly(p), T_WOOD)
-    s.shaded(K.regular(cx, 360, 36, 6, -90), T_VIOLET)
-    s.path(K.regular(cx, 360, 16, 6, -90), VIOLET_LIGHT)
+        x = cx + sx * 300
+        s.shaded(poly([(x, 360), (x + sx * 90, 360), (x + sx * 60, 402), (x + sx * 90, 444), (x, 444)]), T_CRIMSON)
+    s.shaded(rrect(110, 340, w - 220, 124, 28), T_CLOTH)
+    s.path(rrect(124, 354, w - 248, 96, 18), "none", GOLD, 4)
     write(FOLDER, "ui_logo_deco", s)
 
 
@@ -316,13 +329,11 @@ def stage_select():
         # The band at the bottom holds the tag and stars.
         s.path(rrect(m + 12, h * 0.64, w - 2 * m - 24, h * 0.28, 8), "#000000", opacity=0.28)
         if state == "locked":
-            # A padlock, faint behind the number.
-            s.begin(opacity=0.55)
-            s.path("M92 60 V46 A18 18 0 0 1 128 46 V60", "none", OUTLINE, 12)
-            s.path("M92 60 V46 A18 18 0 0 1 128 46 V60", "none", STEEL_SHADOW, 6)
-            s.shaded(rrect(82, 56, 56, 40, 7), T_RUST)
-            s.path(circle(110, 72, 5), OUTLINE)
-            s.end()
+            # A small padlock in the corner; the number stays readable.
+            s.path("M180 34 V26 A10 10 0 0 1 200 26 V34", "none", OUTLINE, 9)
+            s.path("M180 34 V26 A10 10 0 0 1 200 26 V34", "none", STEEL_SHADOW, 4)
+            s.shaded(rrect(173, 32, 34, 26, 5), T_RUST, sw=3)
+            s.path(circle(190, 44, 3.5), OUTLINE)
         if state == "boss":
             for sx in (1, -1):
                 x = w / 2 + sx * 88

@@ -48,10 +48,6 @@ def button(size, kind, state):
     top = m + (5 - drop) if state == "pressed" else m
     bevel_box(s, m, top, w - 2 * m, h - 2 * m - 5, bd * 0.55, tri, gloss=state != "disabled",
               trim=(GOLD if state != "disabled" and kind == "" else (BONE_SHADOW if state != "disabled" else None)))
-    # Small rivets in the corners mark the stretch-free border.
-    rv = GOLD_LIGHT if state != "disabled" else "#6a6672"
-    for cx in (m + bd * 0.42, w - m - bd * 0.42):
-        s.path(circle(cx, top + (h - 2 * m - 5) / 2, max(2.5, bd * 0.09)), rv, opacity=0.85)
     write(FOLDER, "ui_button_%s%s_%s" % (size, kind, state), s)
 
 

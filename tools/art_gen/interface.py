@@ -159,13 +159,12 @@ def panels():
     # Title plate (region name over the map) and the title logo's crest.
     w, h = 760, 130
     s = Svg(w, h)
-    tail = [(40, 30), (130, 30), (130, 112), (40, 112), (70, 71)]
+    # Ribbon tails behind a wide plate: the region's name needs most of the width.
+    tail = [(8, 34), (96, 34), (96, 112), (8, 112), (36, 73)]
     s.shaded(poly(tail), T_CRIMSON)
     s.shaded(poly([(w - x, y) for x, y in tail]), T_CRIMSON)
-    s.shaded(rrect(100, 14, w - 200, 100, 18), T_PANEL)
-    s.path(rrect(112, 26, w - 224, 76, 10), "none", GOLD, 3)
-    for x in (128, w - 128):
-        s.shaded(K.regular(x, 64, 12, 4), T_GOLD, sw=3, light=2, shadow=3)
+    s.shaded(rrect(52, 12, w - 104, 104, 20), T_PANEL)
+    s.path(rrect(64, 24, w - 128, 80, 12), "none", GOLD, 3)
     write(FOLDER, "ui_title_plate", s)
 
     logo_deco()

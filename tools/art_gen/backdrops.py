@@ -26,6 +26,14 @@ def ridge(w, base, amp, waves, step=16, phase=0.0):
     return out
 
 
+def ridge_y(w, x, base, amp, waves, phase=0.0):
+    """The height of ridge() at x."""
+    y = base
+    for k, (n, a) in enumerate(waves):
+        y -= amp * a * math.sin(2 * math.pi * n * x / w + phase + k * 1.7)
+    return y
+
+
 def filled_ridge(w, h, points):
     return poly([(0, h + 2)] + points + [(w, h + 2)])
 
@@ -145,7 +153,9 @@ def far(suffix, m):
     s.path(filled_ridge(w, h, back), tri[1], opacity=0.8)
     s.path("M" + " L".join(K.f(x) + " " + K.f(y) for x, y in back), "none", OUTLINE, 2, opacity=0.35)
     for x, sc in ((420, 0.55), (1380, 0.7)):
-        y = 330 - 70 * math.sin(2 * math.pi * 2 * x / w) + 20
+        # Sunk a little into the hill so no tower floats.
+        y = ridge_y(w, x, 330, 70, [(2, 1.0), (5, 0.35), (9, 0.15)]) + 26
+        s.path(ellipse(x, y + 6, 170 * sc, 40 * sc), tri[1], opacity=0.8)
         castle(s, x, y, sc, (tri[2], tri[0], tri[2]), flag=CRIMSON_SHADOW, windows=m["window"])
     front = ridge(w, 470, 50, [(3, 1.0), (7, 0.3)], phase=1.0)
     s.shaded(filled_ridge(w, h, front), tri, outline=False, light=3, shadow=0.1)
@@ -321,11 +331,11 @@ def region_features(s, kind, x0, x1, rnd, reg):
         sz = rnd.uniform(50, 90) * (0.6 + y / 1400)
         if kind in ("meadow", "hills"):
             if i % 3 == 0:
-                round_tree(s, x, y, sz, (_mix(g, "#2a4020", 0.3), g, gs))
+                round_tree(s, x, y, sz, (_mix(g, "#2f5a2a", 0.5), _mix(g, "#b8d890", 0.25), _mix(gs, "#000000", 0.4)))
             else:
                 s.path(ellipse(x, y, sz * 0.8, sz * 0.25), gs, opacity=0.6)
         elif kind in ("forest", "darkwood"):
-            pine(s, x, y, sz * 1.4, (_mix(g, "#000000", 0.2), g, _mix(gs, "#000000", 0.3)))
+            pine(s, x, y, sz * 1.4, (_mix(g, "#1e3a24", 0.55), _mix(g, "#a8c890", 0.2), _mix(gs, "#000000", 0.5)))
         elif kind == "marsh":
             if i % 2:
                 s.path(ellipse(x, y, sz, sz * 0.3), "#3a5a5a", opacity=0.8)

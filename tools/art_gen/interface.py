@@ -184,16 +184,15 @@ def logo_deco():
         gx, gy = K.rotate_pts([(cx, 52)], cx, 250, sx * 38)[0]
         s.shaded(K.regular(gx, gy, 30, 6), T_VIOLET)
         s.path(K.regular(gx, gy, 13, 6), VIOLET_LIGHT)
-    # Bone wings fanning out from behind the skull.
+    # Bone wings: five long bones a side, fanned from high to level, shorter towards the bottom.
     for sx in (1, -1):
         for i in range(5):
-            ang = -62 + i * 26
-            x0 = cx + sx * 70
-            y0 = 200
-            p = [(x0, y0 - 11), (x0 + sx * 250, y0 - 15), (x0 + sx * 268, y0), (x0 + sx * 250, y0 + 15), (x0, y0 + 11)]
-            p = K.rotate_pts(p, x0, y0, -sx * ang if sx > 0 else sx * ang)
-            p = K.rotate_pts(p, x0, y0, 0)
-            s.shaded(poly(p), T_BONE)
+            ang = -42 + i * 15
+            length = 280 - i * 30
+            x0, y0 = cx + sx * 60, 214
+            p = [(x0, y0 - 12), (x0 + sx * length, y0 - 16), (x0 + sx * (length + 20), y0),
+                 (x0 + sx * length, y0 + 16), (x0, y0 + 12)]
+            s.shaded(poly(K.rotate_pts(p, x0, y0, ang * sx)), T_BONE)
     # The skull, crowned.
     s.shaded(K.rrect(cx - 52, 236, 104, 62, 16), T_BONE)
     for i in range(-2, 3):

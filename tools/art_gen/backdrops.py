@@ -12,6 +12,9 @@ from svgkit import Svg, circle, ellipse, poly, rrect, write
 
 FOLDER = "backdrops"
 BATTLE_PPU = 120
+# The full-screen menu pictures and maps are drawn for 1920x1080; lower this
+# to rasterise them smaller (the game scales them to cover the screen).
+MENU_SCALE = 1.0
 
 
 def ridge(w, base, amp, waves, step=16, phase=0.0):
@@ -233,7 +236,7 @@ def vignette(s, w, h, strength=0.75):
 
 def menu_common():
     w, h = 1920, 1080
-    s = Svg(w, h)
+    s = Svg(w, h, scale=MENU_SCALE)
     s.path(rrect(0, 0, w, h, 0), s.linear([(0, "#1a1428"), (0.6, "#2b2340"), (1, "#1c1826")]))
     glow = s.radial([(0, TEAL, 0.18), (1, TEAL, 0)])
     s.path(ellipse(960, 700, 900, 300), glow)
@@ -254,7 +257,7 @@ def menu_common():
 
 def menu_title():
     w, h = 1920, 1080
-    s = Svg(w, h)
+    s = Svg(w, h, scale=MENU_SCALE)
     s.path(rrect(0, 0, w, h, 0), s.linear([(0, "#0e0b1e"), (0.5, "#3a2a5a"), (0.8, "#a8506a"), (1, "#f0905a")]))
     rnd = random.Random(9)
     for _ in range(140):
@@ -369,7 +372,7 @@ def _mix(a, b, t):
 
 def chapter_map(n, left, right, kl, kr):
     w, h = 1920, 1080
-    s = Svg(w, h)
+    s = Svg(w, h, scale=MENU_SCALE)
     rl, rr = REGIONS[left], REGIONS[right]
     s.path(rrect(0, 0, w, h, 0), s.linear([(0, rl[1]), (0.45, rl[1]), (0.55, rr[1]), (1, rr[1])], 0, 0, 1, 0))
     rnd = random.Random(n * 31)

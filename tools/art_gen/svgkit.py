@@ -71,8 +71,10 @@ def rotate_pts(points, cx, cy, deg):
 
 
 class Svg:
-    def __init__(self, w, h, pivot=None, border=None, ppu=None):
-        self.w, self.h = int(w), int(h)
+    def __init__(self, w, h, pivot=None, border=None, ppu=None, scale=1.0):
+        # Drawn in w x h coordinates; the raster is scale times that (a cheaper picture, same drawing).
+        self.scale = scale
+        self.w, self.h = int(round(w * scale)), int(round(h * scale))
         self.pivot, self.border, self.ppu = pivot, border, ppu
         self.defs = []
         self.body = []
@@ -174,7 +176,10 @@ class Svg:
             attrs += ' data-ppu="%s"' % f(self.ppu)
         head = '<svg xmlns="http://www.w3.org/2000/svg" %s>\n' % attrs
         defs = ("<defs>\n" + "\n".join(self.defs) + "\n</defs>\n") if self.defs else ""
-        return head + defs + "\n".join(self.body) + "\n</svg>\n"
+        body = "\n".join(self.body)
+        if self.scale != 1.0:
+            body = '<g transform="scale(%s)">\n%s\n</g>' % (f(self.scale), body)
+        return head + defs + body + "\n</svg>\n"
 
 
 def _stops(stops):

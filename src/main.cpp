@@ -186,6 +186,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The build's art (atlases and their catalogue) sits beside the executable;
+  // without it the game draws its placeholder look.
+  Assets::SetGeneratedRoot(ExecutableFolder() / "generated");
   // Fonts, image decoding and the snapshot writer, for the window and for screenshots.
   SdlBackend::Services services(FindContent() / "fonts");
   if (!cl.shot.output.empty()) return RunScreenshot(cl);

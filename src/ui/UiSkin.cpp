@@ -42,8 +42,8 @@ std::shared_ptr<const Engine::Sprite> UiSkin::MakeSprite(const Data::SpriteEntry
   import.border = {entry.border.left, entry.border.bottom, entry.border.right, entry.border.top};
   import.name = entry.name;
   if (entry.image.empty()) return nullptr;
-  // operator/ keeps an absolute image path as it is.
-  return SpriteFiles::LoadSprite(Assets::ContentRoot() / "art" / entry.image, import);
+  // Beside the catalogue: the build's atlases, or the content's own images.
+  return SpriteFiles::LoadSprite(Assets::Locate(Data::ContentFolders::Art, entry.image), import);
 }
 
 const Engine::Sprite* UiSkin::Sprite(std::string_view name) {

@@ -150,6 +150,7 @@ def sky(suffix, m):
 def far(suffix, m):
     w, h = 1920, 600
     s = Svg(w, h, ppu=BATTLE_PPU)
+    s.ink = _mix(OUTLINE, m["far"][2], 0.6)
     # Two rows of distant hills; the kingdom's towers on the far ones.
     back = ridge(w, 330, 70, [(2, 1.0), (5, 0.35), (9, 0.15)])
     tri = m["far"]
@@ -172,6 +173,7 @@ def mid(suffix, m):
     w, h = 1920, 432
     s = Svg(w, h, ppu=BATTLE_PPU)
     tri = m["mid"]
+    s.ink = _mix(OUTLINE, tri[2], 0.45)
     line = ridge(w, 300, 26, [(4, 1.0), (9, 0.4)], step=12)
     rnd = random.Random(3 + len(suffix))
     # Trees behind the bank, spaced so the last ones wrap into the first.
@@ -188,7 +190,7 @@ def mid(suffix, m):
                 else:
                     round_tree(s, x + dx, y, hgt * 0.9, tri)
     s.shaded(filled_ridge(w, h, line), (tri[2], tri[0], tri[2]), outline=False, light=3, shadow=0.1)
-    s.path("M" + " L".join(K.f(x) + " " + K.f(y) for x, y in line), "none", OUTLINE, 4)
+    s.path("M" + " L".join(K.f(x) + " " + K.f(y) for x, y in line), "none", s.ink, 4)
     # Tombstones and a fence along the bank: this is the undead's country.
     for i in range(12):
         x = (i + 0.5) * w / 12 + rnd.uniform(-30, 30)

@@ -80,6 +80,8 @@ class Svg:
         self.body = []
         self.n = 0
         self.ow = outline_width(self.h)
+        # Outline colour; background layers soften it so the bodies in front stand out.
+        self.ink = OUTLINE
 
     def uid(self, prefix):
         self.n += 1
@@ -131,7 +133,7 @@ class Svg:
         return self.path(d, "none", stroke, sw, opacity)
 
     def outline(self, d, sw=None):
-        return self.path(d, "none", OUTLINE, sw if sw is not None else self.ow)
+        return self.path(d, "none", self.ink, sw if sw is not None else self.ow)
 
     def shaded(self, d, tri, light=None, shadow=None, outline=True, sw=None):
         """Paint shape d in the house style with the (base, light, shadow) triad."""

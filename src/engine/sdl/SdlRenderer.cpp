@@ -37,6 +37,11 @@ SDL_Rect ToSdlRect(const ClipRect& c) {
 }
 }  // namespace
 
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_Renderer(renderer) {
+  SDL_RendererInfo info{};
+  m_SnapToPixels = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 SdlRenderer::~SdlRenderer() {
   for (auto& [id, c] : m_Textures)
     if (c.texture) SDL_DestroyTexture(c.texture);
@@ -168,6 +173,10 @@ void SdlRenderer::RenderBand(const DrawList& list, Color clear, float top) {
       for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
         SDL_Vertex v = ToSdl(list.vertices[item.firstVertex + i]);
         v.position.y -= top;
+        if (m_SnapToPixels) {
+          v.position.x = std::nearbyint(v.position.x);
+          v.position.y = std::nearbyint(v.position.y);
+        }
         m_RunVertices.push_back(v);
       }
       // Whole triangles only: a stray index drops its triangle, never shifts the rest.

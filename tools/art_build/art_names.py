@@ -41,8 +41,12 @@ def families(root):
     shop = load(root, "config", "Shop.json")
     skills = [s["id"] for s in load(root, "config", "HeroSkills.json")["skills"]]
     regions = max(1, (len(load(root, "config", "StageCatalog.json")["stages"]) + 11) // 12)
+    # The stage select shows one map per chapter of regions.
+    with open(os.path.join(root, "src", "screens", "StageSelectScreen.h"), encoding="utf-8") as f:
+        per = re.search(r"RegionsPerChapter\s*=\s*(\d+)", f.read())
+    chapters = (regions + int(per.group(1)) - 1) // int(per.group(1)) if per else regions
     return {
-        "bg_map_": [str(n) for n in range(1, regions + 1)],
+        "bg_map_": [str(n) for n in range(1, chapters + 1)],
         "codex_enemy_": enemies,
         "codex_unit_": units,
         "portrait_unit_": units,
@@ -109,8 +113,11 @@ def main():
     rig_ids.update("enemy_" + e for e in enemies)
 
     art = os.path.join(root, "content", "art")
-    have = {os.path.splitext(os.path.basename(p))[0] for p in glob.glob(os.path.join(art, "**", "*.svg"), recursive=True)
-            if "/rigs/" not in p.replace(os.sep, "/")}
+    have = set()
+    for p in glob.glob(os.path.join(art, "**", "*.svg"), recursive=True):
+        rel = os.path.relpath(p, art).replace(os.sep, "/").split("/")
+        stem = os.path.splitext(rel[-1])[0]
+        have.add(f"rig_{rel[1]}_{stem}" if rel[0] == "rigs" and len(rel) == 3 else stem)
     have_rigs = {os.path.basename(os.path.dirname(p)) for p in glob.glob(os.path.join(art, "rigs", "*", "rig.json"))}
 
     out = sys.stdout

@@ -26,6 +26,10 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlMixerDevice.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "battle_screen/BattleController.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/core/World.h"
+#include "progress/StageSelection.h"
 #include "screens/GameStartup.h"
 
 namespace {
@@ -34,16 +38,22 @@ using namespace Velmora::Ossward::Engine;
 constexpr const char* kUsage =
     "Usage: ossward [--fullscreen] [--data-dir DIR] [--help]\n"
     "       ossward --screenshot OUT.png --screen NAME [--frames N] [--size WxH] [--data-dir DIR]\n"
+    "               [--autoplay] [--stage N]\n"
     "  --fullscreen    fill the screen instead of a 1280x720 window\n"
     "  --data-dir DIR  keep the profile and preferences in DIR\n"
     "  --screenshot F  with no window, boot the screen, step N frames (default 2) and save\n"
     "                  what a player would see as the PNG file F (default size 1920x1080;\n"
     "                  a fresh temporary data folder unless --data-dir is given)\n"
+    "  --autoplay      in a screenshot of a battle, summon and cast whenever the soul and\n"
+    "                  the mana allow, so the picture shows a fight\n"
+    "  --stage N       the stage a screenshot of a battle plays (default 1)\n"
     "  --help          show this text\n";
 
 struct CommandLine {
   bool fullscreen = false;
   bool help = false;
+  bool autoplay = false;
+  int stage = 1;
   std::filesystem::path dataDir;
   SdlBackend::ScreenshotRequest shot;  // shot.output empty: run the game
   std::string error;
@@ -67,6 +77,18 @@ CommandLine Parse(int argc, char** argv) {
       c.fullscreen = true;
     } else if (arg == "--help" || arg == "-h") {
       c.help = true;
+    } else if (arg == "--autoplay") {
+      c.autoplay = true;
+    } else if (arg == "--stage") {
+      std::string value;
+      if (!TakeValue(argc, argv, i, value, c)) return c;
+      char* end = nullptr;
+      const long n = std::strtol(value.c_str(), &end, 10);
+      if (*end != '\0' || n < 1 || n > 100000) {
+        c.error = "--stage needs a stage number";
+        return c;
+      }
+      c.stage = static_cast<int>(n);
     } else if (arg == "--data-dir") {
       if (i + 1 >= argc || std::strlen(argv[i + 1]) == 0) {
         c.error = "--data-dir needs a folder";
@@ -157,18 +179,42 @@ void RegisterFallbackTitle() {
   });
 }
 
+// For pictures of a fight: each frame, every summon the soul pays for and
+// every staff the mana pays for, as a busy player would.
+int AddAutoplay() {
+  namespace Battle = Velmora::Ossward::Battle;
+  return FrameHooks::Add(FramePhase::EventSystem, [] {
+    auto* battle = World::Get().FindAnyOfType<Battle::BattleController>();
+    if (!battle || !battle->Simulation() || battle->Simulation()->Result() != Battle::BattleResult::InProgress) return;
+    const auto& sim = *battle->Simulation();
+    for (const auto* unit : battle->Deck())
+      if (unit && sim.Soul() >= static_cast<float>(unit->soulCost) && sim.SummonCooldown(*unit) <= 0)
+        battle->Summon(*unit);
+    const auto staffs = battle->Staffs();
+    for (std::size_t k = 0; k < staffs.size(); ++k)
+      if (staffs[k].spell && sim.SpellCooldown() <= 0 && sim.Mana() >= static_cast<float>(sim.ManaCost(*staffs[k].spell)))
+        battle->CastSpell(static_cast<int>(k));
+  });
+}
+
 // Boots one screen without a window and saves it; a fresh data folder
 // unless one is given, so a screenshot never touches the player's profile.
 int RunScreenshot(const CommandLine& cl) {
   Assets::SetContentRoot(FindContent());
-  if (!StartGame()) return 1;
   std::filesystem::path data = cl.dataDir;
   const bool temporary = data.empty();
   std::error_code ec;
   if (temporary) data = std::filesystem::temp_directory_path(ec) / ("ossward-screenshot-" + std::to_string(::getpid()));
   Application::SetPersistentDataPath(data);
+  // Before the start, which picks the language from the preferences.
   Preferences::Load(Application::PersistentDataPath());
+  if (!StartGame()) {
+    if (temporary) std::filesystem::remove_all(data, ec);
+    return 1;
+  }
   RegisterFallbackTitle();
+  Velmora::Ossward::Progress::StageSelection::SetNumber(cl.stage);
+  if (cl.autoplay) AddAutoplay();
   const int code = SdlBackend::Screenshot(cl.shot);
   if (temporary) std::filesystem::remove_all(data, ec);
   return code;

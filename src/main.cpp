@@ -36,17 +36,18 @@ namespace {
 using namespace Velmora::Ossward::Engine;
 
 constexpr const char* kUsage =
-    "Usage: ossward [--fullscreen] [--data-dir DIR] [--help]\n"
+    "Usage: ossward [--fullscreen] [--data-dir DIR] [--screen NAME [--stage N] [--autoplay]] [--help]\n"
     "       ossward --screenshot OUT.png --screen NAME [--frames N] [--size WxH] [--data-dir DIR]\n"
     "               [--autoplay] [--stage N]\n"
     "  --fullscreen    fill the screen instead of a 1280x720 window\n"
     "  --data-dir DIR  keep the profile and preferences in DIR\n"
+    "  --screen NAME   start on that screen instead of the title (e.g. Battle)\n"
     "  --screenshot F  with no window, boot the screen, step N frames (default 2) and save\n"
     "                  what a player would see as the PNG file F (default size 1920x1080;\n"
     "                  a fresh temporary data folder unless --data-dir is given)\n"
-    "  --autoplay      in a screenshot of a battle, summon and cast whenever the soul and\n"
-    "                  the mana allow, so the picture shows a fight\n"
-    "  --stage N       the stage a screenshot of a battle plays (default 1)\n"
+    "  --autoplay      in a battle, summon and cast whenever the soul and the mana allow,\n"
+    "                  so a screenshot or a measurement shows a fight\n"
+    "  --stage N       the stage a battle started with --screen plays (default 1)\n"
     "  --help          show this text\n";
 
 struct CommandLine {
@@ -125,7 +126,7 @@ CommandLine Parse(int argc, char** argv) {
       return c;
     }
   }
-  if (c.shot.output.empty() != c.shot.screen.empty()) c.error = "--screenshot and --screen go together";
+  if (!c.shot.output.empty() && c.shot.screen.empty()) c.error = "--screenshot needs --screen";
   return c;
 }
 
@@ -257,5 +258,12 @@ int main(int argc, char** argv) {
   const auto audio = SdlMixerDevice::OpenOrSilent();
 
   RegisterFallbackTitle();
-  return Run(platform, "Title");
+  if (cl.autoplay) AddAutoplay();
+  if (cl.shot.screen.empty()) return Run(platform, "Title");
+  if (!Screens::IsRegistered(cl.shot.screen)) {
+    std::fprintf(stderr, "ossward: there is no screen \"%s\"\n", cl.shot.screen.c_str());
+    return 2;
+  }
+  Velmora::Ossward::Progress::StageSelection::SetNumber(cl.stage);
+  return Run(platform, cl.shot.screen);
 }

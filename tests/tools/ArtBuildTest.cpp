@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -72,11 +73,30 @@ TEST_F(ArtBuildTest, UsableFilesArePackedAndEachBadOneIsNamedOnce) {
   EXPECT_EQ(disc["pivot"]["y"], 0.0);
   EXPECT_EQ(sprites.at("ui_test_panel")["border"]["left"], 24.0);
   EXPECT_EQ(sprites.at("rig_unit_test_dummy_body")["pivot"]["y"], 0.1);
-  // Rectangles lie inside their page with the padding clear of each other.
+  // Rectangles lie inside their page, padding included; a page is no taller
+  // than its pictures need; the battle's bodies do not share a page with the
+  // interface.
+  auto pageSize = [&](const std::string& image) {
+    const std::string png = Read(root / "out" / image);
+    auto be32 = [&](std::size_t at) {
+      return png.size() < at + 4 ? 0
+                                 : (static_cast<unsigned char>(png[at]) << 24) |
+                                       (static_cast<unsigned char>(png[at + 1]) << 16) |
+                                       (static_cast<unsigned char>(png[at + 2]) << 8) |
+                                       static_cast<unsigned char>(png[at + 3]);
+    };
+    return std::pair<int, int>{be32(16), be32(20)};
+  };
+  EXPECT_EQ(sprites.at("rig_unit_test_dummy_body")["image"], "atlas_0.png");
+  EXPECT_EQ(sprites.at("ui_test_panel")["image"], "atlas_1.png");
+  EXPECT_EQ(sprites.at("icon_test_disc")["image"], "atlas_1.png");
+  EXPECT_EQ(pageSize("atlas_0.png"), (std::pair<int, int>{2048, 84})) << "80 rows, the padding, a multiple of 4";
   for (const auto& [name, s] : sprites) {
-    EXPECT_EQ(s["image"], "atlas_0.png") << name;
+    const auto [w, h] = pageSize(s["image"]);
     EXPECT_GE(s["rect"]["x"].get<int>(), 2) << name;
-    EXPECT_LE(s["rect"]["y"].get<int>() + s["rect"]["height"].get<int>(), 2048 - 2) << name;
+    EXPECT_GE(s["rect"]["y"].get<int>(), 2) << name;
+    EXPECT_LE(s["rect"]["x"].get<int>() + s["rect"]["width"].get<int>(), w - 2) << name;
+    EXPECT_LE(s["rect"]["y"].get<int>() + s["rect"]["height"].get<int>(), h - 2) << name;
   }
   const json rigs = Catalogue()["rigs"];
   ASSERT_EQ(rigs.size(), 1u);
@@ -100,11 +120,11 @@ TEST_F(ArtBuildTest, UsableFilesArePackedAndEachBadOneIsNamedOnce) {
 TEST_F(ArtBuildTest, OnlyChangedFilesAreRenderedAgain) {
   ASSERT_EQ(Run(root / "art"), 0) << err;
   EXPECT_NE(out.find("(3 rendered, 0 from cache)"), std::string::npos) << out;
-  const auto firstAtlas = fs::last_write_time(root / "out" / "atlas_0.png");
+  const auto firstAtlas = fs::last_write_time(root / "out" / "atlas_1.png");
   ASSERT_EQ(Run(root / "art"), 0) << err;
   EXPECT_NE(out.find("(0 rendered, 3 from cache)"), std::string::npos) << out;
   EXPECT_NE(out.find("(0 written)"), std::string::npos) << "an unchanged page is not written again: " << out;
-  EXPECT_EQ(fs::last_write_time(root / "out" / "atlas_0.png"), firstAtlas);
+  EXPECT_EQ(fs::last_write_time(root / "out" / "atlas_1.png"), firstAtlas);
 
   std::string disc = Read(root / "art" / "icons" / "icon_test_disc.svg");
   disc.replace(disc.find("#3fe0c5"), 7, "#8a5cf0");

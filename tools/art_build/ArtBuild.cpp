@@ -94,7 +94,6 @@ using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 struct Picture {
   std::string name;
   fs::path source;  // relative to the art folder
-  std::string folder;  // first folder under art/, for grouping on pages
   SvgHeader header;
   std::uint64_t hash = 0;
   Surface pixels;  // ARGB32, header.width x header.height
@@ -133,9 +132,18 @@ Surface LoadCached(const fs::path& png, int w, int h) {
   if (!fs::is_regular_file(png, ec)) return nullptr;
   Surface s(cairo_image_surface_create_from_png(png.c_str()));
   if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS || cairo_image_surface_get_width(s.get()) != w ||
-      cairo_image_surface_get_height(s.get()) != h || cairo_image_surface_get_format(s.get()) != CAIRO_FORMAT_ARGB32)
+      cairo_image_surface_get_height(s.get()) != h)
     return nullptr;
-  return s;
+  if (cairo_image_surface_get_format(s.get()) == CAIRO_FORMAT_ARGB32) return s;
+  // An opaque picture comes back without alpha: widen it.
+  Surface argb(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  cairo_t* cr = cairo_create(argb.get());
+  cairo_set_source_surface(cr, s.get(), 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(argb.get());
+  return argb;
 }
 
 template <class F>
@@ -150,16 +158,39 @@ void Parallel(std::size_t count, int jobs, F&& work) {
   for (auto& t : threads) t.join();
 }
 
-int FolderRank(const std::string& folder) {
-  // Battle pictures first and together, so a battle frame touches few pages.
-  static const char* order[] = {"rigs", "props", "effects", "interface", "icons", "portraits", "illustrations", "backdrops"};
-  for (int i = 0; i < 8; ++i)
-    if (folder == order[i]) return i;
-  return 8;
+// Pictures drawn together share pages, so a frame touches few textures and
+// the memory of pages it never draws is never spent: the battle's bodies,
+// props, effects and HUD first, each mood's four backdrop layers on a page
+// of their own, then the rest of the interface, and the menus' pictures last.
+struct Group {
+  int rank;
+  bool ownPage;  // starts a fresh page
+};
+
+Group GroupOf(const std::string& name) {
+  static const char* battleLayers[] = {"bg_sky", "bg_far", "bg_mid", "bg_ground"};
+  static const char* moods[] = {"", "_day", "_sunset"};
+  for (int m = 0; m < 3; ++m)
+    for (const char* layer : battleLayers)
+      if (name == std::string(layer) + moods[m]) return {4 + m, true};
+  // What the battle's HUD, pause menu and end panel draw.
+  static const char* hud[] = {"portrait_unit_", "ui_bar_",      "ui_btn_",      "ui_card_",   "ui_summon_",
+                              "ui_result_",     "ui_button_",   "ui_iconbutton_", "ui_toggle_", "ui_window",
+                              "ui_panel",       "icon_pause",   "icon_play",    "icon_retry", "icon_exit",
+                              "icon_currency_", "icon_music_",  "icon_sound_"};
+  for (const char* prefix : hud)
+    if (name.rfind(prefix, 0) == 0) return {3, false};
+  static const std::pair<const char*, int> prefixes[] = {{"rig_", 0},   {"prop_", 1},  {"fx_", 2},
+                                                         {"ui_", 7},    {"icon_", 8},  {"codex_", 9},
+                                                         {"portrait_", 9}, {"illust_", 10}, {"bg_", 11}};
+  for (const auto& [prefix, rank] : prefixes)
+    if (name.rfind(prefix, 0) == 0) return {rank, rank == 7 || rank == 11};
+  return {12, false};
 }
 
 struct Page {
   int size = 0;
+  int height = 0;  // rows in use, once packed: the page is written no taller
   struct Shelf {
     int y, height, x;
   };
@@ -169,13 +200,18 @@ struct Page {
 
 // Shelf packing: the first shelf with room, else a new shelf, else a new page.
 void Pack(std::vector<Picture*>& order, int pageSize, std::vector<Page>& pages) {
+  int lastRank = -1;
   for (Picture* p : order) {
+    const Group group = GroupOf(p->name);
+    if (group.ownPage && group.rank != lastRank && !pages.empty() && !pages.back().shelves.empty())
+      pages.push_back(Page{pageSize, 0, {}, 0});
+    lastRank = group.rank;
     const int w = p->header.width + 2 * Padding, h = p->header.height + 2 * Padding;
     if (w > pageSize || h > pageSize) {
       // A page of its own, just large enough.
       int size = pageSize;
       while (size < w || size < h) size *= 2;
-      pages.push_back(Page{size, {{0, h, w}}, h});
+      pages.push_back(Page{size, 0, {{0, h, w}}, h});
       p->page = static_cast<int>(pages.size()) - 1;
       p->x = Padding;
       p->y = Padding;
@@ -183,7 +219,7 @@ void Pack(std::vector<Picture*>& order, int pageSize, std::vector<Page>& pages) 
     }
     bool placed = false;
     for (int attempt = 0; attempt < 2 && !placed; ++attempt) {
-      if (attempt == 1 || pages.empty() || pages.back().size != pageSize) pages.push_back(Page{pageSize, {}, 0});
+      if (attempt == 1 || pages.empty() || pages.back().size != pageSize) pages.push_back(Page{pageSize, 0, {}, 0});
       Page& page = pages.back();
       for (auto& shelf : page.shelves)
         if (h <= shelf.height && shelf.x + w <= page.size) {
@@ -324,7 +360,6 @@ int main(int argc, char** argv) {
     seen.emplace(name, rel);
     p.name = name;
     p.source = rel;
-    p.folder = rel.begin()->string();
     p.hash = Fnv1a(text, Fnv1a(std::to_string(RenderVersion) + " " + std::to_string(p.header.width) + "x" +
                               std::to_string(p.header.height)));
     pictures.push_back(std::move(p));
@@ -357,13 +392,14 @@ int main(int argc, char** argv) {
   for (auto& p : pictures)
     if (p.pixels) order.push_back(&p);
   std::stable_sort(order.begin(), order.end(), [](const Picture* a, const Picture* b) {
-    const int ra = FolderRank(a->folder), rb = FolderRank(b->folder);
+    const int ra = GroupOf(a->name).rank, rb = GroupOf(b->name).rank;
     if (ra != rb) return ra < rb;
     if (a->header.height != b->header.height) return a->header.height > b->header.height;
     return a->name < b->name;
   });
   std::vector<Page> pages;
   Pack(order, pageSize, pages);
+  for (Page& page : pages) page.height = std::min(page.size, (page.nextY + 3) / 4 * 4);
 
   // Compose and write the pages whose contents changed.
   std::vector<std::vector<const Picture*>> onPage(pages.size());
@@ -371,7 +407,7 @@ int main(int argc, char** argv) {
   std::atomic<bool> writeFailed{false};
   std::atomic<int> written{0};
   Parallel(pages.size(), jobs, [&](std::size_t n) {
-    std::string key = "page " + std::to_string(pages[n].size) + "\n";
+    std::string key = "page " + std::to_string(pages[n].size) + "x" + std::to_string(pages[n].height) + "\n";
     for (const Picture* p : onPage[n])
       key += p->name + " " + Hex(p->hash) + " " + std::to_string(p->x) + " " + std::to_string(p->y) + "\n";
     const fs::path png = outDir / ("atlas_" + std::to_string(n) + ".png");
@@ -379,10 +415,10 @@ int main(int argc, char** argv) {
     std::string stored;
     std::error_code e;
     if (ReadFile(keyFile, stored) && stored == Hex(Fnv1a(key)) && fs::is_regular_file(png, e)) return;
-    Surface page(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pages[n].size, pages[n].size));
+    Surface page(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pages[n].size, pages[n].height));
     unsigned char* data = cairo_image_surface_get_data(page.get());
     const int stride = cairo_image_surface_get_stride(page.get());
-    std::memset(data, 0, static_cast<std::size_t>(stride) * static_cast<std::size_t>(pages[n].size));
+    std::memset(data, 0, static_cast<std::size_t>(stride) * static_cast<std::size_t>(pages[n].height));
     for (const Picture* p : onPage[n]) Blit(*p, data, stride);
     cairo_surface_mark_dirty(page.get());
     if (cairo_surface_write_to_png(page.get(), png.c_str()) != CAIRO_STATUS_SUCCESS) {
@@ -421,7 +457,7 @@ int main(int argc, char** argv) {
     }
   }
   for (const Picture* p : order) {
-    const int pageH = pages[static_cast<std::size_t>(p->page)].size;
+    const int pageH = pages[static_cast<std::size_t>(p->page)].height;
     const auto& h = p->header;
     json sprite = {{"name", p->name},
                    {"image", "atlas_" + std::to_string(p->page) + ".png"},

@@ -74,7 +74,6 @@ class SdlRenderer {
   // one-pixel seam; it gets corners on whole pixels instead.
   bool m_SnapToPixels = false;
   std::unordered_map<std::uint64_t, Cached> m_Textures;
-  std::vector<std::uint8_t> m_Upload;
   std::uint64_t m_Frame = 0;
   Stats m_Stats;
 

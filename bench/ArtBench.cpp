@@ -151,6 +151,6 @@ void BM_ArtBattleFrameDrawList(benchmark::State& state) {
   Engine::SpriteFiles::ClearCache();
   Engine::Assets::SetGeneratedRoot({});
 }
-BENCHMARK(BM_ArtBattleFrameDrawList)->Args({13, 0})->Args({13, 120})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArtBattleFrameDrawList)->Args({13, 0})->Args({13, 120})->Args({13, 200})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

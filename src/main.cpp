@@ -2,6 +2,7 @@
 // root, then the frame loop from the title screen.
 
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -180,21 +181,40 @@ void RegisterFallbackTitle() {
   });
 }
 
-// For pictures of a fight: each frame, every summon the soul pays for and
-// every staff the mana pays for, as a busy player would.
+// For pictures of a fight: the units summoned and the staffs cast in turn,
+// each as soon as the soul or the mana pays for it, and the hero walking a
+// little behind the army's front.
 int AddAutoplay() {
   namespace Battle = Velmora::Ossward::Battle;
+  static std::size_t s_NextUnit = 0, s_NextStaff = 0;
   return FrameHooks::Add(FramePhase::EventSystem, [] {
     auto* battle = World::Get().FindAnyOfType<Battle::BattleController>();
     if (!battle || !battle->Simulation() || battle->Simulation()->Result() != Battle::BattleResult::InProgress) return;
     const auto& sim = *battle->Simulation();
-    for (const auto* unit : battle->Deck())
-      if (unit && sim.Soul() >= static_cast<float>(unit->soulCost) && sim.SummonCooldown(*unit) <= 0)
+    const auto deck = battle->Deck();
+    if (!deck.empty()) {
+      const auto* unit = deck[s_NextUnit % deck.size()];
+      if (!unit) {
+        ++s_NextUnit;
+      } else if (sim.Soul() >= static_cast<float>(unit->soulCost) && sim.SummonCooldown(*unit) <= 0) {
         battle->Summon(*unit);
+        ++s_NextUnit;
+      }
+    }
+    float front = 0;
+    for (const auto* body : sim.Combatants())
+      if (body && body->Team == Battle::Team::Undead && body->Kind == Battle::CombatantKind::Unit)
+        front = std::max(front, body->X);
+    if (front > 0) battle->MutableSimulation()->HeroTargetX = std::max(0.f, front - 150);
     const auto staffs = battle->Staffs();
-    for (std::size_t k = 0; k < staffs.size(); ++k)
-      if (staffs[k].spell && sim.SpellCooldown() <= 0 && sim.Mana() >= static_cast<float>(sim.ManaCost(*staffs[k].spell)))
-        battle->CastSpell(static_cast<int>(k));
+    if (staffs.empty()) return;
+    const std::size_t k = s_NextStaff % staffs.size();
+    if (!staffs[k].spell) {
+      ++s_NextStaff;
+    } else if (sim.SpellCooldown() <= 0 && sim.Mana() >= static_cast<float>(sim.ManaCost(*staffs[k].spell))) {
+      battle->CastSpell(static_cast<int>(k));
+      ++s_NextStaff;
+    }
   });
 }
 

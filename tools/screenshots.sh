@@ -9,7 +9,7 @@
 #
 # The battle and the menus are seen through a player some way into the game
 # (a profile written here: the whole army, a few staffs, the first region
-# cleared); the battle is played by --autoplay.
+# cleared); the battle is played by --autoplay and caught just as a staff strikes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD="${1:-build-test}"
@@ -47,7 +47,7 @@ done
 SHOTS=(
   "title Title 30"
   "stage_select StageSelect 30"
-  "battle Battle 1530 --autoplay --stage 14"
+  "battle Battle 1962 --autoplay --stage 14"
   "army Army 30"
   "shop_lottery Shop 30"
 )

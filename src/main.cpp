@@ -2,6 +2,7 @@
 // root, then the frame loop from the title screen.
 
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
@@ -27,6 +28,10 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlMixerDevice.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "battle_screen/BattleController.h"
+#include "engine/core/FrameHooks.h"
+#include "engine/core/World.h"
+#include "progress/StageSelection.h"
 #include "screens/GameStartup.h"
 
 namespace {
@@ -82,6 +87,43 @@ void RegisterFallbackTitle() {
   });
 }
 
+// For pictures of a fight: the units summoned and the staffs cast in turn,
+// each as soon as the soul or the mana pays for it, and the hero walking a
+// little behind the army's front.
+int AddAutoplay() {
+  namespace Battle = Velmora::Ossward::Battle;
+  static std::size_t s_NextUnit = 0, s_NextStaff = 0;
+  return FrameHooks::Add(FramePhase::EventSystem, [] {
+    auto* battle = World::Get().FindAnyOfType<Battle::BattleController>();
+    if (!battle || !battle->Simulation() || battle->Simulation()->Result() != Battle::BattleResult::InProgress) return;
+    const auto& sim = *battle->Simulation();
+    const auto deck = battle->Deck();
+    if (!deck.empty()) {
+      const auto* unit = deck[s_NextUnit % deck.size()];
+      if (!unit) {
+        ++s_NextUnit;
+      } else if (sim.Soul() >= static_cast<float>(unit->soulCost) && sim.SummonCooldown(*unit) <= 0) {
+        battle->Summon(*unit);
+        ++s_NextUnit;
+      }
+    }
+    float front = 0;
+    for (const auto* body : sim.Combatants())
+      if (body && body->Team == Battle::Team::Undead && body->Kind == Battle::CombatantKind::Unit)
+        front = std::max(front, body->X);
+    if (front > 0) battle->MutableSimulation()->HeroTargetX = std::max(0.f, front - 150);
+    const auto staffs = battle->Staffs();
+    if (staffs.empty()) return;
+    const std::size_t k = s_NextStaff % staffs.size();
+    if (!staffs[k].spell) {
+      ++s_NextStaff;
+    } else if (sim.SpellCooldown() <= 0 && sim.Mana() >= static_cast<float>(sim.ManaCost(*staffs[k].spell))) {
+      battle->CastSpell(static_cast<int>(k));
+      ++s_NextStaff;
+    }
+  });
+}
+
 // Boots one screen without a window and saves it; a fresh data folder
 // unless one is given, so a screenshot never touches the player's profile.
 int RunScreenshot(const CommandLine& cl) {
@@ -99,6 +141,8 @@ int RunScreenshot(const CommandLine& cl) {
     return 1;
   }
   RegisterFallbackTitle();
+  Velmora::Ossward::Progress::StageSelection::SetNumber(cl.stage);
+  if (cl.autoplay) AddAutoplay();
   const int code = SdlBackend::Screenshot(cl.shot);
   if (temporary) std::filesystem::remove_all(data, ec);
   return code;
@@ -116,6 +160,9 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The build's art (atlases and their catalogue) sits beside the executable;
+  // without it the game draws its placeholder look.
+  Assets::SetGeneratedRoot(ExecutableFolder() / "generated");
   // Fonts, image decoding and the snapshot writer, for the window and for screenshots.
   SdlBackend::Services services(FindContent() / "fonts");
   if (!cl.shot.output.empty()) return RunScreenshot(cl);
@@ -138,5 +185,12 @@ int main(int argc, char** argv) {
   const auto audio = SdlMixerDevice::OpenOrSilent();
 
   RegisterFallbackTitle();
-  return Run(platform, "Title");
+  if (cl.autoplay) AddAutoplay();
+  if (cl.shot.screen.empty()) return Run(platform, "Title");
+  if (!Screens::IsRegistered(cl.shot.screen)) {
+    std::fprintf(stderr, "ossward: there is no screen \"%s\"\n", cl.shot.screen.c_str());
+    return 2;
+  }
+  Velmora::Ossward::Progress::StageSelection::SetNumber(cl.stage);
+  return Run(platform, cl.shot.screen);
 }

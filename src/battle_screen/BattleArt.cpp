@@ -40,10 +40,11 @@ const Engine::Sprite* BattleArt::Sprite(const Data::ArtCatalog* art, std::string
   const Data::SpriteEntry* entry = art->Sprite(name);
   if (!entry || entry->image.empty()) return nullptr;
   Made& made = Cache()[entry];
-  if (!made.filled || !Same(made.entry, *entry) || made.root != Engine::Assets::ContentRoot().native()) {
+  const std::string root = Engine::Assets::ContentRoot().native() + "\n" + Engine::Assets::GeneratedRoot().native();
+  if (!made.filled || !Same(made.entry, *entry) || made.root != root) {
     made.filled = true;
     made.entry = *entry;
-    made.root = Engine::Assets::ContentRoot().native();
+    made.root = root;
     made.sprite = UI::UiSkin::MakeSprite(*entry);
   }
   return made.sprite.get();

@@ -2,8 +2,8 @@
 // Sprites of the battle's own art catalogue. The battle screen is handed a
 // catalogue (it may be absent) rather than looking one up by name, so its
 // sprites are made here from that catalogue's entries; images are found
-// under the content root's "art" folder unless the entry names an absolute
-// path. A missing catalogue, entry or image gives null.
+// in the "art" folder of the generated root or else the content root, unless
+// the entry names an absolute path. A missing catalogue, entry or image gives null.
 
 #include <string_view>
 

@@ -30,7 +30,7 @@ void BuildBattleScreen() {
     if (const Data::MenuCatalog* menu = Data::MenuCatalog::Current()) c.deck = menu->units;
     c.font = Engine::FontAsset::Load(BattleFontName);
     c.damageNumberMaterial = Engine::TextOutline{};
-    c.art = Assets::Load<Data::ArtCatalog>(Data::ContentNames::ArtCatalog);
+    c.art = Data::LoadArtCatalog();
   });
 }
 

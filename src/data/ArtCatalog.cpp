@@ -2,22 +2,34 @@
 
 namespace Velmora::Ossward::Data {
 
-const SpriteEntry* ArtCatalog::Sprite(std::string_view name) const {
-  if (!m_Sprites) {
-    auto& map = m_Sprites.emplace();
-    for (const SpriteEntry& sprite : sprites) map[sprite.name] = &sprite;
+template <class T, class Key>
+const T* ArtCatalog::Lookup(const std::vector<T>& list, Index& index, Key key, std::string_view name) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!index.built || index.builtFor != list.size()) {
+      index.positions.clear();
+      for (std::size_t i = 0; i < list.size(); ++i) index.positions[key(list[i])] = i;
+      index.builtFor = list.size();
+      index.built = true;
+    }
+    auto it = index.positions.find(name);
+    if (it == index.positions.end()) return nullptr;
+    if (it->second < list.size() && key(list[it->second]) == name) return &list[it->second];
+    index.built = false;  // edited in place without a word: read the lists again
   }
-  auto it = m_Sprites->find(name);
-  return it == m_Sprites->end() ? nullptr : it->second;
+  return nullptr;
+}
+
+const SpriteEntry* ArtCatalog::Sprite(std::string_view name) const {
+  const SpriteEntry* found =
+      Lookup(sprites, m_Sprites, [](const SpriteEntry& s) -> const std::string& { return s.name; }, name);
+  if (m_Observer) m_Observer(LookupKind::Sprite, name, found != nullptr);
+  return found;
 }
 
 const ArtCatalog::Rig* ArtCatalog::FindRig(std::string_view id) const {
-  if (!m_Rigs) {
-    auto& map = m_Rigs.emplace();
-    for (const Rig& rig : rigs) map[rig.id] = &rig;
-  }
-  auto it = m_Rigs->find(id);
-  return it == m_Rigs->end() ? nullptr : it->second;
+  const Rig* found = Lookup(rigs, m_Rigs, [](const Rig& r) -> const std::string& { return r.id; }, id);
+  if (m_Observer) m_Observer(LookupKind::Rig, id, found != nullptr);
+  return found;
 }
 
 }  // namespace Velmora::Ossward::Data

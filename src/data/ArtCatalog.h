@@ -74,8 +74,12 @@ class ArtCatalog {
   std::vector<Rig> rigs;
   std::vector<SpriteEntry> sprites;
 
+  // What a lookup was for, for catalogues that record what the game asks.
+  enum class LookupKind { Sprite, Rig };
+  using LookupObserver = std::function<void(LookupKind, std::string_view name, bool found)>;
+
   ArtCatalog() = default;
-  // Copies keep the lists and build their own dictionaries.
+  // Copies keep the lists and build their own dictionaries; the observer stays behind.
   ArtCatalog(const ArtCatalog& o) : rigs(o.rigs), sprites(o.sprites) {}
   ArtCatalog& operator=(const ArtCatalog& o) {
     rigs = o.rigs;
@@ -92,15 +96,36 @@ class ArtCatalog {
   const Rig* FindRig(std::string_view id) const;
   const Rig* FindRig(const char* id) const { return id ? FindRig(std::string_view(id)) : nullptr; }
   const SpriteEntry* Portrait(std::string_view unitId) const { return Sprite("portrait_unit_" + std::string(unitId)); }
-  // Drops both dictionaries, so the next lookup rebuilds them from edited lists.
+  // Drops both dictionaries, so the next lookup rebuilds them from edited
+  // lists. Appending needs no call: the dictionaries hold positions, are
+  // rebuilt when a list's length changes, and a position whose entry no
+  // longer carries the name asked for rebuilds them too, so a lookup never
+  // reads freed memory or answers with another entry.
   void Invalidate() {
-    m_Sprites.reset();
-    m_Rigs.reset();
+    m_Sprites.Reset();
+    m_Rigs.Reset();
   }
 
+  // Called on every lookup from now on (null to stop); for coverage checks.
+  void SetLookupObserver(LookupObserver observer) const { m_Observer = std::move(observer); }
+
  private:
-  mutable std::optional<std::unordered_map<std::string, const Rig*, NameHash, std::equal_to<>>> m_Rigs;
-  mutable std::optional<std::unordered_map<std::string, const SpriteEntry*, NameHash, std::equal_to<>>> m_Sprites;
+  // Name to position in one of the lists, for the length it was built at.
+  struct Index {
+    std::unordered_map<std::string, std::size_t, NameHash, std::equal_to<>> positions;
+    std::size_t builtFor = 0;
+    bool built = false;
+    void Reset() {
+      positions.clear();
+      built = false;
+    }
+  };
+  template <class T, class Key>
+  static const T* Lookup(const std::vector<T>& list, Index& index, Key key, std::string_view name);
+
+  mutable Index m_Rigs;
+  mutable Index m_Sprites;
+  mutable LookupObserver m_Observer;
 };
 
 }  // namespace Velmora::Ossward::Data

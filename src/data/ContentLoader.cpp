@@ -1,5 +1,6 @@
 #include "data/ContentLoader.h"
 
+#include <filesystem>
 #include <optional>
 
 #include "data/ContentJson.h"
@@ -46,6 +47,14 @@ CurrentMenu& MenuState() {
 
 }  // namespace
 
+const ArtCatalog* LoadArtCatalog() {
+  RegisterContentTypes();
+  const std::filesystem::path path = Assets::PathFor(ContentFolders::Art, ContentNames::ArtCatalog);
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) return nullptr;
+  return Assets::Load<ArtCatalog>(ContentNames::ArtCatalog);
+}
+
 void RegisterContentTypes() {
   Register<BattleConfig>(ContentFolders::Config);
   Register<StageCatalog>(ContentFolders::Config);
@@ -81,8 +90,8 @@ bool LoadGameContent(GameContent& out, std::vector<std::string>& problems) {
   loaded.menu = Assets::Load<MenuCatalog>(ContentNames::MenuCatalog);
   Engine::Log::RemoveSink(sink);
   // Art is optional: without it every picture falls back on flat colour.
-  // Look it up outside the capture so a missing catalogue is not a problem.
-  loaded.art = Assets::Load<ArtCatalog>(ContentNames::ArtCatalog);
+  // Look it up outside the capture so a broken catalogue is not a content problem.
+  loaded.art = LoadArtCatalog();
 
   const bool complete = loaded.battle && loaded.stages && loaded.items && loaded.heroSkills && loaded.progression &&
                         loaded.goals && loaded.shop && loaded.menu;

@@ -46,6 +46,11 @@ inline constexpr std::string_view ArtCatalog = "ArtCatalog";
 // Registers every content type with the asset database. Safe to call again.
 void RegisterContentTypes();
 
+// The art catalogue (the build's, else the content's own), or null. The game
+// is whole without art, so an absent catalogue is quietly none; one that is
+// present but unreadable still says why, once, through the asset loader.
+const ArtCatalog* LoadArtCatalog();
+
 // The assets the game cannot start without, plus the (optional) art.
 struct GameContent {
   const BattleConfig* battle = nullptr;

@@ -24,12 +24,7 @@ using namespace Engine;
 const Data::ArtCatalog* UiSkin::Art() {
   if (!s_Loaded) {
     s_Loaded = true;
-    Data::RegisterContentTypes();
-    // The game is fully playable without art, so an absent catalogue is
-    // quietly taken as none; one that is present but unreadable still
-    // reports why through the asset loader.
-    const std::filesystem::path path = Assets::PathFor(Data::ContentFolders::Art, CatalogResource);
-    if (!path.empty() && Files::Exists(path.string())) s_Art = Assets::Load<Data::ArtCatalog>(CatalogResource);
+    s_Art = Data::LoadArtCatalog();
   }
   return s_Art;
 }
@@ -42,8 +37,8 @@ std::shared_ptr<const Engine::Sprite> UiSkin::MakeSprite(const Data::SpriteEntry
   import.border = {entry.border.left, entry.border.bottom, entry.border.right, entry.border.top};
   import.name = entry.name;
   if (entry.image.empty()) return nullptr;
-  // operator/ keeps an absolute image path as it is.
-  return SpriteFiles::LoadSprite(Assets::ContentRoot() / "art" / entry.image, import);
+  // Beside the catalogue: the build's atlases, or the content's own images.
+  return SpriteFiles::LoadSprite(Assets::Locate(Data::ContentFolders::Art, entry.image), import);
 }
 
 const Engine::Sprite* UiSkin::Sprite(std::string_view name) {

@@ -60,8 +60,9 @@ class UiSkin {
   // lookup loads again (tests switching between content folders).
   static void Forget();
 
-  // A sprite cut from a catalogue entry's image under the content root's
-  // "art" folder (an absolute image path is taken as it is); null when the
+  // A sprite cut from a catalogue entry's image in the "art" folder (the
+  // generated root's when the image is there, else the content root's; an
+  // absolute image path is taken as it is); null when the
   // image cannot be read. Not cached: callers keep what they make.
   static std::shared_ptr<const Engine::Sprite> MakeSprite(const Data::SpriteEntry& entry);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "data/ArtCatalog.h"
 
 namespace Velmora::Ossward::Data {
@@ -67,15 +70,50 @@ TEST(ArtCatalogTest, RigsByIdAndPartsByName) {
   EXPECT_EQ(art.FindRig(static_cast<const char*>(nullptr)), nullptr);
 }
 
-TEST(ArtCatalogTest, DictionariesAreKeptUntilInvalidated) {
+TEST(ArtCatalogTest, LookupsAfterTheListsGrowOrChangeNeverDangle) {
   ArtCatalog art;
   art.sprites = {Named("a", "1.png")};
-  EXPECT_NE(art.Sprite("a"), nullptr);
-  art.sprites.reserve(8);  // the lists never change at run time; an edit must say so
-  art.sprites.push_back(Named("b", "2.png"));
-  EXPECT_EQ(art.Sprite("b"), nullptr);
+  art.rigs.resize(1);
+  art.rigs[0].id = "hero";
+  ASSERT_NE(art.Sprite("a"), nullptr);
+  ASSERT_NE(art.FindRig("hero"), nullptr);
+  // Growing past the capacity moves every entry: answers must follow them.
+  for (int i = 0; i < 64; ++i) art.sprites.push_back(Named("s" + std::to_string(i), "x.png"));
+  art.rigs.resize(40);
+  art.rigs[39].id = "hero";
+  EXPECT_EQ(art.Sprite("a"), &art.sprites[0]);
+  EXPECT_EQ(art.Sprite("s63"), &art.sprites.back());
+  EXPECT_EQ(art.FindRig("hero"), &art.rigs[39]) << "the later rig of the same id wins";
+  // Renamed in place at the same length: the old name finds nothing, not the renamed entry.
+  art.sprites[0].name = "renamed";
+  EXPECT_EQ(art.Sprite("a"), nullptr);
   art.Invalidate();
-  EXPECT_NE(art.Sprite("b"), nullptr);
+  EXPECT_EQ(art.Sprite("renamed"), &art.sprites[0]);
+  // Shrunk below a kept position.
+  art.sprites.resize(1);
+  EXPECT_EQ(art.Sprite("s63"), nullptr);
+  EXPECT_EQ(art.Sprite("renamed"), &art.sprites[0]);
+}
+
+TEST(ArtCatalogTest, AnObserverSeesEveryLookupAndWhetherItFoundSomething) {
+  ArtCatalog art;
+  art.sprites = {Named("ui_panel", "p.png")};
+  art.rigs.resize(1);
+  art.rigs[0].id = "hero";
+  std::vector<std::string> seen;
+  art.SetLookupObserver([&](ArtCatalog::LookupKind kind, std::string_view name, bool found) {
+    seen.push_back(std::string(kind == ArtCatalog::LookupKind::Rig ? "rig " : "sprite ") + std::string(name) +
+                   (found ? " found" : " missing"));
+  });
+  art.Sprite("ui_panel");
+  art.Portrait("ghoul");
+  art.FindRig("hero");
+  art.FindRig("hero_mounted");
+  EXPECT_EQ(seen, (std::vector<std::string>{"sprite ui_panel found", "sprite portrait_unit_ghoul missing",
+                                            "rig hero found", "rig hero_mounted missing"}));
+  const ArtCatalog copy = art;
+  copy.Sprite("ui_panel");
+  EXPECT_EQ(seen.size(), 4u) << "a copy does not report to the original's observer";
 }
 
 TEST(ArtCatalogTest, CopiesBuildTheirOwnDictionaries) {

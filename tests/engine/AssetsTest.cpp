@@ -90,3 +90,28 @@ TEST_F(AssetsTest, NamesThatCouldEscapeTheRootAreRefused) {
   for (const char* name : {"unit_skeleton", "Stage-001", "a.b"}) EXPECT_TRUE(Assets::IsValidName(name)) << name;
 }
 }  // namespace
+
+namespace {
+
+// Built files (the art build's catalogue and atlases) take the place of the
+// content's files of the same name; anything the build did not make still
+// comes from the content.
+TEST_F(AssetsTest, TheGeneratedRootWinsFileByFileAndSurvivesAContentRootChange) {
+  const fs::path built = m_Root / "built";
+  fs::create_directories(built / "nodes");
+  Write("a", R"({"id":"content a"})");
+  Write("b", R"({"id":"content b"})");
+  std::ofstream(built / "nodes" / "a.json") << R"({"id":"built a"})";
+  Assets::SetGeneratedRoot(built);
+  Assets::SetContentRoot(m_Root);
+  ASSERT_NE(Assets::Load<Node>("a"), nullptr);
+  EXPECT_EQ(Assets::Load<Node>("a")->id, "built a");
+  EXPECT_EQ(Assets::Load<Node>("b")->id, "content b");
+  EXPECT_EQ(Assets::Locate("nodes", "b.json"), m_Root / "nodes" / "b.json");
+  EXPECT_EQ(Assets::Locate("nodes", "none.json"), m_Root / "nodes" / "none.json") << "the content's path, to report";
+  EXPECT_EQ(Assets::Locate("nodes", "/abs/x.png"), fs::path("/abs/x.png"));
+  Assets::SetGeneratedRoot({});
+  EXPECT_EQ(Assets::Load<Node>("a")->id, "content a");
+}
+
+}  // namespace

@@ -107,6 +107,29 @@ TEST_F(UiSnapshot, NineSliceCornerKeepsItsBorderSize) {
   }
 }
 
+TEST_F(UiSnapshot, NineSlicePiecesMeetWithoutSeams) {
+  // One colour throughout, so any seam between the nine pieces shows the black behind.
+  auto tex = Texture::Create(12, 12, "Solid", FilterMode::Point);
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x) tex->SetPixel(x, y, Green);
+  tex->Apply();
+  auto sprite = Sprite::Create(tex, {0, 0, 12, 12}, {0.5f, 0.5f}, 100, {4, 4, 4, 4}, "Solid");
+  // A rect and a border that both fall between pixels, as on a screen the canvas scales.
+  Image& panel = MakeImage("Panel", {100.4f, 50.3f, 200.5f, 100.6f}, White);
+  panel.SetSprite(sprite.get());
+  panel.SetType(ImageType::Sliced);
+  panel.SetPixelsPerUnitMultiplier(1.7f);
+  Draw();
+  for (int x = 102; x <= 298; ++x) {
+    const Color c = CanvasPixel(static_cast<float>(x) + 0.5f, 100);
+    EXPECT_TRUE(Near(c, Green)) << "column " << x << " " << Describe(c);
+  }
+  for (int y = 52; y <= 148; ++y) {
+    const Color c = CanvasPixel(200, static_cast<float>(y) + 0.5f);
+    EXPECT_TRUE(Near(c, Green)) << "row " << y << " " << Describe(c);
+  }
+}
+
 TEST_F(UiSnapshot, ListRowIsClippedByTheMask) {
   RectTransform& list = MakeRect("List", {100, 50, 200, 100});
   list.Owner().AddComponent<RectMask2D>();

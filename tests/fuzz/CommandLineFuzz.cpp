@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const CommandLine c = CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
   if (!c.error.empty()) return 0;
-  if (c.shot.output.empty() != c.shot.screen.empty()) std::abort();
+  if (!c.shot.output.empty() && c.shot.screen.empty()) std::abort();
+  if (c.stage < 1 || c.stage > 100000) std::abort();
   if (c.shot.frames < 1 || c.shot.frames > 100000) std::abort();
   if (c.shot.size.x < 1 || c.shot.size.y < 1 || c.shot.size.x > 16384 || c.shot.size.y > 16384) std::abort();
   return 0;

@@ -102,6 +102,59 @@ TEST(ContentCheckTest, EveryRuleFiresOnBrokenContent) {
   }
 }
 
+// A PNG's header is all the checker reads of it: the signature and IHDR.
+void WritePngHeader(const fs::path& file, int w, int h) {
+  unsigned char head[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  for (int k = 0; k < 4; ++k) {
+    head[16 + k] = static_cast<unsigned char>(w >> (24 - 8 * k));
+    head[20 + k] = static_cast<unsigned char>(h >> (24 - 8 * k));
+  }
+  head[24] = 8;
+  head[25] = 6;
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(head), sizeof head);
+}
+
+std::string Svg(const std::string& size, const std::string& box) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size + " viewBox=\"" + box + "\"><rect width=\"8\" height=\"8\"/></svg>";
+}
+
+// Art files: the SVG sources must say their size, and a catalogue entry must
+// cut a rectangle that is inside its image and as large as its source.
+TEST(ContentCheckTest, ArtOfTheWrongSizeOrMissingIsRejected) {
+  ContentCopy copy("art_sizes");
+  const fs::path art = copy.Root() / "art";
+  fs::create_directories(art / "icons");
+  fs::create_directories(art / "rigs" / "hero" / "extra");
+  std::ofstream(art / "icons" / "icon_small.svg") << Svg("width=\"8\" height=\"8\"", "0 0 8 8");
+  std::ofstream(art / "icons" / "icon_box.svg") << Svg("width=\"8\" height=\"8\"", "0 0 16 16");
+  std::ofstream(art / "icons" / "icon_half.svg") << Svg("width=\"8.5\" height=\"8\"", "0 0 8.5 8");
+  std::ofstream(art / "icons" / "icon_nosize.svg") << Svg("", "0 0 8 8");
+  std::ofstream(art / "rigs" / "hero" / "extra" / "deep.svg") << Svg("width=\"8\" height=\"8\"", "0 0 8 8");
+  WritePngHeader(art / "sheet.png", 32, 32);
+  std::ofstream(art / "ArtCatalog.json") << R"({"rigs": [], "sprites": [
+    {"name": "icon_small", "image": "sheet.png", "rect": {"x": 0, "y": 0, "width": 16, "height": 16}},
+    {"name": "icon_wide", "image": "sheet.png", "rect": {"x": 20, "y": 0, "width": 16, "height": 16}},
+    {"name": "icon_fine", "image": "sheet.png", "rect": {"x": 16, "y": 16, "width": 16, "height": 16}},
+    {"name": "icon_gone", "image": "gone.png"}]})";
+
+  const auto problems = CheckContent(copy.Root());
+  const std::vector<std::string> expected = {
+      "art/icons/icon_box.svg: svg: has viewBox \"0 0 16 16\"; it must be \"0 0 8 8\"",
+      "art/icons/icon_half.svg: svg: has size \"8.5\" x \"8\"",
+      "art/icons/icon_nosize.svg: svg: has no width and height",
+      "art/rigs/hero/extra/deep.svg: path: a rig part must sit directly in rigs/<rig id>/",
+      "art/ArtCatalog.json: sprites[0].rect: is 16x16 but its source art/icons/icon_small.svg is 8x8",
+      "art/ArtCatalog.json: sprites[1].rect: 16x16 at 20,0 does not lie inside the 32x32 image \"sheet.png\"",
+      "art/ArtCatalog.json: sprites[3].image: \"gone.png\" is no file under art/"};
+  for (const auto& want : expected) {
+    bool found = false;
+    for (const auto& line : problems) found = found || line.find(want) != std::string::npos;
+    EXPECT_TRUE(found) << "expected a line with: " << want << "\ngot:\n" << Joined(problems);
+  }
+  for (const auto& line : problems) EXPECT_EQ(line.find("sprites[2]"), std::string::npos) << line;
+  EXPECT_EQ(problems.size(), expected.size()) << Joined(problems);
+}
+
 TEST(ContentCheckTest, MissingFolderIsReportedNotCrashed) {
   const fs::path root = fs::temp_directory_path() / "ossward_check_nothing_here";
   fs::remove_all(root);

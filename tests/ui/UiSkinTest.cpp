@@ -4,6 +4,7 @@
 
 #include "data/ArtCatalog.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteFiles.h"
 #include "engine/ui/LayoutGroup.h"
 #include "UiTestSupport.h"
 
@@ -239,6 +240,43 @@ TEST_F(SkinTest, ADamagedCatalogueIsReportedOnceAndReadsAsNone) {
   EXPECT_FALSE(UiSkin::Dress(*image, "ui_window"));
   EXPECT_EQ(image->GetColor(), Popup::WindowColor);
   EXPECT_EQ(host->CountWarnings("ArtCatalog"), 1);
+}
+
+// A missing, unreadable or wrongly sized art file costs its own sprite only:
+// one warning naming the file, the flat look for that piece, and every
+// other sprite as usual.
+TEST_F(SkinTest, ABadArtFileFallsBackForItsOwnSpriteAloneWithOneWarning) {
+  Engine::Assets::SetContentRoot(std::filesystem::path(OSSWARD_TEST_DATA_DIR) / "bad_files");
+  Engine::SpriteFiles::ClearCache();
+  UiSkin::Forget();
+  host->ClearLog();
+  ASSERT_NE(UiSkin::Art(), nullptr);
+  struct Case {
+    const char* sprite;
+    const char* file;  // named in the warning; null: the sprite is fine
+  } cases[] = {
+      {"ui_window", nullptr},
+      {"ui_panel", "missing_panel.png"},
+      {"icon_currency_gem", "garbage.png"},
+      {"icon_currency_gold", "window.png"},
+      {"ui_slot", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sprite);
+    Image* image = Flat("Piece", Popup::WindowColor);
+    // Asked twice, warned once.
+    EXPECT_EQ(UiSkin::Dress(*image, c.sprite), c.file == nullptr);
+    EXPECT_EQ(UiSkin::Dress(*image, c.sprite), c.file == nullptr);
+    if (c.file) {
+      EXPECT_EQ(image->GetColor(), Popup::WindowColor);
+      EXPECT_EQ(host->CountWarnings(c.file), 1);
+    } else {
+      EXPECT_NE(UiSkin::Sprite(c.sprite), nullptr);
+    }
+  }
+  EXPECT_EQ(host->CountWarnings(""), 3);
+  EXPECT_EQ(host->CountWarnings("icon_currency_gold"), 1) << "a rectangle outside its image names the sprite too";
+  EXPECT_EQ(UiSkin::Sprite("ui_slot")->RectPx(), (Engine::RectInt{0, 0, 32, 32}));
 }
 
 }  // namespace

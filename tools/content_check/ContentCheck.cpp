@@ -15,6 +15,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteFiles.h"
+#include "ArtSource.h"
 #include "localization/StringTableCheck.h"
 
 namespace Velmora::Ossward::Tools {
@@ -247,7 +249,7 @@ std::vector<std::string> JsonFilesIn(const fs::path& folder) {
 
 class Checker {
  public:
-  explicit Checker(fs::path root) : m_Root(std::move(root)) {}
+  Checker(fs::path root, fs::path builtArt) : m_Root(std::move(root)), m_BuiltArt(std::move(builtArt)) {}
 
   std::vector<std::string> Run() {
     RegisterContentTypes();
@@ -271,9 +273,12 @@ class Checker {
     const GoalsConfig* goals = One<GoalsConfig>(ContentNames::Goals, CheckGoals);
     One<ShopConfig>(ContentNames::Shop, [](const ShopConfig&, const std::string&, Report&) {});
     One<MenuCatalog>(ContentNames::MenuCatalog, CheckMenu);
+    CheckArtSources();
     if (const ArtCatalog* art = OneInFolder<ArtCatalog>(ContentFolders::Art, ContentNames::ArtCatalog,
                                                         [](const ArtCatalog&, const std::string&, Report&) {}))
-      CheckArt(*art, FileOf(ContentFolders::Art, ContentNames::ArtCatalog));
+      CheckArt(*art, FileOf(ContentFolders::Art, ContentNames::ArtCatalog), m_Root / std::string(ContentFolders::Art),
+               "art/");
+    if (!m_BuiltArt.empty()) CheckBuiltArt();
     Engine::Log::RemoveSink(sink);
 
     CheckTexts(units, enemies, spells, items, skills);
@@ -341,17 +346,74 @@ class Checker {
     return OneInFolder<T>(ContentFolders::Config, name, rule);
   }
 
+  // Every SVG under art/ has a usable size, since the build rasterises at
+  // exactly that size; rig parts sit directly in their rig's folder.
+  void CheckArtSources() {
+    const fs::path art = m_Root / std::string(ContentFolders::Art);
+    std::error_code ec;
+    if (!fs::is_directory(art, ec)) return;
+    std::vector<fs::path> files;
+    for (auto it = fs::recursive_directory_iterator(art, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      if (it->is_regular_file(ec) && it->path().extension() == ".svg") files.push_back(it->path().lexically_relative(art));
+    std::sort(files.begin(), files.end());
+    for (const fs::path& rel : files) {
+      const std::string f = "art/" + rel.generic_string();
+      const std::string name = ArtBuild::SpriteNameFor(rel);
+      if (name.empty()) {
+        m_Report.Add(f, "path", "a rig part must sit directly in rigs/<rig id>/");
+        continue;
+      }
+      auto text = Engine::Files::ReadAllText((art / rel).string());
+      if (!text) {
+        m_Report.Add(f, "file", "cannot be read: " + text.message);
+        continue;
+      }
+      ArtBuild::SvgHeader header;
+      std::string error, notes;
+      if (!ArtBuild::ReadSvgHeader(*text.value, header, error, notes)) {
+        m_Report.Add(f, "svg", error);
+        continue;
+      }
+      if (!notes.empty()) m_Report.Add(f, "svg", notes.substr(0, notes.find('\n')));
+      if (auto [it, fresh] = m_ArtSources.emplace(name, ArtSource{f, header.width, header.height}); !fresh)
+        m_Report.Add(f, "name", "makes sprite \"" + name + "\", as " + it->second.file + " does");
+    }
+  }
+
   // Every sprite names a PNG that is there, so drawing never meets a
-  // dangling entry; rig parts name sprites of the catalogue.
-  void CheckArt(const ArtCatalog& art, const std::string& f) {
+  // dangling entry, and its rectangle lies inside that image at the size its
+  // SVG source has; rig parts name sprites of the catalogue.
+  void CheckArt(const ArtCatalog& art, const std::string& f, const fs::path& images, const std::string& under) {
     for (std::size_t i = 0; i < art.sprites.size(); ++i) {
       const SpriteEntry& s = art.sprites[i];
       const std::string where = Index("sprites", i);
       if (s.name.empty()) m_Report.Add(f, where + ".name", "is empty");
-      const fs::path image = m_Root / std::string(ContentFolders::Art) / s.image;
+      // The game looks in the built folder first, then in the content's.
+      fs::path image = images / s.image;
       std::error_code ec;
-      if (s.image.empty() || !fs::is_regular_file(image, ec))
-        m_Report.Add(f, where + ".image", "\"" + s.image + "\" is no file under art/");
+      if (!s.image.empty() && !fs::is_regular_file(image, ec) && images != m_Root / std::string(ContentFolders::Art))
+        image = m_Root / std::string(ContentFolders::Art) / s.image;
+      if (s.image.empty() || !fs::is_regular_file(image, ec)) {
+        m_Report.Add(f, where + ".image", "\"" + s.image + "\" is no file under " + under);
+      } else {
+        int w = 0, h = 0;
+        std::string error;
+        if (!Engine::SpriteFiles::ReadPngSize(image, w, h, error)) {
+          m_Report.Add(f, where + ".image", error);
+        } else {
+          const PixelRect r = s.rect ? *s.rect : PixelRect{0, 0, w, h};
+          if (r.x < 0 || r.y < 0 || r.width <= 0 || r.height <= 0 || r.x + r.width > w || r.y + r.height > h)
+            m_Report.Add(f, where + ".rect",
+                         Size(r.width, r.height) + " at " + std::to_string(r.x) + "," + std::to_string(r.y) +
+                             " does not lie inside the " + Size(w, h) + " image \"" + s.image + "\"");
+          else if (auto src = m_ArtSources.find(s.name);
+                   src != m_ArtSources.end() && (src->second.width != r.width || src->second.height != r.height))
+            m_Report.Add(f, where + ".rect",
+                         "is " + Size(r.width, r.height) + " but its source " + src->second.file + " is " +
+                             Size(src->second.width, src->second.height));
+        }
+      }
       if (!(s.ppu > 0)) m_Report.Add(f, where + ".ppu", "must be above 0");
     }
     for (std::size_t i = 0; i < art.rigs.size(); ++i) {
@@ -363,6 +425,32 @@ class Checker {
                        "names sprite \"" + rig.parts[k].sprite + "\", which the catalogue does not hold");
     }
   }
+
+  // The catalogue the build wrote from the SVGs, with its atlas pages.
+  void CheckBuiltArt() {
+    const fs::path file = m_BuiltArt / (std::string(ContentNames::ArtCatalog) + ".json");
+    const std::string f = file.string();
+    auto text = Engine::Files::ReadAllText(f);
+    Json::Value doc;
+    ArtCatalog built;
+    std::string error;
+    if (!text) {
+      m_Report.Add(f, "file", "cannot be read: " + text.message);
+      return;
+    }
+    if (auto parsed = Json::Parse(*text.value, doc); !parsed) {
+      m_Report.Add(f, "file", "is not valid JSON: " + parsed.message);
+      return;
+    }
+    if (!ReadContent(doc, built, error)) {
+      m_Report.Add(f, "file", error);
+      return;
+    }
+    built.Invalidate();
+    CheckArt(built, f, m_BuiltArt, m_BuiltArt.string() + "/");
+  }
+
+  static std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
   void CheckTexts(const std::vector<const UnitData*>& units, const std::vector<const EnemyData*>& enemies,
                   const std::vector<const SpellData*>& spells, const ItemCatalog* items,
@@ -414,11 +502,19 @@ class Checker {
   }
 
   fs::path m_Root;
+  fs::path m_BuiltArt;  // empty: no built art to check
+  struct ArtSource {
+    std::string file;
+    int width, height;
+  };
+  std::map<std::string, ArtSource> m_ArtSources;  // sprite name -> its SVG
   Report m_Report;
 };
 
 }  // namespace
 
-std::vector<std::string> CheckContent(const fs::path& contentRoot) { return Checker(contentRoot).Run(); }
+std::vector<std::string> CheckContent(const fs::path& contentRoot, const fs::path& builtArt) {
+  return Checker(contentRoot, builtArt).Run();
+}
 
 }  // namespace Velmora::Ossward::Tools

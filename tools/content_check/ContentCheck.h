@@ -10,7 +10,10 @@
 namespace Velmora::Ossward::Tools {
 
 // Every problem found under `contentRoot`, in a stable order; empty when the
-// content is sound. Resets the asset database to that root.
-std::vector<std::string> CheckContent(const std::filesystem::path& contentRoot);
+// content is sound. Resets the asset database to that root. `builtArt`, when
+// given, is the folder the art build wrote (its ArtCatalog and atlases),
+// checked against the SVG sources under contentRoot/art.
+std::vector<std::string> CheckContent(const std::filesystem::path& contentRoot,
+                                      const std::filesystem::path& builtArt = {});
 
 }  // namespace Velmora::Ossward::Tools

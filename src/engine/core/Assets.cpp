@@ -14,6 +14,7 @@ struct Cached {
 
 struct State {
   std::filesystem::path root = "content";
+  std::filesystem::path generated;
   std::map<std::type_index, Detail::TypeEntry> types;
   std::map<std::type_index, std::map<std::string, Cached, std::less<>>> cache;
   // Instances are kept for the life of the process, even across
@@ -45,9 +46,27 @@ void SetContentRoot(std::filesystem::path root) {
 
 const std::filesystem::path& ContentRoot() { return S().root; }
 
+void SetGeneratedRoot(std::filesystem::path root) {
+  S().generated = std::move(root);
+  ClearCache();
+}
+
+const std::filesystem::path& GeneratedRoot() { return S().generated; }
+
+std::filesystem::path Locate(std::string_view folder, const std::filesystem::path& file) {
+  if (file.is_absolute()) return file;
+  const std::filesystem::path relative = std::filesystem::path(std::string(folder)) / file;
+  if (!S().generated.empty()) {
+    std::error_code ec;
+    auto built = S().generated / relative;
+    if (std::filesystem::is_regular_file(built, ec)) return built;
+  }
+  return S().root / relative;
+}
+
 std::filesystem::path PathFor(std::string_view folder, std::string_view name) {
   if (!IsValidName(name)) return {};
-  return S().root / std::string(folder) / (std::string(name) + ".json");
+  return Locate(folder, std::string(name) + ".json");
 }
 
 void ClearCache() { S().cache.clear(); }

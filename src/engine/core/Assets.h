@@ -1,6 +1,11 @@
 #pragma once
 // Content assets loaded by name: content/<folder>/<name>.json.
 //
+// A second root may hold files the build makes from the content (the art
+// catalogue and its atlases): a file there takes the place of the content
+// root's file of the same folder and name, so a build's output wins over
+// the checked-in stand-in, and the game still runs on the content alone.
+//
 // Names come from content and, through sprite names, from ids in the
 // profile, so they are checked against [A-Za-z0-9_.-]+ before they become
 // paths: "../" can never leave the content root.
@@ -33,7 +38,17 @@ bool IsValidName(std::string_view name);
 void SetContentRoot(std::filesystem::path root);
 const std::filesystem::path& ContentRoot();
 
-// content/<folder>/<name>.json, or empty when the name is not valid.
+// The root of built files, searched before the content root; empty (the
+// default) for none. Kept across SetContentRoot.
+void SetGeneratedRoot(std::filesystem::path root);
+const std::filesystem::path& GeneratedRoot();
+
+// <root>/<folder>/<file> from the generated root when the file is there,
+// else from the content root (whether or not it exists there). An absolute
+// `file` is taken as it is.
+std::filesystem::path Locate(std::string_view folder, const std::filesystem::path& file);
+
+// Locate(folder, name + ".json"), or empty when the name is not valid.
 std::filesystem::path PathFor(std::string_view folder, std::string_view name);
 
 // Forgets cached results; instances already handed out stay alive.

@@ -101,8 +101,18 @@ std::shared_ptr<const Sprite> LoadSprite(const std::filesystem::path& file, cons
   auto tex = LoadTexture(file, import.filter);
   if (!tex) return nullptr;
   const RectInt rect = import.rect ? *import.rect : RectInt{0, 0, tex->Width(), tex->Height()};
-  return Sprite::Create(std::move(tex), rect, import.pivot, import.pixelsPerUnit, import.border,
-                        import.name.empty() ? file.stem().string() : import.name);
+  const std::string name = import.name.empty() ? file.stem().string() : import.name;
+  // A rectangle past the image's edge means the image is not the one the
+  // catalogue was made for (an atlas of another build, an edited file):
+  // drawing a clamped piece of it would show the wrong picture.
+  if (rect.x < 0 || rect.y < 0 || rect.width <= 0 || rect.height <= 0 || rect.x + rect.width > tex->Width() ||
+      rect.y + rect.height > tex->Height()) {
+    Log::Warning("Sprite \"" + name + "\" not loaded: it wants " + std::to_string(rect.width) + "x" +
+                 std::to_string(rect.height) + " at " + std::to_string(rect.x) + "," + std::to_string(rect.y) + " of " +
+                 file.string() + ", which is " + std::to_string(tex->Width()) + "x" + std::to_string(tex->Height()));
+    return nullptr;
+  }
+  return Sprite::Create(std::move(tex), rect, import.pivot, import.pixelsPerUnit, import.border, name);
 }
 
 void ClearCache() {

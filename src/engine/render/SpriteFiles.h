@@ -48,7 +48,8 @@ bool HasDecoder();
 // message in `error` (and one log line per path) when it cannot be read.
 std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, FilterMode filter,
                                      std::string* error = nullptr);
-// A sprite over that texture; null when the image cannot be read.
+// A sprite over that texture; null when the image cannot be read or the
+// rectangle does not lie inside it (one warning naming the file).
 std::shared_ptr<const Sprite> LoadSprite(const std::filesystem::path& file, const SpriteImport& import);
 
 // Width and height from a PNG's header (no decoding).

@@ -21,13 +21,18 @@ bool TakeValue(int argc, const char* const* argv, int& i, std::string& value, Co
 }  // namespace
 
 const char* CommandLine::Usage() {
-  return "Usage: ossward [--fullscreen] [--data-dir DIR] [--help]\n"
+  return "Usage: ossward [--fullscreen] [--data-dir DIR] [--screen NAME [--stage N] [--autoplay]] [--help]\n"
          "       ossward --screenshot OUT.png --screen NAME [--frames N] [--size WxH] [--data-dir DIR]\n"
+         "               [--autoplay] [--stage N]\n"
          "  --fullscreen    fill the screen instead of a 1280x720 window\n"
          "  --data-dir DIR  keep the profile and preferences in DIR\n"
+         "  --screen NAME   start on that screen instead of the title (e.g. Battle)\n"
          "  --screenshot F  with no window, boot the screen, step N frames (default 2) and save\n"
          "                  what a player would see as the PNG file F (default size 1920x1080;\n"
          "                  a fresh temporary data folder unless --data-dir is given)\n"
+         "  --autoplay      in a battle, summon and cast whenever the soul and the mana allow,\n"
+         "                  so a screenshot or a measurement shows a fight\n"
+         "  --stage N       the stage a battle started with --screen plays (default 1)\n"
          "  --help          show this text\n";
 }
 
@@ -40,6 +45,18 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
       c.fullscreen = true;
     } else if (arg == "--help" || arg == "-h") {
       c.help = true;
+    } else if (arg == "--autoplay") {
+      c.autoplay = true;
+    } else if (arg == "--stage") {
+      std::string value;
+      if (!TakeValue(argc, argv, i, value, c)) return c;
+      char* end = nullptr;
+      const long n = std::strtol(value.c_str(), &end, 10);
+      if (*end != '\0' || n < 1 || n > 100000) {
+        c.error = "--stage needs a stage number";
+        return c;
+      }
+      c.stage = static_cast<int>(n);
     } else if (arg == "--data-dir") {
       if (i + 1 >= argc || argv[i + 1] == nullptr || argv[i + 1][0] == '\0') {
         c.error = "--data-dir needs a folder";
@@ -76,7 +93,7 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
       return c;
     }
   }
-  if (c.shot.output.empty() != c.shot.screen.empty()) c.error = "--screenshot and --screen go together";
+  if (!c.shot.output.empty() && c.shot.screen.empty()) c.error = "--screenshot needs --screen";
   return c;
 }
 

@@ -13,6 +13,8 @@ namespace Velmora::Ossward::Engine {
 struct CommandLine {
   bool fullscreen = false;
   bool help = false;
+  bool autoplay = false;  // a battle summons and casts by itself
+  int stage = 1;          // the stage a battle started with --screen plays
   std::filesystem::path dataDir;
   SdlBackend::ScreenshotRequest shot;  // shot.output empty: run the game
   std::string error;                   // empty when the options are sound

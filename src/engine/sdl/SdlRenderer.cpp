@@ -37,6 +37,11 @@ SDL_Rect ToSdlRect(const ClipRect& c) {
 }
 }  // namespace
 
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_Renderer(renderer) {
+  SDL_RendererInfo info{};
+  m_SnapToPixels = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 SdlRenderer::~SdlRenderer() {
   for (auto& [id, c] : m_Textures)
     if (c.texture) SDL_DestroyTexture(c.texture);
@@ -62,16 +67,18 @@ SdlRenderer::Cached* SdlRenderer::Prepare(const Texture* texture) {
     SDL_SetTextureScaleMode(c.texture,
                             texture->Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
-  // Our rows run bottom-up; SDL wants the top row first.
+  // Our rows run bottom-up; SDL wants the top row first. Row by row, with
+  // no staging copy: a staging buffer the size of the largest atlas page,
+  // kept by every band's renderer, would cost more than the pages.
   const std::size_t row = static_cast<std::size_t>(w) * 4;
-  m_Upload.resize(row * static_cast<std::size_t>(h));
   const std::uint8_t* src = texture->Pixels().data();
-  for (int y = 0; y < h; ++y)
-    std::memcpy(m_Upload.data() + static_cast<std::size_t>(y) * row,
-                src + static_cast<std::size_t>(h - 1 - y) * row, row);
-  SDL_UpdateTexture(c.texture, nullptr, m_Upload.data(), static_cast<int>(row));
+  for (int y = 0; y < h; ++y) {
+    const SDL_Rect line{0, y, w, 1};
+    SDL_UpdateTexture(c.texture, &line, src + static_cast<std::size_t>(h - 1 - y) * row, static_cast<int>(row));
+  }
   c.opaque = true;
-  for (std::size_t i = 3; i < m_Upload.size() && c.opaque; i += 4) c.opaque = m_Upload[i] == 255;
+  const std::size_t bytes = row * static_cast<std::size_t>(h);
+  for (std::size_t i = 3; i < bytes && c.opaque; i += 4) c.opaque = src[i] == 255;
   c.version = texture->Version();
   ++m_Stats.uploads;
   return &c;
@@ -168,6 +175,10 @@ void SdlRenderer::RenderBand(const DrawList& list, Color clear, float top) {
       for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
         SDL_Vertex v = ToSdl(list.vertices[item.firstVertex + i]);
         v.position.y -= top;
+        if (m_SnapToPixels) {
+          v.position.x = std::nearbyint(v.position.x);
+          v.position.y = std::nearbyint(v.position.y);
+        }
         m_RunVertices.push_back(v);
       }
       // Whole triangles only: a stray index drops its triangle, never shifts the rest.

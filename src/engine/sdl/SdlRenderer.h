@@ -28,7 +28,7 @@ namespace Velmora::Ossward::Engine {
 
 class SdlRenderer {
  public:
-  explicit SdlRenderer(SDL_Renderer* renderer) : m_Renderer(renderer) {}
+  explicit SdlRenderer(SDL_Renderer* renderer);
   ~SdlRenderer();
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -69,8 +69,11 @@ class SdlRenderer {
   void Evict();
 
   SDL_Renderer* m_Renderer;
+  // SDL's software renderer rounds each quad's position and size apart, so
+  // pieces that meet between pixels (nine-slices, tiled layers) leave a
+  // one-pixel seam; it gets corners on whole pixels instead.
+  bool m_SnapToPixels = false;
   std::unordered_map<std::uint64_t, Cached> m_Textures;
-  std::vector<std::uint8_t> m_Upload;
   std::uint64_t m_Frame = 0;
   Stats m_Stats;
 

@@ -18,8 +18,8 @@
 #include "progress/Progression.h"
 #include "progress/Wallet.h"
 #include "ui/LocalizedLabel.h"
-#include "ui/MenuWindows.h"
 #include "ui/Popup.h"
+#include "ui/RewardPopup.h"
 #include "ui/RewardedAds.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
@@ -119,7 +119,7 @@ void BattleMenus::GrantAdGem() {
   Progress::Wallet::Earn(profile.gems, AdGemReward);
   profile.adGemClaimedTicks = Clock::UtcNowTicks();
   ProfileStore::Save();
-  Popup* reward = UI::MenuWindows::ShowReward(*m_Ui, m_Canvas, Data::GoalReward{0, AdGemReward});
+  Popup* reward = UI::RewardPopup::Show(*m_Ui, m_Canvas, Data::GoalReward{0, AdGemReward});
   reward->OnClosed(*this, [this] { Resume(); });
 }
 

@@ -32,7 +32,7 @@
 #include "screens/ShopScreen.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
 

@@ -19,7 +19,7 @@
 #include "progress/Progression.h"
 #include "screens/EquipmentScreen.h"
 #include "ui/LocalizedLabel.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 #include "ui/Popup.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"

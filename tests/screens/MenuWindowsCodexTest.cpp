@@ -6,7 +6,7 @@
 #include "engine/core/NumberFormat.h"
 #include "engine/render/Sprite.h"
 #include "MenuFrameTestSupport.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {
 namespace {

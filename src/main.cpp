@@ -13,16 +13,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
-#include "engine/core/Screens.h"
 #include "engine/platform/EngineLoop.h"
-#include "engine/render/Camera.h"
-#include "engine/text/FontAsset.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlMixerDevice.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -134,29 +127,6 @@ bool StartGame() {
   return false;
 }
 
-// Stands in until the game registers its own title screen.
-void RegisterFallbackTitle() {
-  if (Screens::IsRegistered("Title")) return;
-  Screens::Register("Title", [] {
-    // A camera and the game's name, so that the window shows a drawn screen.
-    auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
-    cam->SetOrthographicSize(5.4f);
-    cam->GetTransform().SetPosition({0, 0, -10});
-    GameObject* title = GameObject::Create("Title", nullptr, true);
-    title->AddComponent<Canvas>();
-    title->AddComponent<CanvasScaler>()->SetMatchWidthOrHeight(0.5f);
-    GameObject* label = GameObject::Create("Name", &title->GetTransform(), true);
-    label->Rect()->SetAnchorMin({0, 0});
-    label->Rect()->SetAnchorMax({1, 1});
-    label->Rect()->SetSizeDelta({0, 0});
-    auto* text = label->AddComponent<Text>();
-    text->SetFont(FontAsset::Load("Main"));
-    text->SetFontSize(96);
-    text->SetAlignment(TextAlign::Center);
-    text->SetText("Ossward v" + Application::Version());
-  });
-}
-
 // Boots one screen without a window and saves it; a fresh data folder
 // unless one is given, so a screenshot never touches the player's profile.
 int RunScreenshot(const CommandLine& cl) {
@@ -168,7 +138,6 @@ int RunScreenshot(const CommandLine& cl) {
   if (temporary) data = std::filesystem::temp_directory_path(ec) / ("ossward-screenshot-" + std::to_string(::getpid()));
   Application::SetPersistentDataPath(data);
   Preferences::Load(Application::PersistentDataPath());
-  RegisterFallbackTitle();
   const int code = SdlBackend::Screenshot(cl.shot);
   if (temporary) std::filesystem::remove_all(data, ec);
   return code;
@@ -207,6 +176,5 @@ int main(int argc, char** argv) {
   if (!StartGame()) return 1;
   const auto audio = SdlMixerDevice::OpenOrSilent();
 
-  RegisterFallbackTitle();
   return Run(platform, "Title");
 }

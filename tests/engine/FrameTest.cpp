@@ -34,7 +34,7 @@ Routine Marker(std::string tag) {
 TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
   TestHost host;
   Journal().clear();
-  Screens::Register("FrameOrderNext", [] { AddRecorder(GameObject::Create("next")); });
+  Screens::Register("FrameOrderNext", [] { AddRecorder(GameObject::Create("next"))->logUpdates = true; });
   ScopedHook events(FramePhase::EventSystem, [] { Journal().push_back("events"); });
   ScopedHook unload(FramePhase::ScreenUnloaded, [] { Journal().push_back("unloaded"); });
   ScopedHook draw(FramePhase::LayoutAndDraw, [] { Journal().push_back("draw"); });
@@ -46,7 +46,54 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
   a->onUpdate = [](Recorder&) { Screens::Load("FrameOrderNext"); };
   host.Step();
   EXPECT_EQ(Journal(), (Strings{"events", "a.Update", "a.routine", "a.LateUpdate", "a.OnDisable", "a.OnDestroy",
-                                "unloaded", "next.Awake", "next.OnEnable", "next.Start", "draw"}));
+                                "unloaded", "next.Awake", "next.OnEnable", "next.Start", "next.Update",
+                                "next.LateUpdate", "draw"}));
+}
+
+// The frame that loads a screen draws it as its Update leaves it. That
+// settling Update takes no time and no input, which belonged to the old
+// screen, and objects kept across the load still update once a frame.
+TEST(FrameOrder, ANewScreenSettlesBeforeItsFirstDrawWithNoTimeAndNoInput) {
+  TestHost host;
+  struct Seen {
+    float delta = -1, unscaled = -1;
+    bool escape = true;
+    int updates = 0;
+  };
+  static Seen seen;
+  seen = {};
+  Screens::Register("FrameSettleOld", [] { GameObject::Create("old"); });
+  Screens::Register("FrameSettleNew", [] {
+    AddRecorder(GameObject::Create("new"))->onUpdate = [](Recorder&) {
+      seen.delta = Time::DeltaTime();
+      seen.unscaled = Time::UnscaledDeltaTime();
+      seen.escape = Input::GetKeyDown(Key::Escape);
+      ++seen.updates;
+    };
+  });
+  host.Boot("FrameSettleOld");
+  auto* kept = AddRecorder(GameObject::Create("kept"));
+  Objects::KeepAcrossLoads(&kept->Owner());
+  host.Step();
+  const int keptBefore = kept->updates;
+  bool escapeSeenByOld = false;
+  kept->onUpdate = [&](Recorder&) {
+    if (Input::GetKeyDown(Key::Escape) && host.CurrentScreen() == "FrameSettleOld") {
+      escapeSeenByOld = true;
+      Screens::Load("FrameSettleNew");
+    }
+  };
+  host.TapKey(Key::Escape);
+  EXPECT_TRUE(escapeSeenByOld);
+  ASSERT_EQ(host.CurrentScreen(), "FrameSettleNew");
+  EXPECT_EQ(seen.updates, 1);
+  EXPECT_EQ(seen.delta, 0);
+  EXPECT_EQ(seen.unscaled, 0);
+  EXPECT_FALSE(seen.escape);
+  EXPECT_EQ(kept->updates, keptBefore + 1);
+  host.Step(1, 0.25f);
+  EXPECT_EQ(seen.updates, 2);
+  EXPECT_EQ(seen.delta, 0.25f);
 }
 
 TEST(FrameOrder, ASelectionMadeInTheEventPhaseIsSeenByUpdateBeforeTheLoad) {

@@ -46,6 +46,10 @@ void BeginFrame(double realDelta) {
   ++s_State.frames;
 }
 void ResetScreenLoad() { s_State.sinceLoad = 0; }
+void ZeroFrameDelta() {
+  s_State.delta = 0;
+  s_State.unscaledDelta = 0;
+}
 void Reset() { s_State = State{}; }
 }  // namespace Detail
 

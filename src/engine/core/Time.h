@@ -23,6 +23,9 @@ std::uint64_t FrameCount();      // frames begun so far
 namespace Detail {
 void BeginFrame(double realDelta);
 void ResetScreenLoad();
+// The rest of this frame runs with zero scaled and unscaled frame time; the
+// clocks keep what they reached.
+void ZeroFrameDelta();
 void Reset();
 }  // namespace Detail
 

@@ -10,7 +10,11 @@
 //  7. delayed destroys that are due
 //  8. LateUpdate
 //  9. destroy flush
-// 10. screen load, if one was requested (then its Start phase)
+// 10. screen load, if one was requested: its Start phase, then one settling
+//     Update and LateUpdate of the new screen's behaviours with zero frame
+//     time and no input (the frame's keys and pointers belonged to the old
+//     screen), so that the first frame drawn shows the screen as its
+//     per-frame code leaves it, not as it stood between Start and Update
 // 11. layout-and-draw hook, then the platform presents
 // 12. "went down this frame" key states are cleared
 

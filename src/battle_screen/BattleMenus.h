@@ -66,6 +66,10 @@ class BattleMenus : public Engine::Behaviour {
   void Resume();
   bool Paused() const;
   bool InProgress() const;
+  // The back key, at most once a frame: closes the topmost popup, else
+  // pauses a battle in progress. The driver calls it before it steps the
+  // battle, so that a pause asked for by the key stops that very step.
+  void HandleBackKey();
 
   static bool AdGemDue(const Progress::PlayerProfile& profile);
   // Adds the double-rewards button to the result panel when there is gold
@@ -106,6 +110,7 @@ class BattleMenus : public Engine::Behaviour {
   bool m_AdGemPaid = false;
   Engine::Ref<Engine::Button> m_Double;
   bool m_DoublePaid = false;
+  std::uint64_t m_BackKeyFrame = 0;
 };
 
 }  // namespace Velmora::Ossward::Battle

@@ -119,6 +119,43 @@ TEST(FrameOrder, ASelectionMadeInTheEventPhaseIsSeenByUpdateBeforeTheLoad) {
   EXPECT_EQ(host.CurrentScreen(), "FrameOrderB");
 }
 
+// A pause asked for in the input phase or by an earlier Update stops the
+// rest of the frame; set between frames, the scale waits for the next one.
+TEST(FrameOrder, ATimeScaleSetDuringAFrameRescalesThatFrame) {
+  TestHost host;
+  auto* pauser = AddRecorder(GameObject::Create("pauser"));
+  auto* reader = AddRecorder(GameObject::Create("reader"));
+  host.Step(1, 0.25f);
+  const double before = Time::TimeSinceStart();
+  pauser->onUpdate = [](Recorder&) { Time::SetTimeScale(0); };
+  float seen = -1;
+  double clock = -1;
+  reader->onUpdate = [&](Recorder&) {
+    seen = Time::DeltaTime();
+    clock = Time::TimeSinceStart();
+  };
+  host.Step(1, 0.25f);
+  EXPECT_EQ(seen, 0);
+  EXPECT_EQ(clock, before);
+  EXPECT_EQ(Time::TimeSinceStart(), before);
+  EXPECT_EQ(Time::UnscaledDeltaTime(), 0.25f);
+
+  // Resumed between frames: the frame already run keeps its zero.
+  pauser->onUpdate = nullptr;
+  Time::SetTimeScale(1);
+  EXPECT_EQ(Time::DeltaTime(), 0);
+  EXPECT_EQ(Time::TimeSinceStart(), before);
+  host.Step(1, 0.25f);
+  EXPECT_EQ(seen, 0.25f);
+  EXPECT_EQ(clock, before + 0.25);
+
+  // Halved mid-frame, capped delta and all.
+  pauser->onUpdate = [](Recorder&) { Time::SetTimeScale(0.5f); };
+  host.Step(1, 1.0f);
+  EXPECT_FLOAT_EQ(seen, 0.5f / 3);
+  Time::SetTimeScale(1);
+}
+
 struct DeltaCase {
   float realDelta;
   float scale;

@@ -58,6 +58,7 @@ void EngineLoop::Frame() {
 
   // 12.
   Input::Detail::EndFrame();
+  Time::Detail::EndFrame();
   world.EndFrame();
 }
 

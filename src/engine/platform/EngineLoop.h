@@ -1,6 +1,7 @@
 #pragma once
 // One frame, in this order:
-//  1. time (real delta from the platform; scaled delta capped at 1/3 s)
+//  1. time (real delta from the platform; scaled delta capped at 1/3 s; a
+//     time scale set during steps 2 to 9 rescales this frame's delta)
 //  2. platform events: keys, queued pointer events, pause/resume
 //     (OnApplicationPause), quit
 //  3. Start phase

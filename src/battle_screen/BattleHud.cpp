@@ -390,8 +390,8 @@ void BattleHud::Refresh(const BattleSimulation& simulation) {
     const float goal = static_cast<float>(simulation.PointsToWin());
     m_HeroHp->SetFillAmount(Ratio(static_cast<float>(simulation.UndeadPoints()), goal));
     m_ObjectiveHp->SetFillAmount(Ratio(static_cast<float>(simulation.KingdomPoints()), goal));
-    m_HeroValue->SetText("{0}/{1}", static_cast<float>(simulation.UndeadPoints()), goal);
-    m_ObjectiveValue->SetText("{0}/{1}", static_cast<float>(simulation.KingdomPoints()), goal);
+    m_HeroValue->SetWholeNumbers("{0}/{1}", simulation.UndeadPoints(), simulation.PointsToWin());
+    m_ObjectiveValue->SetWholeNumbers("{0}/{1}", simulation.KingdomPoints(), simulation.PointsToWin());
   } else {
     m_HeroHp->SetFillAmount(Ratio(simulation.Hero().Hp, simulation.Hero().MaxHp));
     const Combatant& objective = simulation.Objective();
@@ -404,7 +404,7 @@ void BattleHud::Refresh(const BattleSimulation& simulation) {
     if (left >= 0) {
       // Saturating, so a limit beyond the int range never reads negative.
       const int s = TruncToInt(std::ceil(left));
-      m_TimeLeft->SetText("{0}:{1:00}", static_cast<float>(s / 60), static_cast<float>(s % 60));
+      m_TimeLeft->SetWholeNumbers("{0}:{1:00}", s / 60, s % 60);
     }
   }
 
@@ -423,11 +423,9 @@ void BattleHud::Refresh(const BattleSimulation& simulation) {
   m_Soul->SetFillAmount(Ratio(soul, simulation.SoulMax()));
   // Maxima may be fractional (bonuses are reals): both sides are floored so
   // a full bar reads as full.
-  m_SoulValue->SetText("{0:0}/{1:0}", static_cast<float>(FloorToInt(soul)),
-                       static_cast<float>(FloorToInt(simulation.SoulMax())));
+  m_SoulValue->SetWholeNumbers("{0:0}/{1:0}", FloorToInt(soul), FloorToInt(simulation.SoulMax()));
   m_Mana->SetFillAmount(Ratio(simulation.Mana(), simulation.ManaMax()));
-  m_ManaValue->SetText("{0:0}/{1:0}", static_cast<float>(FloorToInt(simulation.Mana())),
-                       static_cast<float>(FloorToInt(simulation.ManaMax())));
+  m_ManaValue->SetWholeNumbers("{0:0}/{1:0}", FloorToInt(simulation.Mana()), FloorToInt(simulation.ManaMax()));
 
   m_SoulDenied = Nudge(m_Soul, m_SoulHome, m_SoulTint, m_SoulDenied);
   m_ManaDenied = Nudge(m_Mana, m_ManaHome, m_ManaTint, m_ManaDenied);

@@ -68,7 +68,9 @@ TEST_F(HudRefreshTest, TimerRoundsUpToWholeSeconds) {
     const char* shown;
   };
   for (const Case& c : {Case{100, 40.8f, "1:00"}, Case{100, 91, "0:09"}, Case{100, 100, "0:00"},
-                        Case{200, 74.5f, "2:06"}, Case{1000, 0, "16:40"}}) {
+                        Case{200, 74.5f, "2:06"}, Case{1000, 0, "16:40"},
+                        // Minutes beyond 2^24, which a float would round.
+                        Case{2e9f, 0, "33333333:20"}}) {
     stage.timeLimit = c.limit;
     Boot();
     Probe::SetElapsed(Sim(), c.elapsed);

@@ -252,6 +252,23 @@ TEST_F(EquipmentScreenTest, StaffDetailShowsManaAndPowerRoundedToEven) {
   Screen().battleConfig = nullptr;
 }
 
+// What a piece gives, and what enhancing it changes, is read in its text.
+TEST_F(EquipmentScreenTest, ArmourDetailReadsThePiecesFigure) {
+  BootBag(WithBag({Armor(1, "bone_plate", 3), Armor(2, "sage_hood", 2), Armor(3, "moss_robe", 1), Armor(4, "jar_pack", 0)}));
+  const struct {
+    int uid;
+    const char* shown;
+  } cases[] = {{1, "Raises the Revenant's HP by 320."},
+               {2, "7% more experience from every battle."},
+               {3, "In battle the Revenant heals 0.6% of its HP every second."},
+               {4, "Raises the soul maximum by 20."}};
+  for (const auto& c : cases) {
+    Screen().SelectItem(c.uid);
+    host->Step();
+    EXPECT_EQ(host->Text("Equipment/Detail/Info"), c.shown) << c.uid;
+  }
+}
+
 TEST_F(EquipmentScreenTest, EnhanceFollowsTheCapAndGemsAndRecordsTheGoal) {
   const int cap = items->enhancementCapBase;
   ASSERT_GE(cap, 5);

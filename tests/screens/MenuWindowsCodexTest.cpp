@@ -174,7 +174,7 @@ TEST_F(CodexTest, ItemsListStaffsThenArmourWithDescriptions) {
   Boot();
   OpenCodex(3, static_cast<int>(hood));
   EXPECT_EQ(host->Text(Body + "/Detail/Name"), "Sage's Hood");
-  EXPECT_EQ(host->Text(Body + "/Detail/Description"), "More experience from every battle.");
+  EXPECT_EQ(host->Text(Body + "/Detail/Description"), "5% more experience from every battle.");
   auto* label = Get<LocalizedLabel>(Body + "/Detail/Description");
   ASSERT_NE(label->text.FindFloat("value"), nullptr);
   // 0.05 shown as a percentage.

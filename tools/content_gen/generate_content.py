@@ -198,17 +198,20 @@ SPELL_FROM = {"soul_bolt": 1, "bone_mend": 1, "grave_grip": 8, "hellfire": 14, "
               "plague_rot": 36, "tombstone": 48, "black_lightning": 60, "final_judgment": 80}
 
 # ---- armour (one per effect, in the order of the old rings) -------------------
+# Each description shows the piece's figure, {value}: a percentage for most
+# effects, a plain amount for hit points, maximum mana and maximum soul, as
+# the equipment screen and the codex hand it over.
 ARMOR = [
-    ("sage_hood", "Exp", 0.05, 0.01, 3000, "현자의 두건", "Sage's Hood", "전투에서 얻는 경험치가 늘어납니다.", "More experience from every battle."),
-    ("robbers_gloves", "Gold", 0.05, 0.01, 3000, "도적의 장갑", "Robber's Gloves", "전투에서 얻는 골드가 늘어납니다.", "More gold from every battle."),
-    ("lucky_cloak", "Luck", 0.1, 0.02, 4000, "행운의 망토", "Lucky Cloak", "아이템이 더 자주 떨어집니다.", "Items drop more often."),
-    ("bone_plate", "HeroHp", 200, 40, 3000, "뼈 갑옷", "Bone Plate", "망령 기사의 체력이 늘어납니다.", "Raises the Revenant's HP."),
-    ("moss_robe", "HeroRegen", 0.005, 0.001, 5000, "이끼 로브", "Moss Robe", "전투 중 망령 기사가 천천히 회복합니다.", "The Revenant slowly heals during battle."),
-    ("bat_boots", "HeroMoveSpeed", 0.1, 0.01, 2500, "박쥐 장화", "Bat Boots", "망령 기사가 더 빨리 움직입니다.", "The Revenant moves faster."),
-    ("mana_helm", "ManaMax", 10, 2, 6000, "마나 투구", "Mana Helm", "최대 마나가 늘어납니다.", "Raises the mana maximum."),
-    ("dark_vestment", "ManaRegen", 0.1, 0.02, 8000, "어둠의 제의", "Dark Vestment", "마나가 더 빨리 차오릅니다.", "Mana refills faster."),
-    ("soul_belt", "SoulRegen", 0.08, 0.015, 10000, "영혼 허리띠", "Soul Belt", "영혼이 더 빨리 모입니다.", "Soul gathers faster."),
-    ("jar_pack", "SoulMax", 20, 4, 8000, "항아리 배낭", "Jar Pack", "최대 영혼이 늘어납니다.", "Raises the soul maximum."),
+    ("sage_hood", "Exp", 0.05, 0.01, 3000, "현자의 두건", "Sage's Hood", "전투에서 얻는 경험치가 {value:0.#}% 늘어납니다.", "{value:0.#}% more experience from every battle."),
+    ("robbers_gloves", "Gold", 0.05, 0.01, 3000, "도적의 장갑", "Robber's Gloves", "전투에서 얻는 골드가 {value:0.#}% 늘어납니다.", "{value:0.#}% more gold from every battle."),
+    ("lucky_cloak", "Luck", 0.1, 0.02, 4000, "행운의 망토", "Lucky Cloak", "아이템이 {value:0.#}% 더 자주 떨어집니다.", "Items drop {value:0.#}% more often."),
+    ("bone_plate", "HeroHp", 200, 40, 3000, "뼈 갑옷", "Bone Plate", "망령 기사의 체력이 {value:0} 늘어납니다.", "Raises the Revenant's HP by {value:0}."),
+    ("moss_robe", "HeroRegen", 0.005, 0.001, 5000, "이끼 로브", "Moss Robe", "전투 중 망령 기사가 매초 체력의 {value:0.#}%를 회복합니다.", "In battle the Revenant heals {value:0.#}% of its HP every second."),
+    ("bat_boots", "HeroMoveSpeed", 0.1, 0.01, 2500, "박쥐 장화", "Bat Boots", "망령 기사가 {value:0.#}% 더 빨리 움직입니다.", "The Revenant moves {value:0.#}% faster."),
+    ("mana_helm", "ManaMax", 10, 2, 6000, "마나 투구", "Mana Helm", "최대 마나가 {value:0} 늘어납니다.", "Raises the mana maximum by {value:0}."),
+    ("dark_vestment", "ManaRegen", 0.1, 0.02, 8000, "어둠의 제의", "Dark Vestment", "마나가 {value:0.#}% 더 빨리 차오릅니다.", "Mana refills {value:0.#}% faster."),
+    ("soul_belt", "SoulRegen", 0.08, 0.015, 10000, "영혼 허리띠", "Soul Belt", "영혼이 {value:0.#}% 더 빨리 모입니다.", "Soul gathers {value:0.#}% faster."),
+    ("jar_pack", "SoulMax", 20, 4, 8000, "항아리 배낭", "Jar Pack", "최대 영혼이 {value:0} 늘어납니다.", "Raises the soul maximum by {value:0}."),
 ]
 
 # ---- hero skills (one per effect) ------------------------------------------------

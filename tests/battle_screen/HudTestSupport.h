@@ -39,6 +39,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "localization/LocaleSelectors.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProfileStore.h"
 #include "ui/LocalizedLabel.h"
@@ -135,7 +136,8 @@ class HudTest : public ::testing::Test {
     options.width = screenWidth;
     options.height = screenHeight;
     host = std::make_unique<Engine::TestHost>(options);
-    Settings::Initialize(std::filesystem::path(OSSWARD_CONTENT_DIR) / "localization");
+    // As the game starts it: its locale selectors and the Korean particles.
+    Localization::StartLocalization(std::filesystem::path(OSSWARD_CONTENT_DIR) / "localization");
     Settings::SetSelectedLocale(Settings::GetLocale("en"));
     font = Engine::FontAsset::Load("Main");
     Progress::ProfileStore::UseInMemory(Progress::PlayerProfile{});

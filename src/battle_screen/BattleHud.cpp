@@ -98,6 +98,7 @@ void BattleHud::Build() {
   }
   const BattleSimulation& sim = *m_Battle->Simulation();
   const Data::StageMode mode = sim.Mode();
+  m_BuiltMode = mode;
   const bool graveyard = mode == Data::StageMode::Graveyard;
 
   // 2, 3. Top bars.
@@ -384,6 +385,9 @@ float BattleHud::Nudge(Image* fill, Vector2 home, Color tint, float timer) {
 
 void BattleHud::Refresh(const BattleSimulation& simulation) {
   const Data::StageMode mode = simulation.Mode();
+  // Each mode has bars and slots of its own: a battle of another mode (or
+  // one handed to a display built without a battle) finds none of them.
+  if (m_BuiltMode != mode) return;
 
   // Top bars.
   if (mode == Data::StageMode::Graveyard) {

@@ -18,6 +18,7 @@
 // together with Builder().
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,8 @@ class BattleHud : public Engine::Behaviour {
   Engine::Text* m_ManaValue = nullptr;
   UI::LocalizedLabel* m_Hint = nullptr;
   float m_HintTimer = 0;
+  // The mode the display was built for; none when there was no battle.
+  std::optional<Data::StageMode> m_BuiltMode;
   Engine::Image* m_Rally = nullptr;
   Engine::Image* m_HeroHp = nullptr;
   Engine::Image* m_ObjectiveHp = nullptr;

@@ -280,5 +280,25 @@ TEST_F(CardRefreshTest, CardArtSwapsBackgroundsAndPortraits) {
   EXPECT_FALSE(Active("Card_0/Portrait"));
 }
 
+// A display shows the mode it was built for; handed a battle of another
+// mode, it has none of that mode's bars and leaves everything as it was.
+TEST_F(HudRefreshTest, ABattleOfAnotherModeChangesNothing) {
+  using Data::StageMode;
+  const StageMode modes[] = {StageMode::Normal, StageMode::Destiny, StageMode::Escort, StageMode::Graveyard};
+  for (const StageMode built : modes) {
+    stage.mode = built;
+    Boot();
+    for (const StageMode handed : modes) {
+      if (handed == built) continue;
+      Data::StageData other = stage;
+      other.mode = handed;
+      BattleSimulation elsewhere(config, other, 3, HeroBonuses{});
+      Hud().Refresh(elsewhere);
+    }
+    host->Step();
+    EXPECT_EQ(host->CurrentScreen(), "HudTest");
+  }
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::Battle::Testing

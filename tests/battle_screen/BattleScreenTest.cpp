@@ -614,5 +614,17 @@ TEST_F(BattleScreenTest, APauseTakesEffectInTheFrameItIsAskedFor) {
   }
 }
 
+TEST_F(BattleScreenTest, AViewFinishedWhileListedLeavesTheListAndDiesAlone) {
+  BattleController& c = Boot(1);
+  host->Step(2);
+  const int id = c.Simulation()->EnemyBase().Id;
+  CombatantView* view = c.ViewOf(id);
+  ASSERT_NE(view, nullptr);
+  c.Finish(*view);
+  EXPECT_EQ(c.ViewOf(id), nullptr);
+  host->Step(120);
+  EXPECT_EQ(c.ViewOf(id), nullptr);
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::Battle

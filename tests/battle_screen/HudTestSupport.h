@@ -79,6 +79,7 @@ class StandInDriver final : public BattleDriver {
   const Data::ArtCatalog* art = nullptr;
   const Data::UnitData* selected = nullptr;
   Data::ProgressionConfig progression;
+  bool progressionMissing = false;
   std::vector<std::string> calls;
   std::string retryScreen;  // loaded by Retry when set
 
@@ -87,7 +88,9 @@ class StandInDriver final : public BattleDriver {
   std::span<const Progress::EquippedStaff> Staffs() const override { return staffs; }
   const Data::ArtCatalog* Art() const override { return art; }
   const Data::UnitData* SelectedUnit() const override { return selected; }
-  const Data::ProgressionConfig* ProgressionSettings() const override { return &progression; }
+  const Data::ProgressionConfig* ProgressionSettings() const override {
+    return progressionMissing ? nullptr : &progression;
+  }
   void Summon(const Data::UnitData& unit) override { calls.push_back("Summon " + unit.id); }
   void CastSpell(int index) override { calls.push_back("CastSpell " + std::to_string(index)); }
   void Rally() override { calls.push_back("Rally"); }

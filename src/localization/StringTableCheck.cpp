@@ -74,7 +74,8 @@ VariableKind KindOf(std::string_view key, std::string_view variable) {
 }
 
 std::set<std::string> RequiredVariablesOf(std::string_view table, std::string_view key) {
-  if (table == "Game" && key.starts_with("armor.") && key.ends_with(".desc")) return {"value"};
+  if (table == "Game" && (key.starts_with("armor.") || key.starts_with("spell.")) && key.ends_with(".desc"))
+    return {"value"};
   return {};
 }
 

@@ -27,8 +27,8 @@ std::set<std::string> VariablesOf(std::string_view table, std::string_view key);
 // nested localized string), which takes no number format.
 enum class VariableKind { Integer, Real, Text };
 VariableKind KindOf(std::string_view key, std::string_view variable);
-// The variables a key's text must show: the figure an armour description is
-// given is the only place the player reads what the piece does.
+// The variables a key's text must show: the figure an item description is
+// given is the only place the player reads what the piece or staff does.
 std::set<std::string> RequiredVariablesOf(std::string_view table, std::string_view key);
 // The fixed "UI" keys the screens look up.
 const std::vector<std::string>& RequiredUiKeys();

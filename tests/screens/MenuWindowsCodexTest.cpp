@@ -186,7 +186,10 @@ TEST_F(CodexTest, ItemsListStaffsThenArmourWithDescriptions) {
   host->Step();
   OpenCodex(3, 0);
   auto* staff = Get<LocalizedLabel>(Body + "/Detail/Description");
-  EXPECT_FLOAT_EQ(staff->text.FindFloat("value")->Value(), 0.f);
+  // An unenhanced staff's figure: the soul bolt's hit.
+  EXPECT_FLOAT_EQ(staff->text.FindFloat("value")->Value(), 70.f);
+  EXPECT_EQ(host->Text(Body + "/Detail/Description"),
+            "Fires a bolt of soul at the nearest foe ahead for 70 damage. Enhanced, it strikes more foes.");
 }
 
 TEST_F(CodexTest, ASelectionOutsideThePageShowsTheHint) {

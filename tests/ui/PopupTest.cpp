@@ -315,6 +315,25 @@ TEST_F(PopupTest, OkClosesTheRewardPopupOnce) {
   EXPECT_EQ(closed, 1);
 }
 
+// A tap quick enough that press and release arrive in one frame: the
+// close button and the OK button are gone with their popups before the
+// audio player reads the selection, and still sound.
+TEST_F(PopupTest, AQuickTapThatClosesItsPopupStillSounds) {
+  Popup::Open(*ui, Canvas(), "reward.title", {700, 520});
+  host->Step();
+  device.ClearLog();
+  ASSERT_TRUE(host->QuickTap("Canvas/Popup/Window/CloseButton"));
+  EXPECT_FALSE(Popup::AnyOpen());
+  EXPECT_EQ(Plays("ui_close"), 1);
+
+  RewardPopup::Show(*ui, Canvas(), {300, 5});
+  host->Step();
+  device.ClearLog();
+  ASSERT_TRUE(host->QuickTap("Canvas/Popup/Window/Body/Confirm"));
+  EXPECT_FALSE(Popup::AnyOpen());
+  EXPECT_EQ(Plays("ui_tap"), 1);
+}
+
 TEST_F(PartialArtPopupTest, AMissingGemIconKeepsItsAmount) {
   RewardPopup::Show(*ui, Canvas(), {300, 5});
   ExpectRewardLines(*host, {{300, 5}, {"+5", "+300"}, {"", "icon_currency_gold"}});

@@ -325,6 +325,7 @@ TEST_F(GameAudioTest, AQuickTapSoundsEvenWhenItsClickTakesTheButtonAway) {
                {"Tab_Daily", true, "ui_tab"}};
   for (const auto& c : cases) {
     auto* canvas = Engine::GameObject::Create("Canvas", nullptr, true);
+    const Engine::Ref<Engine::GameObject> kept = canvas;  // gone once the click destroyed it
     canvas->AddComponent<Engine::Canvas>();
     canvas->AddComponent<Engine::CanvasScaler>();
     canvas->AddComponent<Engine::GraphicRaycaster>();
@@ -344,7 +345,7 @@ TEST_F(GameAudioTest, AQuickTapSoundsEvenWhenItsClickTakesTheButtonAway) {
     ASSERT_EQ(device.Log().size(), 1u) << c.name;
     EXPECT_EQ(device.Log()[0].clip, c.expected) << c.name;
     EXPECT_EQ(Engine::EventSystem::Current().CurrentSelected(), nullptr) << c.name;
-    Engine::Objects::Destroy(canvas);
+    if (Engine::GameObject* left = kept.Get()) Engine::Objects::Destroy(left);
     Advance(1);
   }
 }

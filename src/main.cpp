@@ -14,16 +14,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Screens.h"
 #include "engine/platform/EngineLoop.h"
-#include "engine/render/Camera.h"
-#include "engine/text/FontAsset.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
 #include "engine/sdl/CommandLine.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlMixerDevice.h"
@@ -62,29 +56,6 @@ bool StartGame() {
   std::fprintf(stderr, "ossward: the game content in %s is broken:\n", Assets::ContentRoot().string().c_str());
   for (const auto& line : problems) std::fprintf(stderr, "  %s\n", line.c_str());
   return false;
-}
-
-// Stands in until the game registers its own title screen.
-void RegisterFallbackTitle() {
-  if (Screens::IsRegistered("Title")) return;
-  Screens::Register("Title", [] {
-    // A camera and the game's name, so that the window shows a drawn screen.
-    auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
-    cam->SetOrthographicSize(5.4f);
-    cam->GetTransform().SetPosition({0, 0, -10});
-    GameObject* title = GameObject::Create("Title", nullptr, true);
-    title->AddComponent<Canvas>();
-    title->AddComponent<CanvasScaler>()->SetMatchWidthOrHeight(0.5f);
-    GameObject* label = GameObject::Create("Name", &title->GetTransform(), true);
-    label->Rect()->SetAnchorMin({0, 0});
-    label->Rect()->SetAnchorMax({1, 1});
-    label->Rect()->SetSizeDelta({0, 0});
-    auto* text = label->AddComponent<Text>();
-    text->SetFont(FontAsset::Load("Main"));
-    text->SetFontSize(96);
-    text->SetAlignment(TextAlign::Center);
-    text->SetText("Ossward v" + Application::Version());
-  });
 }
 
 // For pictures of a fight: the units summoned and the staffs cast in turn,
@@ -140,7 +111,6 @@ int RunScreenshot(const CommandLine& cl) {
     if (temporary) std::filesystem::remove_all(data, ec);
     return 1;
   }
-  RegisterFallbackTitle();
   Velmora::Ossward::Progress::StageSelection::SetNumber(cl.stage);
   if (cl.autoplay) AddAutoplay();
   const int code = SdlBackend::Screenshot(cl.shot);
@@ -184,7 +154,6 @@ int main(int argc, char** argv) {
   if (!StartGame()) return 1;
   const auto audio = SdlMixerDevice::OpenOrSilent();
 
-  RegisterFallbackTitle();
   if (cl.autoplay) AddAutoplay();
   if (cl.shot.screen.empty()) return Run(platform, "Title");
   if (!Screens::IsRegistered(cl.shot.screen)) {

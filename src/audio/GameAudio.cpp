@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Velmora::Ossward::Audio {
@@ -150,13 +149,13 @@ void GameAudio::StepFade(float unscaledDelta) {
 }
 
 void GameAudio::PlayClickSound() {
+  // Read from the record of the selection, not the object: a tap whose press
+  // and release came in one frame may already have destroyed or disabled
+  // its button (a popup's close button, a claim that rebuilds its window).
   auto& events = Engine::EventSystem::Current();
-  Engine::GameObject* selected = events.CurrentSelected();
-  if (!selected) return;
+  const auto made = events.TakeSelectionMade();
   events.SetSelected(nullptr);
-  if (selected->IsDestroyed()) return;
-  auto* button = selected->GetComponent<Engine::Button>();
-  if (button && button->Interactable()) PlayEffect(ClickSound(selected->Name()), 1);
+  if (made && made->interactableButton) PlayEffect(ClickSound(made->name), 1);
 }
 
 void GameAudio::OnDestroy() { m_SettingsConnection.Disconnect(); }

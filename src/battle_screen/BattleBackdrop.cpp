@@ -18,6 +18,17 @@ std::string_view Suffix(Data::StageMood mood) {
   }
 }
 
+// Neighbouring tiles overlap by this much so that no seam shows.
+constexpr float Overlap = 0.01f;
+
+// Broken art: a sprite no wider or taller than the overlap would tile
+// without end (or divide by nothing); it counts as missing.
+const Engine::Sprite* Usable(const Engine::Sprite* sprite) {
+  if (!sprite) return nullptr;
+  const Engine::Vector2 s = sprite->WorldSize();
+  return s.x > Overlap && s.y > Overlap && std::isfinite(s.x) && std::isfinite(s.y) ? sprite : nullptr;
+}
+
 }  // namespace
 
 std::string BattleBackdrop::Pick(const Data::ArtCatalog* art, std::string_view name, Data::StageMood mood) {
@@ -29,13 +40,13 @@ std::string BattleBackdrop::Pick(const Data::ArtCatalog* art, std::string_view n
 Engine::Transform* BattleBackdrop::Layer(std::string_view name, const Engine::Sprite* sprite, float centreY,
                                          float fromX, float toX, int order) {
   auto* layer = Engine::GameObject::Create(std::string(name), &GetTransform());
+  sprite = Usable(sprite);
   if (!sprite) return &layer->GetTransform();
   const float w = sprite->WorldSize().x;
   const int n = std::max(static_cast<int>(std::ceil((toX - fromX) / w)) + 1, 1);
   for (int i = 0; i < n; ++i) {
     auto* tile = Engine::GameObject::Create(std::string(name) + "_" + std::to_string(i), &layer->GetTransform());
-    // Neighbours overlap by a hundredth so no seam shows.
-    tile->GetTransform().SetLocalPosition({fromX + w / 2 + (w - 0.01f) * static_cast<float>(i), centreY, 0});
+    tile->GetTransform().SetLocalPosition({fromX + w / 2 + (w - Overlap) * static_cast<float>(i), centreY, 0});
     auto* r = tile->AddComponent<Engine::SpriteRenderer>();
     r->SetSprite(sprite);
     r->SetSortingOrder(order);
@@ -46,7 +57,7 @@ Engine::Transform* BattleBackdrop::Layer(std::string_view name, const Engine::Sp
 BattleBackdrop* BattleBackdrop::Create(Engine::Transform* parent, const Data::ArtCatalog* art, Engine::Camera* camera,
                                        float groundY, float minCameraX, float maxCameraX, Data::StageMood mood,
                                        bool road, float soilTop) {
-  const Engine::Sprite* sky = BattleArt::Sprite(art, Pick(art, "bg_sky", mood));
+  const Engine::Sprite* sky = Usable(BattleArt::Sprite(art, Pick(art, "bg_sky", mood)));
   if (!sky || !camera) return nullptr;
   auto* go = Engine::GameObject::Create("Backdrop", parent);
   auto* backdrop = go->AddComponent<BattleBackdrop>();
@@ -65,7 +76,7 @@ BattleBackdrop* BattleBackdrop::Create(Engine::Transform* parent, const Data::Ar
   backdrop->m_Mid = backdrop->Layer("Mid", BattleArt::Sprite(art, Pick(art, "bg_mid", mood)), y0 - 0.92f,
                                     minCameraX * (1 - MidFollow) - b, maxCameraX * (1 - MidFollow) + b, MidOrder);
   if (road) {
-    if (const Engine::Sprite* ground = BattleArt::Sprite(art, Pick(art, "bg_ground", mood))) {
+    if (const Engine::Sprite* ground = Usable(BattleArt::Sprite(art, Pick(art, "bg_ground", mood)))) {
       const float centreY = y0 - 2.39f;
       backdrop->Layer("Ground", ground, centreY, minCameraX - b, maxCameraX + b, GroundOrder);
       // The soil reaches just under the strip's lower edge.

@@ -154,6 +154,9 @@ float BattleController::ReadHeroInput() const {
 void BattleController::Update() {
   if (!m_Simulation) return;
   BattleSimulation& sim = *m_Simulation;
+  // A pause asked for now (its time scale reaches this frame's time) must
+  // stop this step, the back key's too.
+  if (m_Menus) m_Menus->HandleBackKey();
   sim.HeroInput = ReadHeroInput();
   // Under the pause menu or an advertisement the time scale is 0 and the
   // popups block every button; the spell keys must not reach the frozen

@@ -15,6 +15,7 @@
 
 #include "battle/BattleSimulation.h"
 #include "battle_screen/BattleEffects.h"
+#include "battle_screen/BattleHudDriver.h"
 #include "battle_screen/BattleSounds.h"
 #include "battle_screen/CombatantView.h"
 #include "data/ArtCatalog.h"
@@ -39,7 +40,7 @@ namespace Velmora::Ossward::Battle {
 class BattleHud;
 class BattleMenus;
 
-class BattleController final : public Engine::Behaviour {
+class BattleController final : public Engine::Behaviour, public BattleDriver {
  public:
   static constexpr float GroundY = -2.2f;
   static constexpr float LaneBottomY = -2.6f;
@@ -77,29 +78,29 @@ class BattleController final : public Engine::Behaviour {
   const Data::ArtCatalog* art = nullptr;
 
   // Null when the authored content was missing and no battle could be made.
-  const BattleSimulation* Simulation() const { return m_Simulation.get(); }
+  const BattleSimulation* Simulation() const override { return m_Simulation.get(); }
   // The same simulation for tests and the benchmark, which set up outcomes.
   BattleSimulation* MutableSimulation() const { return m_Simulation.get(); }
-  std::span<const Data::UnitData* const> Deck() const { return m_Deck; }
-  std::span<const Progress::EquippedStaff> Staffs() const { return m_Staffs; }
-  const Data::ArtCatalog* Art() const { return art; }
-  const Data::ProgressionConfig* ProgressionSettings() const { return progression; }
+  std::span<const Data::UnitData* const> Deck() const override { return m_Deck; }
+  std::span<const Progress::EquippedStaff> Staffs() const override { return m_Staffs; }
+  const Data::ArtCatalog* Art() const override { return art; }
+  const Data::ProgressionConfig* ProgressionSettings() const override { return progression; }
   BattleMenus* Menus() const { return m_Menus; }
   BattleHud* Hud() const { return m_Hud; }
-  const Data::UnitData* SelectedUnit() const { return m_SelectedUnit; }
+  const Data::UnitData* SelectedUnit() const override { return m_SelectedUnit; }
   const Progress::BattleRewards& Rewards() const { return m_Rewards; }
   bool Graveyard() const;
   const Data::StageData* Stage() const { return m_Stage; }
 
   // Commands of the display, the result panel and the pause menu.
-  void Summon(const Data::UnitData& unit);
-  void Rally();
-  void PlayCard(int index);
-  void CastSpell(int index);
-  void Retry();
-  void PlayNextStage();
-  void OpenStageSelect();
-  void OpenArmy();
+  void Summon(const Data::UnitData& unit) override;
+  void Rally() override;
+  void PlayCard(int index) override;
+  void CastSpell(int index) override;
+  void Retry() override;
+  void PlayNextStage() override;
+  void OpenStageSelect() override;
+  void OpenArmy() override;
   // Battlefield touches, in screen pixels.
   void SummonInLane(Engine::Vector2 screenPosition);
   void MoveHeroTo(Engine::Vector2 screenPosition);

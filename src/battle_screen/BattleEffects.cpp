@@ -59,8 +59,10 @@ Engine::WorldText* BattleEffects::MakeNumberText() {
 }
 
 void BattleEffects::Number(Vector3 position, float value, Color color, float scale, bool heal) {
-  const double n = std::nearbyint(static_cast<double>(value));
-  if (!(n > 0)) return;
+  // Saturating: a hit beyond the integer range (or an infinite one) shows
+  // the largest number instead of converting out of range.
+  const std::int64_t n = RoundToEven64(value);
+  if (n <= 0) return;
   float x = position.x + Rnd::Range(-NumberSpread, NumberSpread);
   float y = position.y;
   // Numbers landing on a fresh one climb a line at a time, up to a limit.
@@ -94,7 +96,7 @@ void BattleEffects::Number(Vector3 position, float value, Color color, float sca
   popup->age = 0;
   popup->scale = scale;
   popup->text->SetColor(color);
-  const std::string digits = std::to_string(static_cast<long long>(n));
+  const std::string digits = std::to_string(n);
   popup->text->SetText(heal ? "+" + digits : digits);
   popup->text->Owner().SetActive(true);
   UpdatePopup(*popup, 0);

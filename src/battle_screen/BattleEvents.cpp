@@ -101,6 +101,13 @@ void BattleController::RemoveView(const Combatant& body) {
 }
 
 void BattleController::Finish(CombatantView& view) {
+  // The view destroys itself once its death has played: a view still listed
+  // would be synced after it is gone.
+  for (auto it = m_Views.begin(); it != m_Views.end(); ++it)
+    if (it->second == &view) {
+      m_Views.erase(it);
+      break;
+    }
   m_Effects->Burst(view.Center(), view.Size().y * 1.5f, Color::White());
   if (view.HasArt()) {
     m_Effects->Sprite(Fx("fx_exit_smoke"), view.Center(), 0.9f, view.Size().y * 0.8f, {0, 0.5f}, 0, false, 0.4f, 0);

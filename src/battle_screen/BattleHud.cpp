@@ -98,6 +98,7 @@ void BattleHud::Build() {
   }
   const BattleSimulation& sim = *m_Battle->Simulation();
   const Data::StageMode mode = sim.Mode();
+  m_BuiltMode = mode;
   const bool graveyard = mode == Data::StageMode::Graveyard;
 
   // 2, 3. Top bars.
@@ -391,14 +392,17 @@ float BattleHud::Nudge(Image* fill, Vector2 home, Color tint, float timer) {
 
 void BattleHud::Refresh(const BattleSimulation& simulation) {
   const Data::StageMode mode = simulation.Mode();
+  // Each mode has bars and slots of its own: a battle of another mode (or
+  // one handed to a display built without a battle) finds none of them.
+  if (m_BuiltMode != mode) return;
 
   // Top bars.
   if (mode == Data::StageMode::Graveyard) {
     const float goal = static_cast<float>(simulation.PointsToWin());
     m_HeroHp->SetFillAmount(Ratio(static_cast<float>(simulation.UndeadPoints()), goal));
     m_ObjectiveHp->SetFillAmount(Ratio(static_cast<float>(simulation.KingdomPoints()), goal));
-    m_HeroValue->SetText("{0}/{1}", static_cast<float>(simulation.UndeadPoints()), goal);
-    m_ObjectiveValue->SetText("{0}/{1}", static_cast<float>(simulation.KingdomPoints()), goal);
+    m_HeroValue->SetWholeNumbers("{0}/{1}", simulation.UndeadPoints(), simulation.PointsToWin());
+    m_ObjectiveValue->SetWholeNumbers("{0}/{1}", simulation.KingdomPoints(), simulation.PointsToWin());
   } else {
     m_HeroHp->SetFillAmount(Ratio(simulation.Hero().Hp, simulation.Hero().MaxHp));
     const Combatant& objective = simulation.Objective();
@@ -411,7 +415,7 @@ void BattleHud::Refresh(const BattleSimulation& simulation) {
     if (left >= 0) {
       // Saturating, so a limit beyond the int range never reads negative.
       const int s = TruncToInt(std::ceil(left));
-      m_TimeLeft->SetText("{0}:{1:00}", static_cast<float>(s / 60), static_cast<float>(s % 60));
+      m_TimeLeft->SetWholeNumbers("{0}:{1:00}", s / 60, s % 60);
     }
   }
 
@@ -430,11 +434,9 @@ void BattleHud::Refresh(const BattleSimulation& simulation) {
   m_Soul->SetFillAmount(Ratio(soul, simulation.SoulMax()));
   // Maxima may be fractional (bonuses are reals): both sides are floored so
   // a full bar reads as full.
-  m_SoulValue->SetText("{0:0}/{1:0}", static_cast<float>(FloorToInt(soul)),
-                       static_cast<float>(FloorToInt(simulation.SoulMax())));
+  m_SoulValue->SetWholeNumbers("{0:0}/{1:0}", FloorToInt(soul), FloorToInt(simulation.SoulMax()));
   m_Mana->SetFillAmount(Ratio(simulation.Mana(), simulation.ManaMax()));
-  m_ManaValue->SetText("{0:0}/{1:0}", static_cast<float>(FloorToInt(simulation.Mana())),
-                       static_cast<float>(FloorToInt(simulation.ManaMax())));
+  m_ManaValue->SetWholeNumbers("{0:0}/{1:0}", FloorToInt(simulation.Mana()), FloorToInt(simulation.ManaMax()));
 
   m_SoulDenied = Nudge(m_Soul, m_SoulHome, m_SoulTint, m_SoulDenied);
   m_ManaDenied = Nudge(m_Mana, m_ManaHome, m_ManaTint, m_ManaDenied);

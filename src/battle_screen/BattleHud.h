@@ -12,14 +12,14 @@
 // ShowResult / ShowRewards at the end of the battle. Everything the display
 // animates runs on unscaled or real time, so it moves while paused.
 //
-// Creation: BattleHud::Create(driver, font) with the driver itself (see
-// BattleHudDriver.h for what is read from it) or with a BattleDriver.
+// Creation: BattleHud::Create(driver, font) with the battle's driver (see
+// BattleHudDriver.h for what is read from it).
 // Canvas() is the display's canvas rect, handed to BattleMenus::Create
 // together with Builder().
 
 #include <memory>
+#include <optional>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "battle/BattleSimulation.h"
@@ -115,13 +115,6 @@ class BattleHud : public Engine::Behaviour {
   // The driver must outlive the display (both live as long as the screen).
   static BattleHud* Create(BattleDriver& battle, const Engine::FontAsset* font);
   static BattleHud* Create(BattleDriver* battle, const Engine::FontAsset* font) { return Create(*battle, font); }
-  template <class T>
-  requires(!std::is_base_of_v<BattleDriver, T>) static BattleHud* Create(T* battle, const Engine::FontAsset* font) {
-    auto driver = std::make_unique<BattleDriverFor<T>>(battle);
-    BattleHud* hud = Create(*driver, font);
-    hud->m_OwnedDriver = std::move(driver);
-    return hud;
-  }
 
   const UI::UiBuilder& Builder() const { return *m_Ui; }
   Engine::RectTransform* Canvas() const { return m_Canvas; }
@@ -166,7 +159,6 @@ class BattleHud : public Engine::Behaviour {
   Engine::Routine ResultChimes(int stars, bool levelUp);
 
   BattleDriver* m_Battle = nullptr;
-  std::unique_ptr<BattleDriver> m_OwnedDriver;
   std::unique_ptr<UI::UiBuilder> m_Ui;
   Engine::RectTransform* m_Canvas = nullptr;
   UI::BattlefieldTouch* m_Battlefield = nullptr;
@@ -181,6 +173,8 @@ class BattleHud : public Engine::Behaviour {
   Engine::Text* m_ManaValue = nullptr;
   UI::LocalizedLabel* m_Hint = nullptr;
   float m_HintTimer = 0;
+  // The mode the display was built for; none when there was no battle.
+  std::optional<Data::StageMode> m_BuiltMode;
   Engine::Image* m_Rally = nullptr;
   Engine::Image* m_HeroHp = nullptr;
   Engine::Image* m_ObjectiveHp = nullptr;

@@ -54,8 +54,14 @@ void BattleMenus::BuildPauseButton() {
   });
 }
 
-void BattleMenus::Update() {
+void BattleMenus::HandleBackKey() {
+  if (m_BackKeyFrame == Time::FrameCount()) return;
+  m_BackKeyFrame = Time::FrameCount();
   if (Input::GetKeyDown(Key::Escape) && !Popup::CloseTop() && InProgress()) Pause();
+}
+
+void BattleMenus::Update() {
+  HandleBackKey();
   UpdateAdGem(Progress::ProfileStore::Current());
 }
 

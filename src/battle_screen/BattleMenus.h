@@ -6,14 +6,13 @@
 // the global time scale: pausing sets it to 0, the last popup closing sets
 // it back to 1, and leaving the screen always restores it.
 //
-// Creation: BattleMenus::Create(driver, hud->Builder(), hud->Canvas()),
-// with the driver itself (see BattleHudDriver.h) or a BattleDriver.
+// Creation: BattleMenus::Create(driver, hud->Builder(), hud->Canvas()) with
+// the battle's driver (see BattleHudDriver.h).
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "battle_screen/BattleHudDriver.h"
 #include "engine/core/Component.h"
@@ -61,20 +60,16 @@ class BattleMenus : public Engine::Behaviour {
   static BattleMenus* Create(BattleDriver* battle, const UI::UiBuilder& ui, Engine::RectTransform* canvas) {
     return Create(*battle, ui, canvas);
   }
-  template <class T>
-  requires(!std::is_base_of_v<BattleDriver, T>) static BattleMenus* Create(T* battle, const UI::UiBuilder& ui,
-                                                                           Engine::RectTransform* canvas) {
-    auto driver = std::make_unique<BattleDriverFor<T>>(battle);
-    BattleMenus* menus = Create(*driver, ui, canvas);
-    menus->m_OwnedDriver = std::move(driver);
-    return menus;
-  }
 
   void Pause();
   // Runs when the pause popup or the gem's reward popup closes.
   void Resume();
   bool Paused() const;
   bool InProgress() const;
+  // The back key, at most once a frame: closes the topmost popup, else
+  // pauses a battle in progress. The driver calls it before it steps the
+  // battle, so that a pause asked for by the key stops that very step.
+  void HandleBackKey();
 
   static bool AdGemDue(const Progress::PlayerProfile& profile);
   // Adds the double-rewards button to the result panel when there is gold
@@ -105,7 +100,6 @@ class BattleMenus : public Engine::Behaviour {
   void Doubled(const Progress::BattleRewards& rewards, const DoubledHandler& onDoubled);
 
   BattleDriver* m_Battle = nullptr;
-  std::unique_ptr<BattleDriver> m_OwnedDriver;
   const UI::UiBuilder* m_Ui = nullptr;
   Engine::RectTransform* m_Canvas = nullptr;
   Engine::Ref<UI::Popup> m_Pause;
@@ -116,6 +110,7 @@ class BattleMenus : public Engine::Behaviour {
   bool m_AdGemPaid = false;
   Engine::Ref<Engine::Button> m_Double;
   bool m_DoublePaid = false;
+  std::uint64_t m_BackKeyFrame = 0;
 };
 
 }  // namespace Velmora::Ossward::Battle

@@ -18,8 +18,8 @@
 #include "progress/Progression.h"
 #include "progress/Wallet.h"
 #include "ui/LocalizedLabel.h"
-#include "ui/MenuWindows.h"
 #include "ui/Popup.h"
+#include "ui/RewardPopup.h"
 #include "ui/RewardedAds.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
@@ -32,20 +32,6 @@ using UI::Popup;
 using UI::RewardedAds;
 using UI::UiBuilder;
 using UI::UiSkin;
-
-namespace {
-
-// The newest open popup built directly on the canvas, or null.
-Popup* NewestPopupOn(const Transform& canvas) {
-  const auto& children = canvas.Children();
-  for (auto it = children.rbegin(); it != children.rend(); ++it) {
-    if ((*it)->Owner().IsDestroyed()) continue;
-    if (Popup* popup = (*it)->Owner().GetComponent<Popup>(); popup && popup->IsOpen()) return popup;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 RectTransform* BattleMenus::AdGem() const { return m_AdGem.Get(); }
 Button* BattleMenus::DoubleButton() const { return m_Double.Get(); }
@@ -104,13 +90,12 @@ void BattleMenus::TapAdGem() {
   m_AdGemTaken = true;
   RemoveAdGem();
   Time::SetTimeScale(0);
-  Popup* before = NewestPopupOn(*m_Canvas);
-  RewardedAds::Show(*m_Ui, m_Canvas, [this] { GrantAdGem(); });
+  Popup* ad = RewardedAds::Show(*m_Ui, m_Canvas, [this] { GrantAdGem(); });
   if (m_AdGemPaid) return;  // paid at once: the reward popup already gives the time back
   // An advertisement closed before its reward (the back key) opens no
   // reward popup, so nothing else would ever give the time back; Resume
   // leaves it at 0 while the reward popup is up.
-  if (Popup* ad = NewestPopupOn(*m_Canvas); ad && ad != before) ad->OnClosed(*this, [this] { Resume(); });
+  if (ad) ad->OnClosed(*this, [this] { Resume(); });
 }
 
 void BattleMenus::GrantAdGem() {
@@ -119,12 +104,15 @@ void BattleMenus::GrantAdGem() {
   Progress::Wallet::Earn(profile.gems, AdGemReward);
   profile.adGemClaimedTicks = Clock::UtcNowTicks();
   ProfileStore::Save();
-  Popup* reward = UI::MenuWindows::ShowReward(*m_Ui, m_Canvas, Data::GoalReward{0, AdGemReward});
+  Popup* reward = UI::RewardPopup::Show(*m_Ui, m_Canvas, Data::GoalReward{0, AdGemReward});
   reward->OnClosed(*this, [this] { Resume(); });
 }
 
 void BattleMenus::OfferDouble(const Progress::BattleRewards& rewards, DoubledHandler onDoubled) {
   if (rewards.gold <= 0 && rewards.exp <= 0) return;
+  // Without the progression settings nothing could be paid again: an offer
+  // would play an advertisement for nothing.
+  if (!m_Battle->ProgressionSettings()) return;
   Transform* panel = m_Canvas->Find("ResultPanel");
   if (!panel) return;
   const Progress::PlayerProfile& profile = ProfileStore::Current();

@@ -11,17 +11,20 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "ui/PlaceholderColors.h"
 
 namespace Velmora::Ossward::Battle {
 
 class PlaceholderLook {
  public:
-  static constexpr Engine::Color UndeadDefault{0.70f, 0.75f, 0.70f, 1.00f};
-  static constexpr Engine::Color KingdomDefault{0.80f, 0.40f, 0.40f, 1.00f};
+  static constexpr Engine::Color UndeadDefault = UI::PlaceholderColors::UndeadDefault;
+  static constexpr Engine::Color KingdomDefault = UI::PlaceholderColors::KingdomDefault;
   static constexpr Engine::Vector2 DefaultSize{0.50f, 0.75f};
 
-  // A row of the table beats either default, whatever the side.
-  static Engine::Color ColorFor(std::string_view definitionId, Team team);
+  // The menus draw units in the same colours (see PlaceholderColors).
+  static Engine::Color ColorFor(std::string_view definitionId, Team team) {
+    return UI::PlaceholderColors::ColorFor(definitionId, team);
+  }
   static Engine::Vector2 SizeFor(std::string_view definitionId);
 
   static const Engine::Sprite* Square();

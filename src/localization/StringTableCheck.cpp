@@ -1,6 +1,7 @@
 #include "localization/StringTableCheck.h"
 
 #include <map>
+#include <optional>
 
 #include "engine/core/Files.h"
 #include "engine/core/NumberFormat.h"
@@ -17,10 +18,18 @@ const std::set<std::string> kFormatters = {"plural", "josa"};
 
 bool IsKorean(std::string_view code) { return code.rfind("ko", 0) == 0; }
 
+// "D" lays out whole numbers only; a text takes no number format at all.
+std::optional<std::string> FormatMisfit(const std::string& format, VariableKind kind) {
+  if (kind == VariableKind::Text) return "gives a text a number format";
+  if (kind == VariableKind::Real && (format[0] == 'D' || format[0] == 'd'))
+    return "formats a real with \"" + format + "\", which lays out whole numbers only";
+  return std::nullopt;
+}
+
 // Checks the placeholders of one text, and of the nested texts of its
-// formatters.
-void CheckText(std::string_view text, const std::set<std::string>& allowed, bool korean, int depth,
-               std::vector<std::string>& problems) {
+// formatters; `used` collects the variables it shows.
+void CheckText(std::string_view text, std::string_view key, const std::set<std::string>& allowed, bool korean,
+               int depth, std::vector<std::string>& problems, std::set<std::string>& used) {
   const auto parsed = Engine::SmartString::Parse(text);
   if (!parsed.ok) {
     problems.push_back("does not parse: " + parsed.error);
@@ -29,6 +38,7 @@ void CheckText(std::string_view text, const std::set<std::string>& allowed, bool
   for (const auto& segment : parsed.segments) {
     if (!segment.placeholder) continue;
     const Placeholder& p = *segment.placeholder;
+    used.insert(p.name);
     if (p.name.empty()) {
       if (depth == 0) problems.push_back(p.source + " has no variable name");
     } else if (!allowed.count(p.name)) {
@@ -43,18 +53,39 @@ void CheckText(std::string_view text, const std::set<std::string>& allowed, bool
         problems.push_back(p.source + " gives \"" + head + "\" nothing to choose from");
       } else if (head == "plural" && depth < 4) {
         for (auto option : Engine::SmartString::SplitOutsideBraces(*nested, '|'))
-          CheckText(option, allowed, korean, depth + 1, problems);
+          CheckText(option, key, allowed, korean, depth + 1, problems, used);
       }
     } else if (!Engine::NumberFormat::IsValidFormat(*p.tail)) {
       problems.push_back(p.source + " has an unknown format \"" + *p.tail + "\"");
+    } else if (!p.name.empty() && !p.tail->empty()) {
+      if (auto misfit = FormatMisfit(*p.tail, KindOf(key, p.name))) problems.push_back(p.source + " " + *misfit);
     }
   }
 }
 
 }  // namespace
 
+VariableKind KindOf(std::string_view key, std::string_view variable) {
+  if (variable == "unit" || variable == "name") return VariableKind::Text;
+  if (variable == "value") return VariableKind::Real;
+  // The lottery's odds are a real; a mission's percentage is whole.
+  if (variable == "percent" && key == "shop.pool_summary") return VariableKind::Real;
+  return VariableKind::Integer;
+}
+
+std::set<std::string> RequiredVariablesOf(std::string_view table, std::string_view key) {
+  if (table == "Game" && (key.starts_with("armor.") || key.starts_with("spell.")) && key.ends_with(".desc"))
+    return {"value"};
+  return {};
+}
+
 std::set<std::string> VariablesOf(std::string_view table, std::string_view key) {
-  if (table == "Game") return key.ends_with(".desc") ? std::set<std::string>{"value"} : std::set<std::string>{};
+  // The equipment screen and the codex give item descriptions a figure;
+  // no screen gives one to a unit's or a skill's description.
+  if (table == "Game")
+    return (key.starts_with("armor.") || key.starts_with("spell.")) && key.ends_with(".desc")
+               ? std::set<std::string>{"value"}
+               : std::set<std::string>{};
   static const std::map<std::string, std::set<std::string>, std::less<>> byKey = {
       {"army.level", {"level"}},
       {"army.locked", {"level"}},
@@ -94,9 +125,10 @@ std::set<std::string> VariablesOf(std::string_view table, std::string_view key) 
   };
   if (auto it = byKey.find(key); it != byKey.end()) return it->second;
   if (key.rfind("mission.daily.", 0) == 0) return {"target"};
-  // Every stage-mission label is made with all three numbers, and a mission
-  // that names a unit gets its name too.
-  if (key.rfind("mission.", 0) == 0) return {"count", "minutes", "percent", "unit"};
+  // Every stage-mission label is made with all three numbers; only the two
+  // missions about a unit are given its name.
+  if (key == "mission.summon_unit" || key == "mission.forbid_unit") return {"count", "minutes", "percent", "unit"};
+  if (key.rfind("mission.", 0) == 0) return {"count", "minutes", "percent"};
   if (key.rfind("achievement.", 0) == 0 && key.ends_with(".desc")) return {"target"};
   return {};
 }
@@ -260,7 +292,11 @@ std::vector<TableProblem> CheckStringTables(const std::filesystem::path& dir, co
       }
       for (const auto& [key, entry] : t.Entries()) {
         std::vector<std::string> found;
-        CheckText(entry, VariablesOf(table, key), IsKorean(locale.code), 0, found);
+        std::set<std::string> used;
+        CheckText(entry, key, VariablesOf(table, key), IsKorean(locale.code), 0, found, used);
+        for (const auto& variable : RequiredVariablesOf(table, key))
+          if (!used.count(variable))
+            found.push_back("never shows {" + variable + "}, the figure the screens give it");
         for (auto& message : found) problems.push_back({file, key, std::move(message)});
       }
       if (table == "UI") {

@@ -2,8 +2,10 @@
 // Checks the string tables as authored, for the content checker and the
 // tests: every locale of locales.json has every table, the locales hold the
 // same keys, every entry parses, every placeholder names a variable its key
-// is given and a format or formatter that exists, "josa" appears only in
-// Korean, and the keys the screens look up are all there.
+// is given and a format or formatter that exists and fits the variable's
+// kind, "josa" appears only in Korean, a text shows the variables a screen
+// gives it for the player to read, and the keys the screens look up are all
+// there.
 
 #include <filesystem>
 #include <set>
@@ -21,6 +23,13 @@ struct TableProblem {
 
 // The variables the screens hand to a key (none for most).
 std::set<std::string> VariablesOf(std::string_view table, std::string_view key);
+// What a variable of a key carries: a whole number, a real, or a text (a
+// nested localized string), which takes no number format.
+enum class VariableKind { Integer, Real, Text };
+VariableKind KindOf(std::string_view key, std::string_view variable);
+// The variables a key's text must show: the figure an item description is
+// given is the only place the player reads what the piece or staff does.
+std::set<std::string> RequiredVariablesOf(std::string_view table, std::string_view key);
 // The fixed "UI" keys the screens look up.
 const std::vector<std::string>& RequiredUiKeys();
 

@@ -4,7 +4,6 @@
 
 #include "audio/GameAudio.h"
 #include "battle/BattleTypes.h"
-#include "battle_screen/PlaceholderLook.h"
 #include "data/ArtCatalog.h"
 #include "data/ContentLoader.h"
 #include "data/GoalsConfig.h"
@@ -27,6 +26,7 @@
 #include "screens/MenuWindowsClock.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
+#include "ui/PlaceholderColors.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
 
@@ -75,7 +75,7 @@ ArmyScreen::Card ArmyScreen::AddCard(const UiBuilder& ui, RectTransform* canvas,
   UiSkin::Dress(*UiBuilder::AddImage(root->Owner(), CardColor), "ui_panel", true);
 
   RectTransform* swatch = UiBuilder::Stretch(root, "Swatch", {0, 0}, {0.2f, 1}, 20);
-  card.swatch = UiBuilder::AddImage(swatch->Owner(), Battle::PlaceholderLook::ColorFor(unit.id, Battle::Team::Undead));
+  card.swatch = UiBuilder::AddImage(swatch->Owner(), PlaceholderColors::ColorFor(unit.id, Battle::Team::Undead));
   // A catalogue entry whose picture cannot be read counts as no portrait.
   const Data::ArtCatalog* art = UiSkin::Art();
   if (art && art->Portrait(unit.id) && UiSkin::Dress(*card.swatch, "portrait_unit_" + unit.id, false, true)) {
@@ -112,7 +112,7 @@ void ArmyScreen::Refresh() {
     if (card.portrait)
       card.swatch->SetColor(locked ? LockedPortrait : Color{1, 1, 1, 1});
     else
-      card.swatch->SetColor(locked ? LockedTint : Battle::PlaceholderLook::ColorFor(unit.id, Battle::Team::Undead));
+      card.swatch->SetColor(locked ? LockedTint : PlaceholderColors::ColorFor(unit.id, Battle::Team::Undead));
 
     card.level->text.SetReference("UI", locked ? "army.locked" : "army.level");
     card.level->SetInt("level", level);

@@ -10,6 +10,7 @@
 #include "data/ContentLoader.h"
 #include "data/ItemCatalog.h"
 #include "data/ProgressionConfig.h"
+#include "data/SpellData.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -33,7 +34,7 @@
 #include "screens/ShopScreen.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
 
@@ -66,6 +67,15 @@ float EquipmentScreen::ArmorDisplayValue(const Data::ArmorItem& piece, int enhan
       return v;
     default:
       return v * 100.f;
+  }
+}
+
+float EquipmentScreen::StaffDisplayValue(const Data::SpellData& spell, float power) {
+  switch (spell.kind) {
+    case Data::SpellKind::Shriek: return spell.duration;
+    case Data::SpellKind::Mend:
+    case Data::SpellKind::Harvest: return power * static_cast<float>(spell.amount);
+    default: return power * static_cast<float>(spell.damage);
   }
 }
 
@@ -400,6 +410,7 @@ void EquipmentScreen::RedrawDetail() {
     m_DetailInfo->text.SetReference("Game", "spell." + id + ".desc");
     if (staff && staff->spell) {
       const float perLevel = battleConfig ? battleConfig->staffPowerPerEnhancement : 0.f;
+      m_DetailInfo->SetFloat("value", StaffDisplayValue(*staff->spell, 1.f + perLevel * static_cast<float>(e)));
       const float power = (1.f + perLevel * static_cast<float>(e)) * 100.f;
       m_DetailStats->SetInt("cost", staff->spell->manaCost);
       m_DetailStats->SetInt("power", RoundToEven(power));

@@ -9,7 +9,8 @@
 // Slots and the detail panel are built once and repainted; the list rows
 // are rebuilt on every redraw, which follows every save.
 //
-// IconName, NameKey and ArmorDisplayValue name, picture and quantify an
+// IconName, NameKey, ArmorDisplayValue and StaffDisplayValue name, picture
+// and quantify an
 // item wherever the menus show one (the codex and the lottery too).
 
 #include <functional>
@@ -29,6 +30,7 @@ struct ArmorItem;
 struct BattleConfig;
 struct ItemCatalog;
 struct ProgressionConfig;
+struct SpellData;
 }  // namespace Velmora::Ossward::Data
 
 namespace Velmora::Ossward::Engine {
@@ -101,6 +103,10 @@ class EquipmentScreen : public Engine::Behaviour {
   static std::string NameKey(ItemKind kind, std::string_view id);
   // Flat amounts as they are, fractions as percentages.
   static float ArmorDisplayValue(const Data::ArmorItem& piece, int enhancement);
+  // A staff's figure at its power (1 unenhanced): the damage of a hit (the
+  // top of a range, a poison's damage per second), a heal, the soul
+  // gathered, or the seconds of a stun, which power does not lengthen.
+  static float StaffDisplayValue(const Data::SpellData& spell, float power);
 
   // Redraws slots, list and detail from the current profile.
   void Refresh();

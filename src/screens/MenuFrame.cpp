@@ -21,7 +21,7 @@
 #include "screens/MenuWindowsClock.h"
 #include "screens/ShopScreen.h"
 #include "ui/LocalizedLabel.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 #include "ui/Popup.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"

@@ -1,7 +1,7 @@
 // The pieces the menu windows share, the dispatch by menu-button name, and
 // the attendance window.
 
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 
 #include <utility>
 

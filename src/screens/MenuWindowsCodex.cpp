@@ -19,7 +19,7 @@
 #include "progress/Progression.h"
 #include "screens/EquipmentScreen.h"
 #include "ui/LocalizedLabel.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 #include "ui/Popup.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
@@ -74,9 +74,12 @@ std::vector<MenuWindows::Entry> MenuWindows::CodexEntries(const Data::MenuCatalo
     for (const Data::StaffItem& staff : catalog.items->staffs) {
       if (!staff.spell) continue;
       const std::string key = staff.spell->DescriptionKey();
+      const float value = EquipmentScreen::StaffDisplayValue(*staff.spell, 1);
       entries.push_back({EquipmentScreen::IconName(Data::ItemKind::Staff, staff.spell->id), "Game",
                          staff.spell->NameKey(), Seen(profile.seenItems, staff.spell->id),
-                         [key](const UiBuilder& ui, RectTransform* panel) { Description(ui, panel, key, 0); }});
+                         [key, value](const UiBuilder& ui, RectTransform* panel) {
+                           Description(ui, panel, key, value);
+                         }});
     }
     for (const Data::ArmorItem& piece : catalog.items->armor) {
       const std::string key = piece.DescriptionKey();

@@ -16,7 +16,7 @@
 #include "screens/MenuWindowsClock.h"
 #include "screens/MenuWindowsSave.h"
 #include "ui/LocalizedLabel.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 #include "ui/Popup.h"
 #include "ui/RewardedAds.h"
 #include "ui/UiBuilder.h"

@@ -16,7 +16,7 @@
 #include "engine/ui/Text.h"
 #include "localization/LanguagePreference.h"
 #include "ui/LocalizedLabel.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 #include "ui/Popup.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"

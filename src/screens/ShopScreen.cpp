@@ -28,7 +28,7 @@
 #include "screens/MenuSave.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
 

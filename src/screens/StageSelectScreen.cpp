@@ -25,7 +25,7 @@
 #include "screens/MenuFrame.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 #include "ui/MissionText.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"

@@ -11,7 +11,7 @@
 #include "screens/TitleMenu.h"
 #include "ui/LanguageOption.h"
 #include "ui/LocalizedLabel.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 #include "ui/SettingsMenu.h"
 #include "ui/UiBuilder.h"
 

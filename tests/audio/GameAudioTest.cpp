@@ -314,6 +314,42 @@ TEST_F(GameAudioTest, ARealTapOnAButtonSoundsByItsName) {
   EXPECT_EQ(Engine::EventSystem::Current().CurrentSelected(), nullptr);
 }
 
+// Press and release in one frame, and the click takes its button away: the
+// sound is still the button's own.
+TEST_F(GameAudioTest, AQuickTapSoundsEvenWhenItsClickTakesTheButtonAway) {
+  struct Case {
+    const char* name;
+    bool destroy;  // else the click disables the button
+    const char* expected;
+  } cases[] = {{"CloseButton", true, "ui_close"}, {"Confirm", true, "ui_tap"}, {"Claim", false, "ui_tap"},
+               {"Tab_Daily", true, "ui_tab"}};
+  for (const auto& c : cases) {
+    auto* canvas = Engine::GameObject::Create("Canvas", nullptr, true);
+    const Engine::Ref<Engine::GameObject> kept = canvas;  // gone once the click destroyed it
+    canvas->AddComponent<Engine::Canvas>();
+    canvas->AddComponent<Engine::CanvasScaler>();
+    canvas->AddComponent<Engine::GraphicRaycaster>();
+    auto* go = Engine::GameObject::Create(c.name, &canvas->GetTransform(), true);
+    go->Rect()->SetPlacement(Engine::RectMath::Place({0.5f, 0.5f}, {0, 0}, {300, 100}));
+    go->AddComponent<Engine::Image>();
+    auto* button = go->AddComponent<Engine::Button>();
+    button->OnClick.Connect([c, canvas, button] {
+      if (c.destroy)
+        Engine::Objects::Destroy(canvas);
+      else
+        button->SetInteractable(false);
+    });
+    Advance(1);
+    device.ClearLog();
+    ASSERT_TRUE(host->QuickTap(std::string("Canvas/") + c.name)) << c.name;
+    ASSERT_EQ(device.Log().size(), 1u) << c.name;
+    EXPECT_EQ(device.Log()[0].clip, c.expected) << c.name;
+    EXPECT_EQ(Engine::EventSystem::Current().CurrentSelected(), nullptr) << c.name;
+    if (Engine::GameObject* left = kept.Get()) Engine::Objects::Destroy(left);
+    Advance(1);
+  }
+}
+
 TEST_F(GameAudioTest, NoCatalogueMeansSilenceButTheSwitchesStillWork) {
   player->SetCatalog(nullptr);
   GameAudio::Play("coin");

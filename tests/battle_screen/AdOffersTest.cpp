@@ -275,6 +275,15 @@ TEST_F(DoubleRewardsTest, NothingToDoubleMeansNoButton) {
   EXPECT_FALSE(Has("ResultPanel/DoubleHint"));
 }
 
+// Nothing could be paid again: no advertisement is offered for nothing.
+TEST_F(DoubleRewardsTest, WithoutProgressionSettingsThereIsNoOffer) {
+  driver.progressionMissing = true;
+  Offer(BattleRewards{.gold = 300, .exp = 40});
+  EXPECT_EQ(Double(), nullptr);
+  EXPECT_FALSE(Has("ResultPanel/DoubleButton"));
+  EXPECT_FALSE(Has("ResultPanel/DoubleHint"));
+}
+
 TEST_F(DoubleRewardsTest, ExperienceAloneIsWorthDoubling) {
   Offer(BattleRewards{.exp = 10});
   ASSERT_NE(Double(), nullptr);

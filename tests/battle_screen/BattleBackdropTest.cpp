@@ -134,5 +134,20 @@ TEST_F(BattleBackdropTest, AfterEachFrameTheSkyCoversTheViewAndTheLayersScrollSl
   EXPECT_NEAR(b->Sky()->Child(0)->LocalPosition().x, 0, 1e-6);
 }
 
+// Broken art: a sprite a hundredth of a unit across or less would tile
+// without end; it counts as missing, layer by layer.
+TEST_F(BattleBackdropTest, ASpriteTooSmallToTileCountsAsMissing) {
+  Start();
+  art.Sprite("bg_sky", 800, 600).Sprite("bg_far", 1, 200, 1e30f).Sprite("bg_mid", 400, 200).Sprite("bg_ground", 2, 2, 1000);
+  BattleBackdrop* b = Make(StageMood::Night, true);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->GetTransform().Find("Far")->ChildCount(), 0);
+  EXPECT_GT(b->GetTransform().Find("Mid")->ChildCount(), 0);
+  EXPECT_EQ(b->GetTransform().Find("Ground"), nullptr);
+
+  art.Sprite("bg_sky_day", 1, 1, 1e30f);
+  EXPECT_EQ(Make(StageMood::Day, false), nullptr);
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::Battle

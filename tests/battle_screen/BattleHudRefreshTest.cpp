@@ -68,7 +68,9 @@ TEST_F(HudRefreshTest, TimerRoundsUpToWholeSeconds) {
     const char* shown;
   };
   for (const Case& c : {Case{100, 40.8f, "1:00"}, Case{100, 91, "0:09"}, Case{100, 100, "0:00"},
-                        Case{200, 74.5f, "2:06"}, Case{1000, 0, "16:40"}}) {
+                        Case{200, 74.5f, "2:06"}, Case{1000, 0, "16:40"},
+                        // Minutes beyond 2^24, which a float would round.
+                        Case{2e9f, 0, "33333333:20"}}) {
     stage.timeLimit = c.limit;
     Boot();
     Probe::SetElapsed(Sim(), c.elapsed);
@@ -276,6 +278,26 @@ TEST_F(CardRefreshTest, CardArtSwapsBackgroundsAndPortraits) {
   host->Step();
   EXPECT_EQ(ImageAt("Card_0")->GetSprite(), nullptr);
   EXPECT_FALSE(Active("Card_0/Portrait"));
+}
+
+// A display shows the mode it was built for; handed a battle of another
+// mode, it has none of that mode's bars and leaves everything as it was.
+TEST_F(HudRefreshTest, ABattleOfAnotherModeChangesNothing) {
+  using Data::StageMode;
+  const StageMode modes[] = {StageMode::Normal, StageMode::Destiny, StageMode::Escort, StageMode::Graveyard};
+  for (const StageMode built : modes) {
+    stage.mode = built;
+    Boot();
+    for (const StageMode handed : modes) {
+      if (handed == built) continue;
+      Data::StageData other = stage;
+      other.mode = handed;
+      BattleSimulation elsewhere(config, other, 3, HeroBonuses{});
+      Hud().Refresh(elsewhere);
+    }
+    host->Step();
+    EXPECT_EQ(host->CurrentScreen(), "HudTest");
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BattleTestSupport.h"
+#include "SimulationProbe.h"
 #include "battle_screen/BattleController.h"
 #include "battle_screen/BattleScreen.h"
 #include "battle_screen/PlaceholderLook.h"
@@ -576,6 +577,53 @@ TEST_F(BattleScreenTest, APauseStepsNothingAndFreezesTheViews) {
   Engine::Time::SetTimeScale(1);
   host->Step(2);
   EXPECT_GT(c.Simulation()->Hero().X, x);
+}
+
+// A pause holds from the frame it is asked for: an escort 5 ms from its time
+// limit is still running under the pause menu, whichever way it paused,
+// even on a long frame.
+TEST_F(BattleScreenTest, APauseTakesEffectInTheFrameItIsAskedFor) {
+  enum class Way { Button, BackKey, Background };
+  for (const Way way : {Way::Button, Way::BackKey, Way::Background}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    BattleController& c = Boot(7);
+    ASSERT_EQ(c.Simulation()->Mode(), Data::StageMode::Escort);
+    const float limit = c.Stage()->timeLimit;
+    ASSERT_GT(limit, 0);
+    host->Step(3);
+    const Engine::Vector2 button = host->ScreenCenter("BattleHud/PauseButton");
+    if (way == Way::Button) host->PointerDown(button);
+    BattleSimulationProbe::SetElapsed(Sim(), limit - 0.005f);
+    switch (way) {
+      case Way::Button:
+        host->Platform().Queue().pointers.push_back({Engine::PointerEvent::Kind::Up, 0, button, {}, false});
+        break;
+      case Way::BackKey: host->HoldKey(Engine::Key::Escape, true); break;
+      case Way::Background: host->Platform().Queue().pauses.push_back(true); break;
+    }
+    host->Step(1, 0.1f);
+    host->HoldKey(Engine::Key::Escape, false);
+    ASSERT_NE(c.Menus(), nullptr);
+    EXPECT_TRUE(c.Menus()->Paused());
+    EXPECT_EQ(c.Simulation()->Result(), BattleResult::InProgress);
+    EXPECT_FLOAT_EQ(c.Simulation()->Elapsed(), limit - 0.005f);
+    host->Step(30, 0.1f);
+    EXPECT_EQ(c.Simulation()->Result(), BattleResult::InProgress);
+    EXPECT_EQ(c.ShownResult(), BattleResult::InProgress);
+    Engine::Time::SetTimeScale(1);
+  }
+}
+
+TEST_F(BattleScreenTest, AViewFinishedWhileListedLeavesTheListAndDiesAlone) {
+  BattleController& c = Boot(1);
+  host->Step(2);
+  const int id = c.Simulation()->EnemyBase().Id;
+  CombatantView* view = c.ViewOf(id);
+  ASSERT_NE(view, nullptr);
+  c.Finish(*view);
+  EXPECT_EQ(c.ViewOf(id), nullptr);
+  host->Step(120);
+  EXPECT_EQ(c.ViewOf(id), nullptr);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "localization/LocaleSelectors.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProfileStore.h"
 #include "ui/LocalizedLabel.h"
@@ -78,6 +79,7 @@ class StandInDriver final : public BattleDriver {
   const Data::ArtCatalog* art = nullptr;
   const Data::UnitData* selected = nullptr;
   Data::ProgressionConfig progression;
+  bool progressionMissing = false;
   std::vector<std::string> calls;
   std::string retryScreen;  // loaded by Retry when set
 
@@ -86,7 +88,9 @@ class StandInDriver final : public BattleDriver {
   std::span<const Progress::EquippedStaff> Staffs() const override { return staffs; }
   const Data::ArtCatalog* Art() const override { return art; }
   const Data::UnitData* SelectedUnit() const override { return selected; }
-  const Data::ProgressionConfig* ProgressionSettings() const override { return &progression; }
+  const Data::ProgressionConfig* ProgressionSettings() const override {
+    return progressionMissing ? nullptr : &progression;
+  }
   void Summon(const Data::UnitData& unit) override { calls.push_back("Summon " + unit.id); }
   void CastSpell(int index) override { calls.push_back("CastSpell " + std::to_string(index)); }
   void Rally() override { calls.push_back("Rally"); }
@@ -135,7 +139,8 @@ class HudTest : public ::testing::Test {
     options.width = screenWidth;
     options.height = screenHeight;
     host = std::make_unique<Engine::TestHost>(options);
-    Settings::Initialize(std::filesystem::path(OSSWARD_CONTENT_DIR) / "localization");
+    // As the game starts it: its locale selectors and the Korean particles.
+    Localization::StartLocalization(std::filesystem::path(OSSWARD_CONTENT_DIR) / "localization");
     Settings::SetSelectedLocale(Settings::GetLocale("en"));
     font = Engine::FontAsset::Load("Main");
     Progress::ProfileStore::UseInMemory(Progress::PlayerProfile{});

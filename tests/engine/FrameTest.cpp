@@ -34,7 +34,7 @@ Routine Marker(std::string tag) {
 TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
   TestHost host;
   Journal().clear();
-  Screens::Register("FrameOrderNext", [] { AddRecorder(GameObject::Create("next")); });
+  Screens::Register("FrameOrderNext", [] { AddRecorder(GameObject::Create("next"))->logUpdates = true; });
   ScopedHook events(FramePhase::EventSystem, [] { Journal().push_back("events"); });
   ScopedHook unload(FramePhase::ScreenUnloaded, [] { Journal().push_back("unloaded"); });
   ScopedHook draw(FramePhase::LayoutAndDraw, [] { Journal().push_back("draw"); });
@@ -46,7 +46,54 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
   a->onUpdate = [](Recorder&) { Screens::Load("FrameOrderNext"); };
   host.Step();
   EXPECT_EQ(Journal(), (Strings{"events", "a.Update", "a.routine", "a.LateUpdate", "a.OnDisable", "a.OnDestroy",
-                                "unloaded", "next.Awake", "next.OnEnable", "next.Start", "draw"}));
+                                "unloaded", "next.Awake", "next.OnEnable", "next.Start", "next.Update",
+                                "next.LateUpdate", "draw"}));
+}
+
+// The frame that loads a screen draws it as its Update leaves it. That
+// settling Update takes no time and no input, which belonged to the old
+// screen, and objects kept across the load still update once a frame.
+TEST(FrameOrder, ANewScreenSettlesBeforeItsFirstDrawWithNoTimeAndNoInput) {
+  TestHost host;
+  struct Seen {
+    float delta = -1, unscaled = -1;
+    bool escape = true;
+    int updates = 0;
+  };
+  static Seen seen;
+  seen = {};
+  Screens::Register("FrameSettleOld", [] { GameObject::Create("old"); });
+  Screens::Register("FrameSettleNew", [] {
+    AddRecorder(GameObject::Create("new"))->onUpdate = [](Recorder&) {
+      seen.delta = Time::DeltaTime();
+      seen.unscaled = Time::UnscaledDeltaTime();
+      seen.escape = Input::GetKeyDown(Key::Escape);
+      ++seen.updates;
+    };
+  });
+  host.Boot("FrameSettleOld");
+  auto* kept = AddRecorder(GameObject::Create("kept"));
+  Objects::KeepAcrossLoads(&kept->Owner());
+  host.Step();
+  const int keptBefore = kept->updates;
+  bool escapeSeenByOld = false;
+  kept->onUpdate = [&](Recorder&) {
+    if (Input::GetKeyDown(Key::Escape) && host.CurrentScreen() == "FrameSettleOld") {
+      escapeSeenByOld = true;
+      Screens::Load("FrameSettleNew");
+    }
+  };
+  host.TapKey(Key::Escape);
+  EXPECT_TRUE(escapeSeenByOld);
+  ASSERT_EQ(host.CurrentScreen(), "FrameSettleNew");
+  EXPECT_EQ(seen.updates, 1);
+  EXPECT_EQ(seen.delta, 0);
+  EXPECT_EQ(seen.unscaled, 0);
+  EXPECT_FALSE(seen.escape);
+  EXPECT_EQ(kept->updates, keptBefore + 1);
+  host.Step(1, 0.25f);
+  EXPECT_EQ(seen.updates, 2);
+  EXPECT_EQ(seen.delta, 0.25f);
 }
 
 TEST(FrameOrder, ASelectionMadeInTheEventPhaseIsSeenByUpdateBeforeTheLoad) {
@@ -70,6 +117,43 @@ TEST(FrameOrder, ASelectionMadeInTheEventPhaseIsSeenByUpdateBeforeTheLoad) {
   host.Step(2);
   EXPECT_EQ(heard, "Tab on FrameOrderA");
   EXPECT_EQ(host.CurrentScreen(), "FrameOrderB");
+}
+
+// A pause asked for in the input phase or by an earlier Update stops the
+// rest of the frame; set between frames, the scale waits for the next one.
+TEST(FrameOrder, ATimeScaleSetDuringAFrameRescalesThatFrame) {
+  TestHost host;
+  auto* pauser = AddRecorder(GameObject::Create("pauser"));
+  auto* reader = AddRecorder(GameObject::Create("reader"));
+  host.Step(1, 0.25f);
+  const double before = Time::TimeSinceStart();
+  pauser->onUpdate = [](Recorder&) { Time::SetTimeScale(0); };
+  float seen = -1;
+  double clock = -1;
+  reader->onUpdate = [&](Recorder&) {
+    seen = Time::DeltaTime();
+    clock = Time::TimeSinceStart();
+  };
+  host.Step(1, 0.25f);
+  EXPECT_EQ(seen, 0);
+  EXPECT_EQ(clock, before);
+  EXPECT_EQ(Time::TimeSinceStart(), before);
+  EXPECT_EQ(Time::UnscaledDeltaTime(), 0.25f);
+
+  // Resumed between frames: the frame already run keeps its zero.
+  pauser->onUpdate = nullptr;
+  Time::SetTimeScale(1);
+  EXPECT_EQ(Time::DeltaTime(), 0);
+  EXPECT_EQ(Time::TimeSinceStart(), before);
+  host.Step(1, 0.25f);
+  EXPECT_EQ(seen, 0.25f);
+  EXPECT_EQ(clock, before + 0.25);
+
+  // Halved mid-frame, capped delta and all.
+  pauser->onUpdate = [](Recorder&) { Time::SetTimeScale(0.5f); };
+  host.Step(1, 1.0f);
+  EXPECT_FLOAT_EQ(seen, 0.5f / 3);
+  Time::SetTimeScale(1);
 }
 
 struct DeltaCase {

@@ -80,6 +80,13 @@ TEST(ContentTablesTest, TheCheckFindsEachKindOfFault) {
       {"UI.en.json", "chapter.1.name", "is missing"},         // a key built from content
       {"Game.ko.json", "", "is missing"},                     // a whole table
       {"Game.en.json", "unit.a.desc", "\"amount\""},
+      {"Game.en.json", "unit.a.desc", "\"value\""},          // no screen gives a unit's text a figure
+      {"Game.en.json", "armor.b.desc", "never shows {value}"},  // the armour's figure goes unread
+      {"Game.en.json", "armor.c.desc", "whole numbers only"},   // "D" on a real
+      {"Game.en.json", "armor.d.desc", "unknown format"},       // a negative precision
+      {"UI.en.json", "mission.hero_hp", "\"unit\""},          // this mission names no unit
+      {"UI.en.json", "stage_select.region", "number format"},  // a text takes none
+      {"UI.en.json", "attendance.day", "unknown format"},
       {"Game.ko.json", "unit.a.name", "\"en\" has it"},
   };
   for (const auto& e : expected) {
@@ -91,7 +98,9 @@ TEST(ContentTablesTest, TheCheckFindsEachKindOfFault) {
   for (const auto& p : problems) {
     EXPECT_FALSE(p.key == "army.upgrade") << Describe(problems);
     EXPECT_FALSE(p.file == "UI.ko.json" && p.key == "mission.summon_unit") << Describe(problems);
-    EXPECT_FALSE(p.key == "unit.a.desc" && p.message.find("value") != std::string::npos) << Describe(problems);
+    if (p.file != "Game.ko.json")  // the missing table lacks every key
+      EXPECT_FALSE(p.key == "armor.e.desc" || p.key == "spell.f.desc" || p.key == "mission.forbid_unit")
+          << Describe(problems);
   }
   EXPECT_FALSE(CheckStringTables(fs::path(OSSWARD_TEST_DATA_DIR) / "nowhere").empty());
 }

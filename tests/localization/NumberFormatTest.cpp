@@ -91,7 +91,7 @@ TEST(NumberFormatTest, DoublesUseTheirOwnDigits) {
 }
 
 TEST(NumberFormatTest, UnknownFormatsAreRefusedAndFormatFallsBackToPlain) {
-  for (const char* bad : {"X", "0.#0", "abc", "N99", "0.0.0", "D2x", ","}) {
+  for (const char* bad : {"X", "0.#0", "abc", "N99", "0.0.0", "D2x", ",", "N-1", "F-1", "D-3", "F+2", "N-0"}) {
     EXPECT_FALSE(NumberFormat::IsValidFormat(bad)) << bad;
     EXPECT_FALSE(NumberFormat::TryFormat(std::int64_t{5}, bad).has_value()) << bad;
   }

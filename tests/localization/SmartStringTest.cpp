@@ -43,6 +43,10 @@ TEST_F(SmartStringTest, PlaceholdersAndFormats) {
       {"{name:N0}", "Bone"},                // text takes no number format
       {"{missing} and {count}", "{missing} and 3"},
       {"{gold:nonsense}", "{gold:nonsense}"},  // a format that does not apply stays as written
+      {"{gold:N-1}", "{gold:N-1}"},            // so does a negative precision
+      {"{pct:F-1}", "{pct:F-1}"},
+      {"{count:D-3}", "{count:D-3}"},
+      {"{gold:N+1}", "{gold:N+1}"},
       {"{{count}} {count}", "{count} 3"},
       {"a }} b {{", "a } b {"},
       {"\\{count\\}", "{count}"},

@@ -1,6 +1,7 @@
 #include <fstream>
 
 #include "MainRoadSupport.h"
+#include "engine/core/Screens.h"
 
 namespace Velmora::Ossward::MainRoad {
 namespace {
@@ -72,6 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
         Breakage{"EmptyBattleConfig", "config/BattleConfig.json", "", {"BattleConfig.json"}},
         Breakage{"BrokenFirstStage", "stages/stage_001.json", "{\"number\": 1, \"spawns\": 7}", {"stage_001"}}),
     [](const ::testing::TestParamInfo<Breakage>& info) { return std::string(info.param.name); });
+
+// The executable runs from "Title" and loads the others by name: the game's
+// start registers every one of them, with nothing left for it to stand in for.
+TEST_F(MainRoadTest, StartingTheGameRegistersEveryScreen) {
+  Engine::Screens::Detail::ClearRegistry();
+  std::vector<std::string> problems;
+  ASSERT_TRUE(UI::StartGame(problems)) << Joined(problems);
+  for (const char* name : {"Title", "StageSelect", "Battle", "Army", "Hero", "Equipment", "Shop"})
+    EXPECT_TRUE(Engine::Screens::IsRegistered(name)) << name;
+}
 
 // What the game can do without is only warned about.
 TEST_F(MainRoadTest, MissingStringTablesStartWithAWarning) {

@@ -3,7 +3,6 @@
 
 #include "TitleStageArmySupport.h"
 #include "battle/BattleTypes.h"
-#include "battle_screen/PlaceholderLook.h"
 #include "data/GoalsConfig.h"
 #include "data/UnitData.h"
 #include "engine/core/Files.h"
@@ -11,6 +10,7 @@
 #include "progress/Goals.h"
 #include "progress/Progression.h"
 #include "screens/ArmyScreen.h"
+#include "ui/PlaceholderColors.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {
 namespace {
@@ -119,7 +119,7 @@ TEST_F(ArmyScreenTest, OneCardsElementsAndTheFrameAboveThem) {
   EXPECT_EQ(Get<Engine::Text>(Card(soldier) + "/Name")->Alignment(), Engine::TextAlign::Left);
   EXPECT_EQ(Get<Engine::Text>(Card(soldier) + "/BuyButton/Label")->Alignment(), Engine::TextAlign::Center);
   EXPECT_EQ(ImageAt(Card(soldier) + "/Swatch")->GetColor(),
-            Battle::PlaceholderLook::ColorFor(soldier->id, Battle::Team::Undead));
+            UI::PlaceholderColors::ColorFor(soldier->id, Battle::Team::Undead));
   EXPECT_GT(SiblingIndex("Army/MenuFrame"), SiblingIndex(Card(archer)));
   EXPECT_EQ(host->Find("Army/Backdrop"), nullptr);
 }
@@ -155,7 +155,7 @@ TEST_F(ArmyScreenTest, EachCaseShowsItsLevelStatsAndButton) {
     EXPECT_EQ(Buy(archer)->Interactable(), c.enabled) << c.what;
     const bool locked = c.archerLevel == 0;
     EXPECT_EQ(ImageAt(Card(archer) + "/Swatch")->GetColor(),
-              locked ? A::LockedTint : Battle::PlaceholderLook::ColorFor(archer->id, Battle::Team::Undead))
+              locked ? A::LockedTint : UI::PlaceholderColors::ColorFor(archer->id, Battle::Team::Undead))
         << c.what;
   }
 }
@@ -309,7 +309,7 @@ TEST_F(ArmyArtTest, PortraitsPanelsAndButtonSkins) {
   EXPECT_EQ(portrait->GetColor(), A::LockedPortrait);
   // A unit without a portrait keeps its placeholder colour.
   EXPECT_EQ(ImageAt(Card(soldier) + "/Swatch")->GetColor(),
-            Battle::PlaceholderLook::ColorFor(soldier->id, Battle::Team::Undead));
+            UI::PlaceholderColors::ColorFor(soldier->id, Battle::Team::Undead));
 
   host->Click(Card(archer) + "/BuyButton");
   EXPECT_EQ(portrait->GetColor(), (Color{1, 1, 1, 1}));

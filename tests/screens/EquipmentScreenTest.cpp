@@ -217,6 +217,25 @@ TEST_F(EquipmentScreenTest, ArmorValuesShowFractionsAsPercentagesAndAmountsAsThe
   }
 }
 
+TEST_F(EquipmentScreenTest, StaffFiguresAreTheHitTheHealTheSoulOrTheStun) {
+  using Data::SpellKind;
+  struct Case {
+    SpellKind kind;
+    float power;
+    float shown;
+  } cases[] = {{SpellKind::Bolt, 1.25f, 50},     {SpellKind::Judgment, 1, 40}, {SpellKind::Rot, 2, 80},
+               {SpellKind::Mend, 1.5f, 90},     {SpellKind::Harvest, 1, 60},  {SpellKind::Shriek, 3, 1.5f}};
+  for (const Case& c : cases) {
+    Data::SpellData spell;
+    spell.kind = c.kind;
+    spell.damage = 40;
+    spell.damageMin = 10;
+    spell.amount = 60;
+    spell.duration = 1.5f;
+    EXPECT_FLOAT_EQ(E::StaffDisplayValue(spell, c.power), c.shown) << static_cast<int>(c.kind);
+  }
+}
+
 TEST_F(EquipmentScreenTest, IconAndNameKeysTreatEveryKindButStaffAsArmour) {
   EXPECT_EQ(E::IconName(ItemKind::Staff, "soul_bolt"), "icon_staff_soul_bolt");
   EXPECT_EQ(E::NameKey(ItemKind::Staff, "soul_bolt"), "spell.soul_bolt.name");
@@ -240,8 +259,13 @@ TEST_F(EquipmentScreenTest, StaffDetailShowsManaAndPowerRoundedToEven) {
   EXPECT_EQ(Key("Equipment/Detail/Info"), "spell.soul_bolt.desc");
   EXPECT_EQ(host->Text("Equipment/Detail/Level"), "+1");
 
+  // The description reads the hit at that power: 70 x 1.125.
+  EXPECT_EQ(host->Text("Equipment/Detail/Info"),
+            "Fires a bolt of soul at the nearest foe ahead for 79 damage. Enhanced, it strikes more foes.");
+
   Screen().SelectItem(2);
   EXPECT_EQ(IntVar("Equipment/Detail/Stats", "power"), 100);
+  EXPECT_EQ(host->Text("Equipment/Detail/Info"), "Knits the Revenant's wounds, healing 300 HP.");
 
   Screen().SelectItem(3);
   EXPECT_FALSE(Active("Equipment/Detail/Stats"));
@@ -250,6 +274,23 @@ TEST_F(EquipmentScreenTest, StaffDetailShowsManaAndPowerRoundedToEven) {
   ASSERT_NE(plate, nullptr);
   EXPECT_FLOAT_EQ(Label("Equipment/Detail/Info")->text.FindFloat("value")->Value(), E::ArmorDisplayValue(*plate, 3));
   Screen().battleConfig = nullptr;
+}
+
+// What a piece gives, and what enhancing it changes, is read in its text.
+TEST_F(EquipmentScreenTest, ArmourDetailReadsThePiecesFigure) {
+  BootBag(WithBag({Armor(1, "bone_plate", 3), Armor(2, "sage_hood", 2), Armor(3, "moss_robe", 1), Armor(4, "jar_pack", 0)}));
+  const struct {
+    int uid;
+    const char* shown;
+  } cases[] = {{1, "Raises the Revenant's HP by 320."},
+               {2, "7% more experience from every battle."},
+               {3, "In battle the Revenant heals 0.6% of its HP every second."},
+               {4, "Raises the soul maximum by 20."}};
+  for (const auto& c : cases) {
+    Screen().SelectItem(c.uid);
+    host->Step();
+    EXPECT_EQ(host->Text("Equipment/Detail/Info"), c.shown) << c.uid;
+  }
 }
 
 TEST_F(EquipmentScreenTest, EnhanceFollowsTheCapAndGemsAndRecordsTheGoal) {

@@ -33,6 +33,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "localization/LocaleSelectors.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProfileStore.h"
 #include "screens/MenuFrame.h"
@@ -100,7 +101,8 @@ class MenuTest : public ::testing::Test {
     options.content = OSSWARD_CONTENT_DIR;
     host = std::make_unique<Engine::TestHost>(options);
     host->SetClock({2026, 3, 10, 12, 0, 0, 0});
-    Settings::Initialize(std::filesystem::path(OSSWARD_CONTENT_DIR) / "localization");
+    // As the game starts it: its locale selectors and the Korean particles.
+    Localization::StartLocalization(std::filesystem::path(OSSWARD_CONTENT_DIR) / "localization");
     Settings::SetSelectedLocale(Settings::GetLocale("en"));
     MenuScreenState::font = Engine::FontAsset::Load("Main");
     Data::RegisterContentTypes();

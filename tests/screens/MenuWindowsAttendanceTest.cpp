@@ -5,7 +5,7 @@
 #include "engine/render/Sprite.h"
 #include "MenuFrameTestSupport.h"
 #include "progress/Goals.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {
 namespace {

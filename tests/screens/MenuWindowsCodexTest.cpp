@@ -6,7 +6,7 @@
 #include "engine/core/NumberFormat.h"
 #include "engine/render/Sprite.h"
 #include "MenuFrameTestSupport.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {
 namespace {
@@ -174,7 +174,7 @@ TEST_F(CodexTest, ItemsListStaffsThenArmourWithDescriptions) {
   Boot();
   OpenCodex(3, static_cast<int>(hood));
   EXPECT_EQ(host->Text(Body + "/Detail/Name"), "Sage's Hood");
-  EXPECT_EQ(host->Text(Body + "/Detail/Description"), "More experience from every battle.");
+  EXPECT_EQ(host->Text(Body + "/Detail/Description"), "5% more experience from every battle.");
   auto* label = Get<LocalizedLabel>(Body + "/Detail/Description");
   ASSERT_NE(label->text.FindFloat("value"), nullptr);
   // 0.05 shown as a percentage.
@@ -186,7 +186,10 @@ TEST_F(CodexTest, ItemsListStaffsThenArmourWithDescriptions) {
   host->Step();
   OpenCodex(3, 0);
   auto* staff = Get<LocalizedLabel>(Body + "/Detail/Description");
-  EXPECT_FLOAT_EQ(staff->text.FindFloat("value")->Value(), 0.f);
+  // An unenhanced staff's figure: the soul bolt's hit.
+  EXPECT_FLOAT_EQ(staff->text.FindFloat("value")->Value(), 70.f);
+  EXPECT_EQ(host->Text(Body + "/Detail/Description"),
+            "Fires a bolt of soul at the nearest foe ahead for 70 damage. Enhanced, it strikes more foes.");
 }
 
 TEST_F(CodexTest, ASelectionOutsideThePageShowsTheHint) {

@@ -3,7 +3,7 @@
 #include "engine/core/Input.h"
 #include "engine/render/Sprite.h"
 #include "MenuFrameTestSupport.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/render/Sprite.h"
 #include "localization/LanguagePreference.h"
 #include "MenuFrameTestSupport.h"
-#include "ui/MenuWindows.h"
+#include "screens/MenuWindows.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {
 namespace {

@@ -112,5 +112,26 @@ TEST_F(MissionTextTest, AppliedAgainTheNestedUnitIsRepointed) {
   EXPECT_EQ(label->Label()->GetText().rfind("Win without summoning ", 0), 0u);
 }
 
+// The particle after a unit's name follows its last sound, as the game
+// starts localization with its Korean formatter.
+TEST_F(MissionTextTest, KoreanMissionTextsTakeTheParticleTheNameNeeds) {
+  Engine::LocalizationSettings::SetSelectedLocale(Engine::LocalizationSettings::GetLocale("ko"));
+  Data::UnitData banshee, ghoul;
+  banshee.id = "banshee";
+  ghoul.id = "ghoul";
+  const struct {
+    MissionType type;
+    const Data::UnitData* unit;
+    const char* text;
+  } cases[] = {{MissionType::SummonUnit, &banshee, "\uBC34\uC2DC\uB97C 3\uBC88 \uC18C\uD658"},
+               {MissionType::SummonUnit, &ghoul, "\uAD6C\uC6B8\uC744 3\uBC88 \uC18C\uD658"},
+               {MissionType::ForbidUnit, &ghoul, "\uAD6C\uC6B8\uC744 \uC18C\uD658\uD558\uC9C0 \uC54A\uACE0 \uC2B9\uB9AC"}};
+  for (const auto& c : cases) {
+    LocalizedLabel* label = Label();
+    MissionText::Apply(*label, {c.type, 3, c.unit});
+    EXPECT_EQ(label->Label()->GetText(), c.text) << c.unit->id;
+  }
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::UI::Testing

@@ -3,7 +3,7 @@
 
 #include "engine/core/Screens.h"
 #include "engine/render/Sprite.h"
-#include "ui/MenuWindows.h"
+#include "ui/RewardPopup.h"
 #include "UiTestSupport.h"
 
 namespace Velmora::Ossward::UI::Testing {
@@ -281,7 +281,7 @@ TEST_F(PopupTest, TheRewardPopupListsGemsFirstThenGold) {
   for (const auto& c : cases) {
     host->Step(1, 1);  // past the claim sound's replay gap
     device.ClearLog();
-    Popup* popup = MenuWindows::ShowReward(*ui, Canvas(), c.reward);
+    Popup* popup = RewardPopup::Show(*ui, Canvas(), c.reward);
     EXPECT_EQ(Plays("ui_claim"), 1);
     ExpectRewardLines(*host, c);
     popup->Close();
@@ -290,7 +290,7 @@ TEST_F(PopupTest, TheRewardPopupListsGemsFirstThenGold) {
 }
 
 TEST_F(PopupTest, TheRewardPopupsPlacements) {
-  MenuWindows::ShowReward(*ui, Canvas(), {300, 5});
+  RewardPopup::Show(*ui, Canvas(), {300, 5});
   host->Step();
   // The body of a 700 x 520 window: x 650..1270, top at 680.
   ExpectRect(CanvasRect("Canvas/Popup/Window/Body/Icon_0"), 802, 898, 554, 650, "gem icon");
@@ -304,7 +304,7 @@ TEST_F(PopupTest, TheRewardPopupsPlacements) {
 }
 
 TEST_F(PopupTest, OkClosesTheRewardPopupOnce) {
-  Popup* popup = MenuWindows::ShowReward(*ui, Canvas(), {300, 5});
+  Popup* popup = RewardPopup::Show(*ui, Canvas(), {300, 5});
   int closed = 0;
   popup->Closed.Connect([&] { ++closed; });
   host->Click("Canvas/Popup/Window/Body/Confirm");
@@ -315,18 +315,37 @@ TEST_F(PopupTest, OkClosesTheRewardPopupOnce) {
   EXPECT_EQ(closed, 1);
 }
 
+// A tap quick enough that press and release arrive in one frame: the
+// close button and the OK button are gone with their popups before the
+// audio player reads the selection, and still sound.
+TEST_F(PopupTest, AQuickTapThatClosesItsPopupStillSounds) {
+  Popup::Open(*ui, Canvas(), "reward.title", {700, 520});
+  host->Step();
+  device.ClearLog();
+  ASSERT_TRUE(host->QuickTap("Canvas/Popup/Window/CloseButton"));
+  EXPECT_FALSE(Popup::AnyOpen());
+  EXPECT_EQ(Plays("ui_close"), 1);
+
+  RewardPopup::Show(*ui, Canvas(), {300, 5});
+  host->Step();
+  device.ClearLog();
+  ASSERT_TRUE(host->QuickTap("Canvas/Popup/Window/Body/Confirm"));
+  EXPECT_FALSE(Popup::AnyOpen());
+  EXPECT_EQ(Plays("ui_tap"), 1);
+}
+
 TEST_F(PartialArtPopupTest, AMissingGemIconKeepsItsAmount) {
-  MenuWindows::ShowReward(*ui, Canvas(), {300, 5});
+  RewardPopup::Show(*ui, Canvas(), {300, 5});
   ExpectRewardLines(*host, {{300, 5}, {"+5", "+300"}, {"", "icon_currency_gold"}});
   // The window's sprite entry names an image that is not there: flat colour.
   EXPECT_EQ(host->Require("Canvas/Popup/Window").GetComponent<Image>()->GetColor(), Popup::WindowColor);
 }
 
 TEST_F(FlatPopupTest, WithoutArtTheRewardPopupShowsAmountsAlone) {
-  MenuWindows::ShowReward(*ui, Canvas(), {300, 5});
+  RewardPopup::Show(*ui, Canvas(), {300, 5});
   ExpectRewardLines(*host, {{300, 5}, {"+5", "+300"}, {"", ""}});
   auto* ok = host->Require("Canvas/Popup/Window/Body/Confirm").GetComponent<Image>();
-  EXPECT_EQ(ok->GetColor(), MenuWindows::ClaimColor);
+  EXPECT_EQ(ok->GetColor(), RewardPopup::ClaimColor);
 }
 
 }  // namespace

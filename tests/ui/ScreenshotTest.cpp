@@ -12,7 +12,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/TtfFontEngine.h"
 #include "engine/text/FontEngine.h"
-#include "ui/MenuWindows.h"
+#include "ui/RewardPopup.h"
 #include "UiTestSupport.h"
 
 namespace Velmora::Ossward::UI::Testing {
@@ -90,7 +90,7 @@ TEST_F(ScreenshotTest, SkinnedAndFlatButtonsThenAPopupUnderARewardPopup) {
   EXPECT_GT(lit, 10);
 
   Popup::Open(*screen.Ui(), screen.Canvas(), "settings.title", {1000, 700});
-  MenuWindows::ShowReward(*screen.Ui(), screen.Canvas(), {1250, 5});
+  RewardPopup::Show(*screen.Ui(), screen.Canvas(), {1250, 5});
   Draw("ui_popups.png");
   const Color twiceDimmed = Over(Over(background, Popup::Dim), Popup::Dim);
   Expect(700, 100, twiceDimmed, "outside both windows");

@@ -30,6 +30,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "localization/LocaleSelectors.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProfileStore.h"
 #include "ui/LocalizedLabel.h"
@@ -130,7 +131,8 @@ class UiTest : public ::testing::Test {
     Engine::TestHost::Options options;
     options.content = OSSWARD_CONTENT_DIR;
     host = std::make_unique<Engine::TestHost>(options);
-    Settings::Initialize(std::filesystem::path(OSSWARD_CONTENT_DIR) / "localization");
+    // As the game starts it: its locale selectors and the Korean particles.
+    Localization::StartLocalization(std::filesystem::path(OSSWARD_CONTENT_DIR) / "localization");
     Settings::SetSelectedLocale(Settings::GetLocale("en"));
     font = Engine::FontAsset::Load("Main");
     TestScreenState::font = font;

@@ -153,42 +153,45 @@ BOSSES = [
 ]
 
 # ---- spells -------------------------------------------------------------------
+# Each description shows the staff's figure, {value}: the damage of a hit
+# (the top of Judgment's range, Rot's damage per second), the heal of Mend,
+# the soul of Harvest, the seconds of Shriek's stun, at the staff's power.
 SPELLS = [
     dict(id="soul_bolt", kind="Bolt", manaCost=20, damage=70, maxTargets=1, range=450, extraTargetEvery=5,
-         ko=("영혼 화살", "앞쪽의 가장 가까운 적에게 영혼의 화살을 날립니다. 강화할수록 더 많은 적을 맞힙니다."),
-         en=("Soul Bolt", "Fires a bolt of soul at the nearest foe ahead. Enhanced, it strikes more foes."),
+         ko=("영혼 화살", "앞쪽의 가장 가까운 적에게 영혼의 화살을 날려 {value:0}의 피해를 줍니다. 강화할수록 더 많은 적을 맞힙니다."),
+         en=("Soul Bolt", "Fires a bolt of soul at the nearest foe ahead for {value:0} damage. Enhanced, it strikes more foes."),
          price=500, sold=True),
     dict(id="bone_mend", kind="Mend", manaCost=30, amount=300,
-         ko=("뼈 잇기", "망령 기사의 상처를 메웁니다."),
-         en=("Bone Mend", "Knits the Revenant's wounds.")),
+         ko=("뼈 잇기", "망령 기사의 상처를 메워 체력을 {value:0} 회복합니다."),
+         en=("Bone Mend", "Knits the Revenant's wounds, healing {value:0} HP.")),
     dict(id="grave_grip", kind="Grip", manaCost=30, damage=40, range=400, duration=2.5,
-         ko=("무덤의 손아귀", "땅에서 솟은 손이 앞쪽의 적을 붙잡아 피해를 주고 묶어 둡니다."),
-         en=("Grave Grip", "Hands burst from the ground, hurting the foes ahead and holding them fast."),
+         ko=("무덤의 손아귀", "땅에서 솟은 손이 앞쪽의 적을 붙잡아 {value:0}의 피해를 주고 묶어 둡니다."),
+         en=("Grave Grip", "Hands burst from the ground, hurting the foes ahead for {value:0} and holding them fast."),
          price=5000, sold=True),
     dict(id="hellfire", kind="Fire", manaCost=40, damage=120, range=420,
-         ko=("지옥불", "앞쪽의 적들을 지옥불로 태웁니다."),
-         en=("Hellfire", "Burns the foes ahead in hellfire."), price=12000, sold=True),
+         ko=("지옥불", "앞쪽의 적들을 지옥불로 태워 {value:0}의 피해를 줍니다."),
+         en=("Hellfire", "Burns the foes ahead in hellfire for {value:0} damage."), price=12000, sold=True),
     dict(id="dread_shriek", kind="Shriek", manaCost=35, range=350, knockback=120, duration=1.5,
-         ko=("공포의 비명", "비명으로 앞쪽의 적을 밀쳐 내고 기절시킵니다."),
-         en=("Dread Shriek", "A shriek that throws the foes ahead back and stuns them."), price=20000, sold=True),
+         ko=("공포의 비명", "비명으로 앞쪽의 적을 밀쳐 내고 {value:0.#}초 동안 기절시킵니다."),
+         en=("Dread Shriek", "A shriek that throws the foes ahead back and stuns them for {value:0.#} s."), price=20000, sold=True),
     dict(id="soul_harvest", kind="Harvest", manaCost=40, amount=60,
-         ko=("영혼 수확", "마나를 영혼으로 바꿉니다."),
-         en=("Soul Harvest", "Turns mana into soul for more summons."), price=30000, sold=True),
+         ko=("영혼 수확", "마나를 써서 영혼을 {value:0} 얻습니다."),
+         en=("Soul Harvest", "Turns mana into {value:0} soul for more summons."), price=30000, sold=True),
     dict(id="plague_rot", kind="Rot", manaCost=35, damage=25, range=450, duration=6,
-         ko=("역병 부패", "앞쪽의 적들을 썩게 해 잠시 동안 계속 피해를 줍니다."),
-         en=("Plague Rot", "Rots the foes ahead, hurting them for several seconds."), price=45000, sold=True),
+         ko=("역병 부패", "앞쪽의 적들을 썩게 해 잠시 동안 매초 {value:0}의 피해를 줍니다."),
+         en=("Plague Rot", "Rots the foes ahead, hurting them for {value:0} each second for several seconds."), price=45000, sold=True),
     dict(id="tombstone", kind="Tombstone", manaCost=50, damage=200, range=500, radius=120,
-         ko=("묘비 낙하", "앞쪽의 적 위로 묘비를 떨어뜨려 주변까지 짓누릅니다."),
-         en=("Tombstone", "Drops a tombstone on the foe ahead, crushing everything around it."),
+         ko=("묘비 낙하", "앞쪽의 적 위로 묘비를 떨어뜨려 주변까지 짓눌러 {value:0}의 피해를 줍니다."),
+         en=("Tombstone", "Drops a tombstone on the foe ahead, crushing everything around it for {value:0} damage."),
          price=70000, sold=True),
     dict(id="black_lightning", kind="Lightning", manaCost=55, damage=180, range=600, radius=100,
-         ko=("검은 번개", "먼 곳의 적에게 검은 번개를 내리쳐 주변까지 태웁니다."),
-         en=("Black Lightning", "Calls black lightning down on a distant foe and those around it."),
+         ko=("검은 번개", "먼 곳의 적에게 검은 번개를 내리쳐 {value:0}의 피해를 주고 주변까지 태웁니다."),
+         en=("Black Lightning", "Calls black lightning down on a distant foe for {value:0} damage, and on those around it."),
          price=100000, sold=True),
     dict(id="final_judgment", kind="Judgment", manaCost=80, damage=400, damageMin=200, radius=180, killChance=0.2,
          killChancePerEnhancement=0.01, killChanceMax=0.5,
-         ko=("최후의 심판", "하늘의 심판이 넓은 범위를 내리칩니다. 일반 적은 단번에 쓰러질 수도 있습니다."),
-         en=("Final Judgment", "Judgment falls over a wide area. Ordinary foes may fall at once."),
+         ko=("최후의 심판", "하늘의 심판이 넓은 범위에 최대 {value:0}의 피해를 내립니다. 일반 적은 단번에 쓰러질 수도 있습니다."),
+         en=("Final Judgment", "Judgment falls over a wide area for up to {value:0} damage. Ordinary foes may fall at once."),
          price=150000, sold=False),
 ]
 SPELL_PRICE = {"bone_mend": (800, True)}
@@ -198,17 +201,20 @@ SPELL_FROM = {"soul_bolt": 1, "bone_mend": 1, "grave_grip": 8, "hellfire": 14, "
               "plague_rot": 36, "tombstone": 48, "black_lightning": 60, "final_judgment": 80}
 
 # ---- armour (one per effect, in the order of the old rings) -------------------
+# Each description shows the piece's figure, {value}: a percentage for most
+# effects, a plain amount for hit points, maximum mana and maximum soul, as
+# the equipment screen and the codex hand it over.
 ARMOR = [
-    ("sage_hood", "Exp", 0.05, 0.01, 3000, "현자의 두건", "Sage's Hood", "전투에서 얻는 경험치가 늘어납니다.", "More experience from every battle."),
-    ("robbers_gloves", "Gold", 0.05, 0.01, 3000, "도적의 장갑", "Robber's Gloves", "전투에서 얻는 골드가 늘어납니다.", "More gold from every battle."),
-    ("lucky_cloak", "Luck", 0.1, 0.02, 4000, "행운의 망토", "Lucky Cloak", "아이템이 더 자주 떨어집니다.", "Items drop more often."),
-    ("bone_plate", "HeroHp", 200, 40, 3000, "뼈 갑옷", "Bone Plate", "망령 기사의 체력이 늘어납니다.", "Raises the Revenant's HP."),
-    ("moss_robe", "HeroRegen", 0.005, 0.001, 5000, "이끼 로브", "Moss Robe", "전투 중 망령 기사가 천천히 회복합니다.", "The Revenant slowly heals during battle."),
-    ("bat_boots", "HeroMoveSpeed", 0.1, 0.01, 2500, "박쥐 장화", "Bat Boots", "망령 기사가 더 빨리 움직입니다.", "The Revenant moves faster."),
-    ("mana_helm", "ManaMax", 10, 2, 6000, "마나 투구", "Mana Helm", "최대 마나가 늘어납니다.", "Raises the mana maximum."),
-    ("dark_vestment", "ManaRegen", 0.1, 0.02, 8000, "어둠의 제의", "Dark Vestment", "마나가 더 빨리 차오릅니다.", "Mana refills faster."),
-    ("soul_belt", "SoulRegen", 0.08, 0.015, 10000, "영혼 허리띠", "Soul Belt", "영혼이 더 빨리 모입니다.", "Soul gathers faster."),
-    ("jar_pack", "SoulMax", 20, 4, 8000, "항아리 배낭", "Jar Pack", "최대 영혼이 늘어납니다.", "Raises the soul maximum."),
+    ("sage_hood", "Exp", 0.05, 0.01, 3000, "현자의 두건", "Sage's Hood", "전투에서 얻는 경험치가 {value:0.#}% 늘어납니다.", "{value:0.#}% more experience from every battle."),
+    ("robbers_gloves", "Gold", 0.05, 0.01, 3000, "도적의 장갑", "Robber's Gloves", "전투에서 얻는 골드가 {value:0.#}% 늘어납니다.", "{value:0.#}% more gold from every battle."),
+    ("lucky_cloak", "Luck", 0.1, 0.02, 4000, "행운의 망토", "Lucky Cloak", "아이템이 {value:0.#}% 더 자주 떨어집니다.", "Items drop {value:0.#}% more often."),
+    ("bone_plate", "HeroHp", 200, 40, 3000, "뼈 갑옷", "Bone Plate", "망령 기사의 체력이 {value:0} 늘어납니다.", "Raises the Revenant's HP by {value:0}."),
+    ("moss_robe", "HeroRegen", 0.005, 0.001, 5000, "이끼 로브", "Moss Robe", "전투 중 망령 기사가 매초 체력의 {value:0.#}%를 회복합니다.", "In battle the Revenant heals {value:0.#}% of its HP every second."),
+    ("bat_boots", "HeroMoveSpeed", 0.1, 0.01, 2500, "박쥐 장화", "Bat Boots", "망령 기사가 {value:0.#}% 더 빨리 움직입니다.", "The Revenant moves {value:0.#}% faster."),
+    ("mana_helm", "ManaMax", 10, 2, 6000, "마나 투구", "Mana Helm", "최대 마나가 {value:0} 늘어납니다.", "Raises the mana maximum by {value:0}."),
+    ("dark_vestment", "ManaRegen", 0.1, 0.02, 8000, "어둠의 제의", "Dark Vestment", "마나가 {value:0.#}% 더 빨리 차오릅니다.", "Mana refills {value:0.#}% faster."),
+    ("soul_belt", "SoulRegen", 0.08, 0.015, 10000, "영혼 허리띠", "Soul Belt", "영혼이 {value:0.#}% 더 빨리 모입니다.", "Soul gathers {value:0.#}% faster."),
+    ("jar_pack", "SoulMax", 20, 4, 8000, "항아리 배낭", "Jar Pack", "최대 영혼이 {value:0} 늘어납니다.", "Raises the soul maximum by {value:0}."),
 ]
 
 # ---- hero skills (one per effect) ------------------------------------------------

@@ -124,6 +124,9 @@ std::optional<Pattern> ParsePattern(std::string_view format) {
     int precision = (head == 'D' || head == 'd') ? 0 : 2;
     if (!rest.empty()) {
       auto r = std::from_chars(rest.data(), rest.data() + rest.size(), precision);
+      // Digits only: a sign ("N-1", "F+2") is no precision, and the
+      // placeholder stays as written.
+      if (rest.front() < '0' || rest.front() > '9') return std::nullopt;
       if (r.ec != std::errc() || r.ptr != rest.data() + rest.size() || precision > MaxPrecision) return std::nullopt;
     }
     p.precision = precision;

@@ -11,6 +11,7 @@ struct State {
   float delta = 0, unscaledDelta = 0, scale = 1;
   double time = 0, unscaled = 0, sinceLoad = 0, real = 0;
   std::uint64_t frames = 0;
+  bool rescalable = false;  // inside a frame whose delta may still follow the scale
 };
 State s_State;
 }  // namespace
@@ -30,6 +31,13 @@ void SetTimeScale(float scale) {
     return;
   }
   s_State.scale = scale;
+  if (!s_State.rescalable) return;
+  const float capped = s_State.unscaledDelta < MaximumDeltaTime ? s_State.unscaledDelta : MaximumDeltaTime;
+  const float delta = capped * scale;
+  const double change = static_cast<double>(delta) - static_cast<double>(s_State.delta);
+  s_State.delta = delta;
+  s_State.time += change;
+  s_State.sinceLoad += change;
 }
 
 namespace Detail {
@@ -44,8 +52,15 @@ void BeginFrame(double realDelta) {
   s_State.unscaled += real;
   s_State.real += realDelta;
   ++s_State.frames;
+  s_State.rescalable = true;
 }
 void ResetScreenLoad() { s_State.sinceLoad = 0; }
+void ZeroFrameDelta() {
+  s_State.delta = 0;
+  s_State.unscaledDelta = 0;
+  s_State.rescalable = false;
+}
+void EndFrame() { s_State.rescalable = false; }
 void Reset() { s_State = State{}; }
 }  // namespace Detail
 

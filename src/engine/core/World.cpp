@@ -236,6 +236,20 @@ void World::RunLateUpdatePhase() {
   }
 }
 
+void World::RunSettlePhase(std::size_t firstIndex) {
+  const std::size_t n = m_Behaviours.size();
+  const auto run = [&](const char* what, void (Behaviour::*phase)()) {
+    for (std::size_t i = firstIndex; i < n && i < m_Behaviours.size(); ++i) {
+      Behaviour* b = m_Behaviours[i];
+      if (!b || !b->m_Started || !b->m_EnableDelivered || b->IsDestroyed()) continue;
+      Guard(what, b, [b, phase] { (b->*phase)(); });
+    }
+  };
+  run("Update", &Behaviour::Update);
+  run("LateUpdate", &Behaviour::LateUpdate);
+  FlushDestroyed();
+}
+
 void World::RunDelayedDestroys() {
   if (m_Delayed.empty()) return;
   const double now = Time::TimeSinceStart();

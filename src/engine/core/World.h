@@ -67,6 +67,9 @@ class World {
   void RunDelayedDestroys();
   void RunLateUpdatePhase();
   void FlushDestroyed();
+  // Update, LateUpdate and the destroy flush for the behaviours registered
+  // at `firstIndex` and later (a screen that has just loaded).
+  void RunSettlePhase(std::size_t firstIndex);
   void EndFrame();  // compacts the behaviour registry
 
   // Every root not kept across loads goes into one teardown batch, flushed now.

@@ -101,6 +101,9 @@ class TestHost {
     explicit operator bool() const { return !hitPath.empty(); }
   };
   ClickResult Click(std::string_view path, int id = 0);  // at the rect's centre
+  // Press and release delivered in one frame, as a quick tap on a slow
+  // frame arrives; runs that frame.
+  ClickResult QuickTap(std::string_view path, int id = 0);
   void PointerDown(Vector2 px, int id = 0);
   void PointerMove(Vector2 px, int id = 0);
   void PointerUp(Vector2 px, int id = 0);

@@ -97,6 +97,18 @@ TestHost::ClickResult TestHost::Click(std::string_view path, int id) {
   return result;
 }
 
+TestHost::ClickResult TestHost::QuickTap(std::string_view path, int id) {
+  const Vector2 at = ScreenCenter(path);
+  GameObject* before = EventSystem::Current().RaycastTop(at);
+  ClickResult result;
+  result.hit = before;
+  result.hitPath = PathOf(before);
+  m_Platform->Queue().pointers.push_back(MakePointer(PointerEvent::Kind::Down, at, id));
+  m_Platform->Queue().pointers.push_back(MakePointer(PointerEvent::Kind::Up, at, id));
+  Step(1);
+  return result;
+}
+
 void TestHost::PointerDown(Vector2 px, int id) {
   m_Platform->Queue().pointers.push_back(MakePointer(PointerEvent::Kind::Down, px, id));
   Step(1);

@@ -42,8 +42,15 @@ void EngineLoop::Frame() {
   world.RunLateUpdatePhase();
   world.FlushDestroyed();
 
-  // 10. Screen load.
-  Screens::Detail::ProcessPendingLoad();
+  // 10. Screen load, then the new screen settles. Behaviours keep their
+  // registry slots until EndFrame, so the new screen's are the ones past
+  // the count taken before the load.
+  const std::size_t existing = world.BehaviourCount();
+  if (Screens::Detail::ProcessPendingLoad()) {
+    Input::Detail::EndFrame();
+    Time::Detail::ZeroFrameDelta();
+    world.RunSettlePhase(existing);
+  }
 
   // 11. Layout and drawing.
   FrameHooks::Run(FramePhase::LayoutAndDraw);
@@ -51,6 +58,7 @@ void EngineLoop::Frame() {
 
   // 12.
   Input::Detail::EndFrame();
+  Time::Detail::EndFrame();
   world.EndFrame();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // One frame, in this order:
-//  1. time (real delta from the platform; scaled delta capped at 1/3 s)
+//  1. time (real delta from the platform; scaled delta capped at 1/3 s; a
+//     time scale set during steps 2 to 9 rescales this frame's delta)
 //  2. platform events: keys, queued pointer events, pause/resume
 //     (OnApplicationPause), quit
 //  3. Start phase
@@ -10,7 +11,11 @@
 //  7. delayed destroys that are due
 //  8. LateUpdate
 //  9. destroy flush
-// 10. screen load, if one was requested (then its Start phase)
+// 10. screen load, if one was requested: its Start phase, then one settling
+//     Update and LateUpdate of the new screen's behaviours with zero frame
+//     time and no input (the frame's keys and pointers belonged to the old
+//     screen), so that the first frame drawn shows the screen as its
+//     per-frame code leaves it, not as it stood between Start and Update
 // 11. layout-and-draw hook, then the platform presents
 // 12. "went down this frame" key states are cleared
 

@@ -64,12 +64,16 @@ int SdlMixerDevice::ChannelOf(VoiceId voice) const {
 VoiceId SdlMixerDevice::Start(const AudioClip& clip, bool loop, float volume, bool muted) {
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return 0;
-  const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-  if (channel < 0 || channel >= Channels) {
-    if (channel >= Channels) Mix_HaltChannel(channel);
+  // The channel gets its volume before it starts: set afterwards, the
+  // mixer may already have mixed a buffer at the channel's old volume.
+  const int free = Mix_GroupAvailable(-1);
+  if (free < 0 || free >= Channels) return 0;
+  Mix_Volume(free, MixVolume(volume, muted));
+  const int channel = Mix_PlayChannel(free, chunk, loop ? -1 : 0);
+  if (channel != free) {
+    if (channel >= 0) Mix_HaltChannel(channel);
     return 0;
   }
-  Mix_Volume(channel, MixVolume(volume, muted));
   const VoiceId id = m_Next++;
   // A channel that finished on its own is taken over; the old voice id no
   // longer controls it.

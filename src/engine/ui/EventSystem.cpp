@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/UiSystem.h"
 
@@ -46,6 +47,13 @@ void Send(GameObject* go, F&& call) {
 EventSystem& EventSystem::Current() {
   static EventSystem s;
   return s;
+}
+
+void EventSystem::SetSelected(GameObject* go) {
+  m_Selected = go;
+  if (!go) return;
+  const Button* button = go->GetComponent<Button>();
+  m_SelectionMade = SelectionMade{go->Name(), button && button->Interactable()};
 }
 
 GameObject* EventSystem::RaycastTop(Vector2 screenPx) const { return UiSystem::RaycastTop(screenPx); }
@@ -207,6 +215,7 @@ void EventSystem::Reset() {
   DropPointers();
   m_LastPressHit.clear();
   m_Selected = nullptr;
+  m_SelectionMade.reset();
   dragThresholdPixels = 10;
 }
 

@@ -17,8 +17,15 @@
 // - Every pointer (mouse, each finger) keeps its own press and hover, so
 //   one finger held on an image never sees another finger's tap.
 // - Touches leave what they hover when they lift; the mouse keeps hovering.
+// - Each selection is also kept as a record of what it was when made (the
+//   object's name and whether it was an interactable button): a quick tap
+//   whose press and release fall in one frame may destroy or disable its
+//   button before anyone reads the selection, and its click still counts.
 
 #include <map>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Input.h"
@@ -34,8 +41,16 @@ class EventSystem {
  public:
   static EventSystem& Current();
 
+  struct SelectionMade {
+    std::string name;
+    bool interactableButton = false;
+  };
+
   GameObject* CurrentSelected() const { return m_Selected.Get(); }
-  void SetSelected(GameObject* go) { m_Selected = go; }
+  // Null clears the selection and leaves the record of the last one made.
+  void SetSelected(GameObject* go);
+  // The latest selection made since the last take, as it was when made.
+  std::optional<SelectionMade> TakeSelectionMade() { return std::exchange(m_SelectionMade, std::nullopt); }
 
   float dragThresholdPixels = 10;
 
@@ -75,6 +90,7 @@ class EventSystem {
   std::map<int, Pointer> m_Pointers;
   std::map<int, Ref<GameObject>> m_LastPressHit;  // kept after a finger lifts
   Ref<GameObject> m_Selected;
+  std::optional<SelectionMade> m_SelectionMade;
   int m_Dispatching = 0;
   bool m_DropRequested = false;
 };

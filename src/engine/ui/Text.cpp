@@ -27,7 +27,16 @@ namespace {
 
 // "{i}" or "{i:fmt}"; "{{" and "}}" are literal braces; a placeholder with a
 // bad index or an unclosed brace stays as written.
-void ComposeInto(std::string& out, std::string_view format, const float* args, int count) {
+std::string FormatArgument(float v, std::string_view numberFormat) {
+  // Whole values print as integers whatever their type was at the call.
+  if (numberFormat.empty() && std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15f)
+    return NumberFormat::Plain(static_cast<std::int64_t>(v));
+  return NumberFormat::Format(v, numberFormat);
+}
+std::string FormatArgument(std::int64_t v, std::string_view numberFormat) { return NumberFormat::Format(v, numberFormat); }
+
+template <class Arg>
+void ComposeInto(std::string& out, std::string_view format, const Arg* args, int count) {
   out.clear();
   std::size_t i = 0;
   while (i < format.size()) {
@@ -59,12 +68,7 @@ void ComposeInto(std::string& out, std::string_view format, const float* args, i
     if (n < 0 || n >= count) {
       out.append(format.substr(i, close - i + 1));
     } else {
-      const float v = args[n];
-      // Whole values print as integers whatever their type was at the call.
-      if (numberFormat.empty() && std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15f)
-        out.append(NumberFormat::Plain(static_cast<std::int64_t>(v)));
-      else
-        out.append(NumberFormat::Format(v, numberFormat));
+      out.append(FormatArgument(args[n], numberFormat));
     }
     i = close + 1;
   }
@@ -73,6 +77,12 @@ void ComposeInto(std::string& out, std::string_view format, const float* args, i
 }  // namespace
 
 void Text::SetFormatted(std::string_view format, const float* args, int count) {
+  ComposeInto(m_Scratch, format, args, count);
+  if (m_Scratch == m_Text) return;
+  m_Text.swap(m_Scratch);
+  Dirty();
+}
+void Text::SetFormatted(std::string_view format, const std::int64_t* args, int count) {
   ComposeInto(m_Scratch, format, args, count);
   if (m_Scratch == m_Text) return;
   m_Text.swap(m_Scratch);
@@ -90,6 +100,10 @@ void Text::SetText(std::string_view format, float a0, float a1) {
 void Text::SetText(std::string_view format, float a0, float a1, float a2) {
   const float args[] = {a0, a1, a2};
   SetFormatted(format, args, 3);
+}
+void Text::SetWholeNumbers(std::string_view format, std::int64_t a0, std::int64_t a1) {
+  const std::int64_t args[] = {a0, a1};
+  SetFormatted(format, args, 2);
 }
 
 #define OSSWARD_TEXT_SETTER(Name, Type, field) \

@@ -5,6 +5,7 @@
 // no work.
 
 #include <memory>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ class Text : public Graphic {
   void SetText(std::string_view format, float arg0);
   void SetText(std::string_view format, float arg0, float arg1);
   void SetText(std::string_view format, float arg0, float arg1, float arg2);
+  // The same for whole numbers, which keep every digit (a float holds only
+  // 24 bits of them).
+  void SetWholeNumbers(std::string_view format, std::int64_t arg0, std::int64_t arg1);
   const std::string& GetText() const { return m_Text; }
   void SetFont(const FontAsset* font);
   const FontAsset* Font() const { return m_Font; }
@@ -60,6 +64,7 @@ class Text : public Graphic {
  private:
   void Dirty();
   void SetFormatted(std::string_view format, const float* args, int count);
+  void SetFormatted(std::string_view format, const std::int64_t* args, int count);
   TextLayoutRequest Request(Vector2 rectSize) const;
 
   std::string m_Text;

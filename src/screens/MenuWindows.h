@@ -4,8 +4,8 @@
 // switch or pick closes its popup and builds it again, and any reward popup
 // opens over the new one.
 //
-// The reward popup lives in MenuWindowsReward.cpp; the other windows add
-// their members here and their code in sources of their own.
+// Each window adds its members here and its code in a source of its own;
+// the reward popup they open after a claim is the shared RewardPopup.
 
 #include <array>
 #include <functional>
@@ -15,6 +15,7 @@
 
 #include "data/GoalsConfig.h"
 #include "engine/core/Math.h"
+#include "ui/RewardPopup.h"
 
 namespace Velmora::Ossward::Data {
 struct MenuCatalog;
@@ -43,7 +44,7 @@ class MenuWindows {
   static constexpr Engine::Color PanelColor{0.13f, 0.11f, 0.18f, 1};
   static constexpr Engine::Color TabColor{0.25f, 0.19f, 0.36f, 1};
   static constexpr Engine::Color TabSelected{0.47f, 0.33f, 0.80f, 1};
-  static constexpr Engine::Color ClaimColor{0.45f, 0.78f, 0.30f, 1};
+  static constexpr Engine::Color ClaimColor = RewardPopup::ClaimColor;
   static constexpr Engine::Color QuietColor{0.15f, 0.12f, 0.20f, 1};
   static constexpr Engine::Color TrackColor{0, 0, 0, 0.5f};
   static constexpr Engine::Color FillColor{0.30f, 0.75f, 0.65f, 1};
@@ -63,9 +64,10 @@ class MenuWindows {
     std::function<void(const UiBuilder&, RectTransform*)> describe;
   };
 
-  // What was just granted: each positive currency as an icon and a "+"
-  // amount, gems first, over an OK button; plays the claim sound.
-  static Popup* ShowReward(const UiBuilder& ui, Transform* canvas, const Data::GoalReward& reward);
+  // What was just granted, over the window that granted it.
+  static Popup* ShowReward(const UiBuilder& ui, Transform* canvas, const Data::GoalReward& reward) {
+    return RewardPopup::Show(ui, canvas, reward);
+  }
 
   // The window behind a menu button of the frame's top bar; any other name
   // does nothing.

@@ -1,3 +1,5 @@
+#include "ui/RewardPopup.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -8,7 +10,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "ui/MenuWindows.h"
 #include "ui/Popup.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
@@ -17,7 +18,7 @@ namespace Velmora::Ossward::UI {
 
 using namespace Engine;
 
-Popup* MenuWindows::ShowReward(const UiBuilder& ui, Transform* canvas, const Data::GoalReward& reward) {
+Popup* RewardPopup::Show(const UiBuilder& ui, Transform* canvas, const Data::GoalReward& reward) {
   Popup* popup = Popup::Open(ui, canvas, "reward.title", {700, 520}, false);
   Audio::GameAudio::Play("ui_claim", 1);
 

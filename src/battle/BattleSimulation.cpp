@@ -88,7 +88,7 @@ BattleSimulation::BattleSimulation(const Data::BattleConfig& config, const Data:
   // so a wildly authored lane count cannot claim memory without end.
   constexpr int MaxIndexedLanes = 16;
   m_IndexLanes = std::min(Lanes(), MaxIndexedLanes);
-  m_Index.resize(static_cast<std::size_t>(2 * m_IndexLanes));
+  m_Index.resize(2 * static_cast<std::size_t>(m_IndexLanes));
   for (auto& bucket : m_Index) bucket.reserve(128);
 
   m_FieldLength = Mode() == StageMode::Graveyard ? stage.graveyardLaneLength : config.stageLength;

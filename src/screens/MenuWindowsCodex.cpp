@@ -112,8 +112,9 @@ void MenuWindows::Codex(const UiBuilder& ui, Transform* canvas, int page, int se
   for (int k = 0; k < static_cast<int>(entries.size()); ++k) {
     const Entry& entry = entries[static_cast<std::size_t>(k)];
     const bool picked = k == selected;
+    const int row = k / 6;
     RectTransform* cell = UiBuilder::Place(body, "Entry_" + std::to_string(k), UiBuilder::TopLeft,
-                                           {static_cast<float>(k % 6) * 164, -90.f - static_cast<float>(k / 6) * 164},
+                                           {static_cast<float>(k % 6) * 164, -90.f - static_cast<float>(row) * 164},
                                            {150, 150});
     Image* image = UiBuilder::AddImage(cell->Owner(), picked ? TabSelected : RowColor);
     UiSkin::Dress(*image, picked ? "ui_listrow_selected" : "ui_slot", true);

@@ -179,7 +179,8 @@ Engine::Button* ShopScreen::PriceButton(RectTransform* card, const std::string& 
 void ShopScreen::BuildGems() {
   for (std::size_t i = 0; i < shop->gemPacks.size(); ++i) {
     const Data::ShopConfig::GemPack& pack = shop->gemPacks[i];
-    const float column = static_cast<float>(i % 3), row = static_cast<float>(i / 3);
+    const int rowIndex = i / 3;
+    const float column = static_cast<float>(i % 3), row = static_cast<float>(rowIndex);
     RectTransform* card =
         ProductCard("GemPack_" + pack.id, {620.f + column * 260.f, -230.f - row * 340.f}, {240, 320});
     // Pictures go by the pack's place in the list, not by its store id.

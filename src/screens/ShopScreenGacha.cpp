@@ -93,7 +93,8 @@ void ShopScreen::BuildGacha() {
   const float cellHeight = pitch - 8.f, iconSize = std::min(78.f, cellHeight - 6.f);
   for (std::size_t k = 0; k < pool.size(); ++k) {
     const auto& [kind, id] = pool[k];
-    const float column = static_cast<float>(k % 4), row = static_cast<float>(k / 4);
+    const int rowIndex = k / 4;
+    const float column = static_cast<float>(k % 4), row = static_cast<float>(rowIndex);
     RectTransform* cell = UiBuilder::Place(panel, "Pool_" + id, UiBuilder::TopLeft,
                                            {column * 108.f + 30.f, -row * pitch - 90.f}, {96, cellHeight});
     UiSkin::Dress(*UiBuilder::AddImage(cell->Owner(), CardColor), "ui_slot", true);
@@ -152,9 +153,10 @@ void ShopScreen::ShowResults(std::vector<GachaDraw> draws, int count) {
   const int n = static_cast<int>(draws.size());
   const int rows = (n + 4) / 5;
   for (int i = 0; i < n; ++i) {
-    const int k = std::min(5, n - 5 * (i / 5));
+    const int rowIndex = i / 5;
+    const int k = std::min(5, n - 5 * rowIndex);
     const float x = (static_cast<float>(i % 5) - static_cast<float>(k - 1) * 0.5f) * 230.f;
-    const float y = static_cast<float>(rows - 1) * 0.5f * 290.f - static_cast<float>(i / 5) * 290.f + 70.f;
+    const float y = static_cast<float>(rows - 1) * 0.5f * 290.f - static_cast<float>(rowIndex) * 290.f + 70.f;
     Card(body, draws[static_cast<std::size_t>(i)], {x, y});
   }
 

@@ -98,9 +98,10 @@ TEST(ContentTablesTest, TheCheckFindsEachKindOfFault) {
   for (const auto& p : problems) {
     EXPECT_FALSE(p.key == "army.upgrade") << Describe(problems);
     EXPECT_FALSE(p.file == "UI.ko.json" && p.key == "mission.summon_unit") << Describe(problems);
-    if (p.file != "Game.ko.json")  // the missing table lacks every key
+    if (p.file != "Game.ko.json") {  // the missing table lacks every key
       EXPECT_FALSE(p.key == "armor.e.desc" || p.key == "spell.f.desc" || p.key == "mission.forbid_unit")
           << Describe(problems);
+    }
   }
   EXPECT_FALSE(CheckStringTables(fs::path(OSSWARD_TEST_DATA_DIR) / "nowhere").empty());
 }

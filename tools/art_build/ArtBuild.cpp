@@ -13,6 +13,7 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <exception>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -151,6 +152,7 @@ void Parallel(std::size_t count, int jobs, F&& work) {
   std::atomic<std::size_t> next{0};
   std::vector<std::thread> threads;
   const int n = std::max(1, std::min<int>(jobs, static_cast<int>(count)));
+  threads.reserve(static_cast<std::size_t>(n));
   for (int t = 0; t < n; ++t)
     threads.emplace_back([&] {
       for (std::size_t i; (i = next.fetch_add(1)) < count;) work(i);
@@ -291,7 +293,9 @@ json RigFrom(const fs::path& file, const std::string& folderId, const std::set<s
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
   if (argc < 3) {
     std::fprintf(stderr, "usage: art_build <art folder> <output folder> [--jobs N] [--page SIZE]\n");
     return 2;
@@ -481,4 +485,19 @@ int main(int argc, char** argv) {
               order.size(), rendered.load(), order.size() - static_cast<std::size_t>(rendered.load()), rigFiles.size(),
               pages.size(), written.load(), g_Warnings, seconds, jobs);
   return 0;
+}
+
+}  // namespace
+
+// A build step that dies on an exception would only say "terminate called";
+// this names what went wrong.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "art_build: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "art_build: unknown failure\n");
+  }
+  return 1;
 }

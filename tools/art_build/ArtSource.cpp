@@ -164,7 +164,7 @@ bool ReadSvgHeader(std::string_view document, SvgHeader& out, std::string& error
 std::string SpriteNameFor(const std::filesystem::path& relative) {
   std::vector<std::string> parts;
   for (const auto& p : relative) parts.push_back(p.string());
-  const std::string stem = relative.stem().string();
+  std::string stem = relative.stem().string();
   if (!parts.empty() && parts[0] == "rigs") {
     if (parts.size() != 3) return {};
     return "rig_" + parts[1] + "_" + stem;

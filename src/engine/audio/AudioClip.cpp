@@ -59,7 +59,7 @@ float AudioClip::ReadWavLength(const std::string& path) {
     } else if (id == "data") {
       return byteRate > 0 ? static_cast<float>(static_cast<double>(size) / byteRate) : 0;
     } else {
-      in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+      in.seekg(static_cast<std::streamoff>(size) + static_cast<std::streamoff>(size & 1), std::ios::cur);
     }
     if (!in) return 0;
   }

@@ -70,7 +70,7 @@ bool LocalizedString::RemoveVariable(std::string_view name) {
   return true;
 }
 
-ScopedConnection LocalizedString::SubscribeChanged(std::function<void(const std::string&)> handler) {
+ScopedConnection LocalizedString::SubscribeChanged(const std::function<void(const std::string&)>& handler) {
   if (!handler) return {};
   if (!m_Registered) {
     LocalizationSettings::Detail::Register(this);

@@ -80,7 +80,7 @@ class LocalizedString {
   // Delivers the current text to `handler` at once, then on every change
   // until the connection is dropped. Nothing is delivered while no table
   // and entry are referenced.
-  [[nodiscard]] ScopedConnection SubscribeChanged(std::function<void(const std::string&)> handler);
+  [[nodiscard]] ScopedConnection SubscribeChanged(const std::function<void(const std::string&)>& handler);
   bool HasSubscribers() const { return m_Changed.HasSubscribers(); }
 
   // The entry formatted in the selected locale; the entry's key when the

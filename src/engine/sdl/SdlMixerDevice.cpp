@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
@@ -11,7 +13,7 @@ namespace {
 
 int MixVolume(float volume, bool muted) {
   if (muted || !(volume > 0)) return 0;
-  return volume >= 1 ? MIX_MAX_VOLUME : static_cast<int>(volume * MIX_MAX_VOLUME + 0.5f);
+  return volume >= 1 ? MIX_MAX_VOLUME : static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlyphAtlas.h"
@@ -184,7 +185,7 @@ GlyphBitmap TtfFontEngine::Rasterize(FontFaceId face, char32_t c, int pixelSize,
   const Face* f = Get(face);
   if (!f || pixelSize <= 0) return out;
   pixelSize = std::min(pixelSize, 1024);
-  const int outline = std::clamp(static_cast<int>(outlinePx + 0.5f), 0, 256);
+  const int outline = static_cast<int>(std::clamp(std::lround(outlinePx), 0L, 256L));
   // Bold comes from the bold cut; only a face without one is emboldened.
   TTF_Font* font = RasterFont(face, pixelSize, outline, bold && !f->boldFace);
   if (!font) return out;

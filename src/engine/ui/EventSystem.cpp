@@ -73,6 +73,7 @@ PointerEventData EventSystem::Data(int id, const Pointer& p, Vector2 delta) cons
 void EventSystem::Process(const std::vector<PointerEvent>& events) {
   if (events.empty()) return;
   // Copy: a handler may queue more events for the next frame.
+  // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the handlers may change `events`.
   const std::vector<PointerEvent> copy = events;
   for (const PointerEvent& e : copy) Process(e);
 }

@@ -108,8 +108,8 @@ void Text::SetWholeNumbers(std::string_view format, std::int64_t a0, std::int64_
 
 #define OSSWARD_TEXT_SETTER(Name, Type, field) \
   void Text::Set##Name(Type v) {               \
-    if (field == v) return;                    \
-    field = v;                                 \
+    if ((field) == v) return;                  \
+    (field) = v;                               \
     Dirty();                                   \
   }
 OSSWARD_TEXT_SETTER(Font, const FontAsset*, m_Font)

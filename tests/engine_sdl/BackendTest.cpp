@@ -229,7 +229,7 @@ TEST_P(SdlSmoke, WindowDrawsAFrame) {
     platform.Present();
   }
   {
-    // What the game itself runs: the presenter (offscreen bands on a software window).
+    // What the game itself runs: the presenter.
     SdlBackend::WindowPresenter presenter(platform);
     presenter.Draw();
     std::uint8_t centre[4] = {};

@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "SnapshotFixture.h"
+#include "XvfbFixture.h"
 #include "engine/render/SpriteFiles.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlImage.h"
@@ -187,13 +189,19 @@ TEST(ScreenshotOptions, SizeParsing) {
 }
 
 // The real window code path: always with SDL's dummy video driver (no display
-// needed), and with X11 when there is a display (such as Xvfb's).
+// needed), and with X11 on a private Xvfb.
 class SdlSmoke : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SdlSmoke, WindowDrawsAFrame) {
   const std::string driver = GetParam();
-  if (driver == "x11" && !std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  std::optional<XvfbScope> x11;
+  std::optional<ScopedEnv> dummy;
+  if (driver == "x11") {
+    x11.emplace();
+    if (!x11->Ready()) GTEST_SKIP() << x11->Why();
+  } else {
+    dummy.emplace("SDL_VIDEODRIVER", driver.c_str());
+  }
   TestHost host;
   SdlPlatform platform;
   SdlPlatform::Options options;
@@ -245,7 +253,6 @@ TEST_P(SdlSmoke, WindowDrawsAFrame) {
     EXPECT_EQ(centre[2], 0);
   }
   platform.Close();
-  ::unsetenv("SDL_VIDEODRIVER");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlSmoke, ::testing::Values("dummy", "x11"));

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -55,6 +56,8 @@ bool XvfbServer::Start(Vector2Int size, std::string& error) {
   }
   if (pid == 0) {
     ::close(fds[0]);
+    // A test that crashes takes its server with it.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int quiet = ::open("/dev/null", O_WRONLY);
     if (quiet >= 0) {
       ::dup2(quiet, STDOUT_FILENO);

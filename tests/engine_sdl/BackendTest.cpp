@@ -171,6 +171,43 @@ TEST_F(SavePngTest, HostSavesWhatThePlayerSees) {
   SDL_FreeSurface(rgba);
 }
 
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// Every drawing band's software renderer keeps its own copy of each texture
+// it draws, so a picture drawn in bands held one copy per core of every
+// texture on the screen, for a single frame.
+TEST_F(SavePngTest, APictureKeepsOneCopyOfEachTexture) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's quarantine keeps freed buffers resident: the figure would mean nothing";
+#endif
+  TempFolder dir;
+  OffscreenRenderer::InstallSnapshotWriter();
+  std::string error;
+  ASSERT_TRUE(FrameDrawing::SaveSnapshot(dir.Path() / "empty.png", {1920, 1080}, &error)) << error;
+  MakeCamera();
+  constexpr int Side = 2048;
+  auto tex = Texture::Create(Side, Side, "Big", FilterMode::Bilinear);
+  const std::vector<std::uint8_t> opaque(static_cast<std::size_t>(Side) * Side * 4, 200);
+  tex->SetPixelsTopDown(0, 0, Side, Side, opaque.data());
+  tex->Apply();
+  auto sprite = Sprite::Create(tex, {0, 0, Side, Side}, {0.5f, 0.5f}, Side / 10.0f, {}, "Big");
+  MakeSprite("Big", sprite.get(), 0, {0, 0});
+  const long before = ResidentKb();
+  ASSERT_TRUE(FrameDrawing::SaveSnapshot(dir.Path() / "big.png", {1920, 1080}, &error)) << error;
+  const long grew = ResidentKb() - before;
+  FrameDrawing::SetSnapshotWriter(nullptr);
+  const long copyKb = static_cast<long>(Side) * Side * 4 / 1024;
+  // One copy in the renderer (the upload scratch is let go); a second band would be one more.
+  EXPECT_LT(grew, 2 * copyKb) << "resident memory grew by " << grew / 1024 << " MiB for a " << copyKb / 1024
+                              << " MiB texture";
+}
+
 TEST(ScreenshotOptions, SizeParsing) {
   struct Case {
     const char* text;
@@ -199,6 +236,7 @@ TEST_P(SdlSmoke, WindowDrawsAFrame) {
   if (driver == "x11") {
     x11.emplace();
     if (!x11->Ready()) GTEST_SKIP() << x11->Why();
+    HoldOpenGlLibraries();
   } else {
     dummy.emplace("SDL_VIDEODRIVER", driver.c_str());
   }

@@ -119,10 +119,12 @@ class WindowedGame : public ::testing::TestWithParam<const char*> {
   void SetUp() override {
     if (!m_X11.Ready()) GTEST_SKIP() << m_X11.Why();
     const std::string renderer = GetParam();
-    if (renderer == "software")
+    if (renderer == "software") {
       SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    else
+    } else {
       SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+      HoldOpenGlLibraries();
+    }
     m_Data = FreshDataFolder();
     m_Services = std::make_unique<SdlBackend::Services>(std::filesystem::path(OSSWARD_CONTENT_DIR) / "fonts");
     Application::SetPersistentDataPath(m_Data);

@@ -3,6 +3,7 @@
 // at 1920 x 1080 and shared until the process ends. A test that needs it
 // skips (says so, never passes) when there is no Xvfb on the machine.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -51,6 +52,15 @@ inline std::string XvfbDisplay(std::string& why) {
   }
   why = s_Why;
   return s_Server.Display();
+}
+
+// SDL unloads OpenGL when its video stops; what Mesa keeps for the life of
+// the process is then reported by LeakSanitizer with no module to name it
+// by (and so to suppress it by). Held here, the libraries stay loaded.
+inline void HoldOpenGlLibraries() {
+  for (const char* library : {"libGL.so.1", "libGLX_mesa.so.0", "libglapi.so.0", "libEGL_mesa.so.0",
+                              "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+    (void)::dlopen(library, RTLD_LAZY | RTLD_NODELETE);
 }
 
 // While it lives, SDL's x11 driver points at the shared server (when it runs).

@@ -3,7 +3,9 @@
 // 1920x1080, with the accelerated renderer Mesa gives (llvmpipe on a
 // machine without a GPU) and with SDL's software renderer. Each iteration
 // is one whole frame (step, draw, present); "fps" is the rate, "rss_MB" the
-// resident memory at the end. Skipped when there is no Xvfb.
+// resident memory at the end ("peak_MB" the process's peak: run one case
+// alone, with --benchmark_filter, for a figure of its own). Fails to start,
+// with the reason, when there is no Xvfb.
 
 #include <benchmark/benchmark.h>
 
@@ -26,6 +28,7 @@
 #include "engine/core/Screens.h"
 #include "engine/core/World.h"
 #include "engine/platform/EngineLoop.h"
+#include "engine/sdl/ResidentMemory.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/XvfbServer.h"
@@ -36,14 +39,6 @@
 namespace {
 using namespace Velmora::Ossward;
 using Engine::Vector2Int;
-
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return 0;
-}
 
 // One X server and one start of the game's content for every run.
 struct WindowedGame {
@@ -155,7 +150,8 @@ void BM_WindowedBattle(benchmark::State& state) {
       }
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
-    state.counters["rss_MB"] = static_cast<double>(ResidentKb()) / 1024.0;
+    state.counters["rss_MB"] = static_cast<double>(Engine::ResidentKb()) / 1024.0;
+    state.counters["peak_MB"] = static_cast<double>(Engine::ResidentKb("VmHWM")) / 1024.0;  // the process's, so far
     state.counters["views"] = battle ? static_cast<double>(battle->Views().size()) : 0;
     state.SetLabel(info.name);
     loop.Shutdown();

@@ -13,6 +13,7 @@
 #include "SnapshotFixture.h"
 #include "XvfbFixture.h"
 #include "engine/render/SpriteFiles.h"
+#include "engine/sdl/ResidentMemory.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlImage.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -169,14 +170,6 @@ TEST_F(SavePngTest, HostSavesWhatThePlayerSees) {
   EXPECT_EQ(at(Width / 2, Height / 2)[2], 0);
   EXPECT_EQ(at(5, 5)[0], 0);  // the camera's black clear
   SDL_FreeSurface(rgba);
-}
-
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return 0;
 }
 
 // Every drawing band's software renderer keeps its own copy of each texture

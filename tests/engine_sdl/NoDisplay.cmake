@@ -11,7 +11,7 @@ execute_process(
   RESULT_VARIABLE code
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
-  TIMEOUT 30)
+  TIMEOUT 10)
 file(REMOVE_RECURSE "${WORK}")
 if(code STREQUAL "0" OR NOT code MATCHES "^[0-9]+$")
   message(FATAL_ERROR "the game without a display ended with \"${code}\", not a failure code\n${err}")

@@ -130,6 +130,15 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Without a display SDL would fall back to a window nobody sees, drawn
+  // flat out on every core: say so and stop before anything is loaded.
+  if (cl.shot.output.empty()) {
+    if (const std::string why = SdlPlatform::NoDisplayReason(); !why.empty()) {
+      std::fprintf(stderr, "ossward: %s\n", why.c_str());
+      return 1;
+    }
+  }
+
   // The build's art (atlases and their catalogue) sits beside the executable;
   // without it the game draws its placeholder look.
   Assets::SetGeneratedRoot(ExecutableFolder() / "generated");

@@ -8,9 +8,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "SnapshotFixture.h"
+#include "XvfbFixture.h"
 #include "engine/render/SpriteFiles.h"
+#include "engine/sdl/ResidentMemory.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlImage.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -169,6 +172,35 @@ TEST_F(SavePngTest, HostSavesWhatThePlayerSees) {
   SDL_FreeSurface(rgba);
 }
 
+// Every drawing band's software renderer keeps its own copy of each texture
+// it draws, so a picture drawn in bands held one copy per core of every
+// texture on the screen, for a single frame.
+TEST_F(SavePngTest, APictureKeepsOneCopyOfEachTexture) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer's quarantine keeps freed buffers resident: the figure would mean nothing";
+#endif
+  TempFolder dir;
+  OffscreenRenderer::InstallSnapshotWriter();
+  std::string error;
+  ASSERT_TRUE(FrameDrawing::SaveSnapshot(dir.Path() / "empty.png", {1920, 1080}, &error)) << error;
+  MakeCamera();
+  constexpr int Side = 2048;
+  auto tex = Texture::Create(Side, Side, "Big", FilterMode::Bilinear);
+  const std::vector<std::uint8_t> opaque(static_cast<std::size_t>(Side) * Side * 4, 200);
+  tex->SetPixelsTopDown(0, 0, Side, Side, opaque.data());
+  tex->Apply();
+  auto sprite = Sprite::Create(tex, {0, 0, Side, Side}, {0.5f, 0.5f}, Side / 10.0f, {}, "Big");
+  MakeSprite("Big", sprite.get(), 0, {0, 0});
+  const long before = ResidentKb();
+  ASSERT_TRUE(FrameDrawing::SaveSnapshot(dir.Path() / "big.png", {1920, 1080}, &error)) << error;
+  const long grew = ResidentKb() - before;
+  FrameDrawing::SetSnapshotWriter(nullptr);
+  const long copyKb = static_cast<long>(Side) * Side * 4 / 1024;
+  // One copy in the renderer (the upload scratch is let go); a second band would be one more.
+  EXPECT_LT(grew, 2 * copyKb) << "resident memory grew by " << grew / 1024 << " MiB for a " << copyKb / 1024
+                              << " MiB texture";
+}
+
 TEST(ScreenshotOptions, SizeParsing) {
   struct Case {
     const char* text;
@@ -187,13 +219,20 @@ TEST(ScreenshotOptions, SizeParsing) {
 }
 
 // The real window code path: always with SDL's dummy video driver (no display
-// needed), and with X11 when there is a display (such as Xvfb's).
+// needed), and with X11 on a private Xvfb.
 class SdlSmoke : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SdlSmoke, WindowDrawsAFrame) {
   const std::string driver = GetParam();
-  if (driver == "x11" && !std::getenv("DISPLAY")) GTEST_SKIP() << "no X display";
-  ::setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  std::optional<XvfbScope> x11;
+  std::optional<ScopedEnv> dummy;
+  if (driver == "x11") {
+    x11.emplace();
+    if (!x11->Ready()) GTEST_SKIP() << x11->Why();
+    HoldOpenGlLibraries();
+  } else {
+    dummy.emplace("SDL_VIDEODRIVER", driver.c_str());
+  }
   TestHost host;
   SdlPlatform platform;
   SdlPlatform::Options options;
@@ -229,7 +268,7 @@ TEST_P(SdlSmoke, WindowDrawsAFrame) {
     platform.Present();
   }
   {
-    // What the game itself runs: the presenter (offscreen bands on a software window).
+    // What the game itself runs: the presenter.
     SdlBackend::WindowPresenter presenter(platform);
     presenter.Draw();
     std::uint8_t centre[4] = {};
@@ -245,7 +284,6 @@ TEST_P(SdlSmoke, WindowDrawsAFrame) {
     EXPECT_EQ(centre[2], 0);
   }
   platform.Close();
-  ::unsetenv("SDL_VIDEODRIVER");
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlSmoke, ::testing::Values("dummy", "x11"));

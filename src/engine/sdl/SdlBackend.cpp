@@ -45,40 +45,18 @@ Services::~Services() {
 
 WindowPresenter::WindowPresenter(SdlPlatform& platform)
     : m_Platform(platform), m_Renderer(std::make_unique<SdlRenderer>(platform.Renderer())) {
-  SDL_RendererInfo info{};
-  if (platform.Renderer() && SDL_GetRendererInfo(platform.Renderer(), &info) == 0 &&
-      (info.flags & SDL_RENDERER_SOFTWARE) != 0)
-    m_Offscreen = std::make_unique<OffscreenRenderer>();
   m_Platform.SetPresenter([this](SDL_Renderer*) { Draw(); });
 }
 
-WindowPresenter::~WindowPresenter() {
-  m_Platform.SetPresenter(nullptr);
-  if (m_Frame) SDL_DestroyTexture(m_Frame);
-}
+WindowPresenter::~WindowPresenter() { m_Platform.SetPresenter(nullptr); }
 
+// A software window is drawn here too, on the one thread: drawing it in
+// bands offscreen kept a copy of every texture per band, then paid for two
+// more full-frame copies (into a streaming texture, then onto the window)
+// and came out slower than drawing the window's surface directly.
 void WindowPresenter::Draw() {
-  const Vector2Int size = m_Platform.ScreenSize();
-  FrameDrawing::Build(m_List, size);
-  if (m_Offscreen && DrawOffscreen(size)) return;
+  FrameDrawing::Build(m_List, m_Platform.ScreenSize());
   m_Renderer->Render(m_List, FrameDrawing::ClearColor());
-}
-
-bool WindowPresenter::DrawOffscreen(Vector2Int size) {
-  SDL_Renderer* window = m_Platform.Renderer();
-  std::string error;
-  if (!m_Offscreen->Resize(size, error) || !m_Offscreen->Render(m_List, FrameDrawing::ClearColor(), error)) return false;
-  if (!m_Frame || m_FrameSize != size) {
-    if (m_Frame) SDL_DestroyTexture(m_Frame);
-    m_Frame = SDL_CreateTexture(window, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, size.x, size.y);
-    m_FrameSize = size;
-    if (!m_Frame) return false;
-    SDL_SetTextureBlendMode(m_Frame, SDL_BLENDMODE_NONE);
-  }
-  const SDL_Surface* pixels = m_Offscreen->Surface();
-  SDL_UpdateTexture(m_Frame, nullptr, pixels->pixels, pixels->pitch);
-  SDL_RenderSetClipRect(window, nullptr);
-  return SDL_RenderCopy(window, m_Frame, nullptr, nullptr) == 0;
 }
 
 bool ParseSize(const std::string& text, Vector2Int& out) {

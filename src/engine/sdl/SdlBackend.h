@@ -15,7 +15,6 @@ namespace Velmora::Ossward::Engine {
 
 class SdlPlatform;
 class SdlRenderer;
-class OffscreenRenderer;
 class TtfFontEngine;
 
 namespace SdlBackend {
@@ -35,10 +34,9 @@ class Services {
   std::unique_ptr<TtfFontEngine> m_Fonts;
 };
 
-// Draws every presented frame of the window: the world and the canvases.
-// Destroy it before the platform closes (it owns textures of its renderer).
-// When the window only has SDL's software renderer, the frame is drawn in
-// parallel bands offscreen and copied to the window in one blit.
+// Draws every presented frame of the window: the world and the canvases,
+// straight into the window's renderer. Destroy it before the platform
+// closes (it owns textures of its renderer).
 class WindowPresenter {
  public:
   explicit WindowPresenter(SdlPlatform& platform);
@@ -48,16 +46,11 @@ class WindowPresenter {
 
   // Builds and draws the current frame (the platform presents it).
   void Draw();
-  bool DrawsOffscreen() const { return m_Offscreen != nullptr; }
+  const SdlRenderer& Renderer() const { return *m_Renderer; }
 
  private:
-  bool DrawOffscreen(Vector2Int size);
-
   SdlPlatform& m_Platform;
   std::unique_ptr<SdlRenderer> m_Renderer;
-  std::unique_ptr<OffscreenRenderer> m_Offscreen;
-  SDL_Texture* m_Frame = nullptr;
-  Vector2Int m_FrameSize{};
   DrawList m_List;
 };
 

@@ -1,5 +1,8 @@
 #include "engine/sdl/SdlPlatform.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "engine/core/Log.h"
 #include "engine/sdl/PointerMapping.h"
 #include "engine/sdl/WindowShape.h"
@@ -7,6 +10,28 @@
 namespace Velmora::Ossward::Engine {
 
 namespace {
+constexpr const char* ScreenshotHint = "; to see a screen without one, save it as a picture with "
+                                       "--screenshot OUT.png --screen Title (see --help)";
+
+bool Set(const char* value) { return value != nullptr && *value != '\0'; }
+
+// Drivers that open a window no one can see.
+bool Invisible(const char* driver) {
+  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool WantsSoftware() {
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return driver != nullptr && SDL_strcasecmp(driver, "software") == 0;
+}
+
+// SDL would show a software renderer's frames through an OpenGL texture
+// when it can: with no GPU that is Mesa's llvmpipe busy on every core and
+// about a hundred megabytes more, to copy a picture the window system can
+// take as it is. Asked for at the default priority, so the environment
+// (SDL_FRAMEBUFFER_ACCELERATION) still decides when it says.
+void PresentSoftwareFramesDirectly() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+
 bool MapKey(SDL_Keycode code, Key& out) {
   switch (code) {
     case SDLK_LEFT: out = Key::Left; return true;
@@ -25,6 +50,10 @@ bool MapKey(SDL_Keycode code, Key& out) {
 SdlPlatform::~SdlPlatform() { Close(); }
 
 bool SdlPlatform::Open(const Options& options, std::string& error) {
+  if (std::string why = NoDisplayReason(); !why.empty()) {
+    error = std::move(why);
+    return false;
+  }
   SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
   // Touches arrive as finger events; synthesised mouse events would double every tap.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -34,6 +63,13 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
     return false;
   }
   m_VideoInitialised = true;
+  if (Invisible(SDL_GetCurrentVideoDriver()) && !Set(SDL_GetHint(SDL_HINT_VIDEODRIVER))) {
+    const char* display = std::getenv("DISPLAY");
+    error = std::string("no display could be opened") +
+            (Set(display) ? std::string(" (DISPLAY is ") + display + ")" : std::string()) + ScreenshotHint;
+    Close();
+    return false;
+  }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
@@ -44,10 +80,12 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(m_Window, WindowShape::MinimumSize.x, WindowShape::MinimumSize.y);
+  if (WantsSoftware()) PresentSoftwareFramesDirectly();
   Uint32 rflags = SDL_RENDERER_ACCELERATED | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   m_Renderer = SDL_CreateRenderer(m_Window, -1, rflags);
   if (!m_Renderer) {
     Log::Info(std::string("No accelerated renderer (") + SDL_GetError() + "); using the software one");
+    PresentSoftwareFramesDirectly();
     m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!m_Renderer) {
@@ -185,6 +223,24 @@ void SdlPlatform::Present() {
     if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000.0) + 1);
     m_LastPresent = RealSeconds();
   }
+}
+
+std::string SdlPlatform::NoDisplayReason(const std::function<const char*(const char*)>& environment) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  if (!Set(environment("DISPLAY")) && !Set(environment("WAYLAND_DISPLAY")) && !Set(environment("SDL_VIDEODRIVER")))
+    return std::string("there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)") +
+           ScreenshotHint;
+#else
+  (void)environment;
+#endif
+  return {};
+}
+
+std::string SdlPlatform::NoDisplayReason() {
+  // SDL's hint reads the environment too, and also sees a driver set in code.
+  return NoDisplayReason([](const char* name) -> const char* {
+    return std::strcmp(name, "SDL_VIDEODRIVER") == 0 ? SDL_GetHint(SDL_HINT_VIDEODRIVER) : std::getenv(name);
+  });
 }
 
 std::filesystem::path SdlPlatform::DefaultDataPath() {

@@ -42,6 +42,14 @@ class SdlPlatform : public IPlatform {
   // Replaces the dark clear; called once per frame before SDL_RenderPresent.
   void SetPresenter(std::function<void(SDL_Renderer*)> presenter) { m_Presenter = std::move(presenter); }
 
+  // Why a window cannot be shown here, or "" when it can: on a Linux
+  // desktop with neither DISPLAY nor WAYLAND_DISPLAY set and no video
+  // driver asked for by SDL_VIDEODRIVER, SDL would fall back to a driver
+  // that draws a window nobody sees. `environment` reads a variable (null
+  // when unset). The text is one line and says how to take screenshots.
+  static std::string NoDisplayReason(const std::function<const char*(const char*)>& environment);
+  static std::string NoDisplayReason();
+
   // SDL's per-user folder for this game (SDL_GetPrefPath); empty when SDL
   // cannot provide one.
   static std::filesystem::path DefaultDataPath();

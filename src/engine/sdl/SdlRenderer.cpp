@@ -81,6 +81,9 @@ SdlRenderer::Cached* SdlRenderer::Prepare(const Texture* texture) {
   for (std::size_t i = 3; i < bytes && c.opaque; i += 4) c.opaque = src[i] == 255;
   c.version = texture->Version();
   ++m_Stats.uploads;
+  // A big sheet is uploaded once: its scratch copy is not kept for the
+  // renderer's life. Atlas pages and smaller keep theirs for the next upload.
+  if (m_Upload.capacity() > UploadScratchKept) std::vector<std::uint8_t>().swap(m_Upload);
   return &c;
 }
 
@@ -341,7 +344,10 @@ Color OffscreenRenderer::PixelAt(int x, int y) const {
 void OffscreenRenderer::InstallSnapshotWriter() {
   FrameDrawing::SetSnapshotWriter([](const DrawList& list, Vector2Int size, Color clear,
                                      const std::filesystem::path& png, std::string& error) {
-    static OffscreenRenderer s_Offscreen;
+    // One band: each band's renderer holds its own copy of every texture it
+    // draws (and an upload buffer the size of the largest), which for a
+    // picture drawn once cost far more than the bands save in filling.
+    static OffscreenRenderer s_Offscreen(1);
     return s_Offscreen.Resize(size, error) && s_Offscreen.Render(list, clear, error) &&
            s_Offscreen.SavePng(png, error);
   });

@@ -1,0 +1,172 @@
+// Frames per second of a crowded battle in a real window: a private Xvfb,
+// the game's own platform, presenter and frame loop, at 1280x720 and
+// 1920x1080, with the accelerated renderer Mesa gives (llvmpipe on a
+// machine without a GPU) and with SDL's software renderer. Each iteration
+// is one whole frame (step, draw, present); "fps" is the rate, "rss_MB" the
+// resident memory at the end ("peak_MB" the process's peak: run one case
+// alone, with --benchmark_filter, for a figure of its own). Fails to start,
+// with the reason, when there is no Xvfb.
+
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/Combatant.h"
+#include "battle_screen/BattleController.h"
+#include "engine/core/Application.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Preferences.h"
+#include "engine/core/Screens.h"
+#include "engine/core/World.h"
+#include "engine/platform/EngineLoop.h"
+#include "engine/sdl/ResidentMemory.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/XvfbServer.h"
+#include "progress/ProfileStore.h"
+#include "progress/StageSelection.h"
+#include "screens/GameStartup.h"
+
+namespace {
+using namespace Velmora::Ossward;
+using Engine::Vector2Int;
+
+// One X server and one start of the game's content for every run.
+struct WindowedGame {
+  WindowedGame() {
+    Engine::Log::SetEchoToStderr(false);
+    if (!server.Start({1920, 1080}, error)) return;
+    ::setenv("DISPLAY", server.Display().c_str(), 1);
+    data = std::filesystem::temp_directory_path() / ("ossward-window-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "prefs.json") << R"({"settings.language":"en"})";
+    Engine::Application::SetPersistentDataPath(data);
+    Engine::Preferences::Load(data);
+    Engine::Assets::SetContentRoot(OSSWARD_CONTENT_DIR);
+    services = std::make_unique<Engine::SdlBackend::Services>(std::filesystem::path(OSSWARD_CONTENT_DIR) / "fonts");
+    std::vector<std::string> problems;
+    started = UI::StartGame(problems);
+    if (!started) error = problems.empty() ? "the content did not start" : problems.front();
+  }
+  ~WindowedGame() {
+    services.reset();
+    std::error_code ec;
+    if (!data.empty()) std::filesystem::remove_all(data, ec);
+  }
+  Engine::XvfbServer server;
+  std::filesystem::path data;
+  std::unique_ptr<Engine::SdlBackend::Services> services;
+  bool started = false;
+  std::string error;
+};
+
+WindowedGame& Game() {
+  static WindowedGame s_Game;
+  return s_Game;
+}
+
+Battle::BattleController* LoadBattle(Engine::EngineLoop& loop) {
+  Progress::StageSelection::SetNumber(1);
+  Engine::Screens::Load("Battle");
+  loop.Frame();
+  return Engine::World::Get().FindAnyOfType<Battle::BattleController>();
+}
+
+void BM_WindowedBattle(benchmark::State& state) {
+  WindowedGame& game = Game();
+  if (!game.started) {
+    state.SkipWithError(("no windowed game: " + game.error).c_str());
+    return;
+  }
+  const Vector2Int size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  const bool software = state.range(2) != 0;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  if (software)
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  else
+    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+
+  Engine::SdlPlatform platform;
+  Engine::SdlPlatform::Options options;
+  options.width = size.x;
+  options.height = size.y;
+  options.vsync = false;
+  std::string error;
+  if (!platform.Open(options, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(platform.Renderer(), &info);
+  {
+    Engine::SdlBackend::WindowPresenter presenter(platform);
+    Engine::EngineLoop loop(platform);
+    Battle::BattleController* battle = LoadBattle(loop);
+    if (!battle || !battle->Simulation() || battle->Deck().empty()) {
+      state.SkipWithError("no battle on the screen");
+      return;
+    }
+    // A crowd of marching bodies on top of the battle's own, as a long
+    // fight has by its middle.
+    std::vector<std::unique_ptr<Battle::Combatant>> crowd;
+    auto addCrowd = [&] {
+      crowd.clear();
+      for (int i = 0; i < 120; ++i) {
+        const bool undead = i % 2 == 0;
+        auto body = std::make_unique<Battle::Combatant>(
+            10000 + i, undead ? Battle::Team::Undead : Battle::Team::Kingdom,
+            undead ? Battle::CombatantKind::Unit : Battle::CombatantKind::Enemy,
+            undead ? "skeleton_soldier" : "militia", static_cast<float>(100 + (i * 37) % 2000), 100, 10, 1, 0, 50, 40,
+            0, 0);
+        body->Hp = 100;
+        body->IsMoving = true;
+        battle->AddView(*body);
+        crowd.push_back(std::move(body));
+      }
+    };
+    addCrowd();
+    for (int i = 0; i < 30; ++i) loop.Frame();
+    long frames = 0;
+    for (auto _ : state) {
+      if (++frames % 20 == 0)
+        battle->Summon(*battle->Deck()[static_cast<std::size_t>(frames / 20) % battle->Deck().size()]);
+      for (auto& body : crowd) body->X += body->Direction();
+      loop.Frame();
+      if (battle->Simulation()->Result() != Battle::BattleResult::InProgress) {
+        state.PauseTiming();
+        battle = LoadBattle(loop);
+        if (battle) addCrowd();
+        state.ResumeTiming();
+        if (!battle) break;
+      }
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["rss_MB"] = static_cast<double>(Engine::ResidentKb()) / 1024.0;
+    state.counters["peak_MB"] = static_cast<double>(Engine::ResidentKb("VmHWM")) / 1024.0;  // the process's, so far
+    state.counters["views"] = battle ? static_cast<double>(battle->Views().size()) : 0;
+    state.SetLabel(info.name);
+    loop.Shutdown();
+    crowd.clear();
+  }
+  platform.Close();
+}
+BENCHMARK(BM_WindowedBattle)
+    ->ArgNames({"w", "h", "software"})
+    ->Args({1280, 720, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 1})
+    ->UseRealTime()
+    ->MinTime(3.0)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -81,9 +81,6 @@ SdlRenderer::Cached* SdlRenderer::Prepare(const Texture* texture) {
   for (std::size_t i = 3; i < bytes && c.opaque; i += 4) c.opaque = src[i] == 255;
   c.version = texture->Version();
   ++m_Stats.uploads;
-  // A big sheet is uploaded once: its scratch copy is not kept for the
-  // renderer's life. Atlas pages and smaller keep theirs for the next upload.
-  if (m_Upload.capacity() > UploadScratchKept) std::vector<std::uint8_t>().swap(m_Upload);
   return &c;
 }
 

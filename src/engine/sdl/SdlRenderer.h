@@ -54,8 +54,6 @@ class SdlRenderer {
 
   // Frames a texture copy may go unused before it is freed.
   static constexpr std::uint32_t EvictAfterFrames = 300;
-  // Bytes of upload scratch kept between uploads (a 1024 x 1024 page).
-  static constexpr std::size_t UploadScratchKept = 4u << 20;
 
  private:
   struct Cached {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: RelWithDebInfo in build-test/, then with
 # AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/. Also runs
-# the content checker over content/ when it is built. Exits non-zero on any
-# failure.
+# the content checker over content/ when it is built, and the format and
+# tidy checks when clang-format and clang-tidy are installed. Exits non-zero
+# on any failure.
 set -uo pipefail
 cd "$(dirname "$0")"
 
@@ -50,6 +51,21 @@ if [ -x "$CHECKER" ]; then
     SUMMARIES+=("content check: FAILED")
     FAILED=1
   fi
+fi
+
+echo "=== format check"
+if tools/style/check_format.sh; then
+  SUMMARIES+=("format check: passed")
+else
+  SUMMARIES+=("format check: FAILED")
+  FAILED=1
+fi
+echo "=== tidy check"
+if [ -f build-test/compile_commands.json ] && tools/style/check_tidy.sh build-test; then
+  SUMMARIES+=("tidy check: passed")
+else
+  SUMMARIES+=("tidy check: FAILED")
+  FAILED=1
 fi
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-abort_on_error=0:detect_leaks=1:strict_string_checks=1}"

@@ -25,7 +25,7 @@ std::string XvfbServer::FindProgram() {
     const std::string folder(rest.substr(0, colon));
     rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
     if (folder.empty()) continue;
-    const std::string candidate = folder + "/Xvfb";
+    std::string candidate = folder + "/Xvfb";
     struct stat st{};
     if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
       return candidate;

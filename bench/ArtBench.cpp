@@ -101,12 +101,12 @@ void BM_ArtBattleFrameDrawList(benchmark::State& state) {
     const int extra = static_cast<int>(state.range(1));
     for (int i = 0; i < extra; ++i) {
       const bool undead = i % 2 == 0;
-      const std::string id =
-          undead ? battle->Deck()[static_cast<std::size_t>(i / 2) % battle->Deck().size()]->id : enemies[(i / 2) % enemies.size()];
-      auto body = std::make_unique<Battle::Combatant>(
-          20000 + i, undead ? Battle::Team::Undead : Battle::Team::Kingdom,
-          undead ? Battle::CombatantKind::Unit : Battle::CombatantKind::Enemy, id,
-          static_cast<float>(200 + (i * 37) % 1400), 100, 10, 1, 0, 50, 40, 0, 0);
+      const std::string id = undead ? battle->Deck()[static_cast<std::size_t>(i / 2) % battle->Deck().size()]->id
+                                    : enemies[(i / 2) % enemies.size()];
+      auto body =
+          std::make_unique<Battle::Combatant>(20000 + i, undead ? Battle::Team::Undead : Battle::Team::Kingdom,
+                                              undead ? Battle::CombatantKind::Unit : Battle::CombatantKind::Enemy, id,
+                                              static_cast<float>(200 + (i * 37) % 1400), 100, 10, 1, 0, 50, 40, 0, 0);
       body->Hp = 100;
       body->IsMoving = true;
       battle->AddView(*body);

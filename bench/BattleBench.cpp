@@ -74,7 +74,7 @@ struct CrowdedBattle {
       if (i < bodies / 2) sim->TrySummon(units[static_cast<std::size_t>(i) % units.size()], 1, i % 5);
       if (static_cast<int>(sim->Combatants().size()) < bodies + 2) sim->Step(Frame);
     }
-    stage.threatScale = 0;  // no more soldiers: the count stays put
+    stage.threatScale = 0;                            // no more soldiers: the count stays put
     for (int i = 0; i < 2400; ++i) sim->Step(Frame);  // the two sides meet
   }
 };

@@ -60,7 +60,8 @@ void BM_BattleFrame(benchmark::State& state) {
   long frames = 0;
   std::size_t bodies = 0;
   for (auto _ : state) {
-    if (++frames % 20 == 0) battle->Summon(*battle->Deck()[static_cast<std::size_t>(frames / 20) % battle->Deck().size()]);
+    if (++frames % 20 == 0)
+      battle->Summon(*battle->Deck()[static_cast<std::size_t>(frames / 20) % battle->Deck().size()]);
     host.Step();
     bodies += battle->Views().size();
     if (battle->Simulation()->Result() != Battle::BattleResult::InProgress) {
@@ -80,8 +81,8 @@ void WritePng(const std::filesystem::path& file, int width, int height) {
   for (int v : {width, height})
     for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<unsigned char>((v >> shift) & 0xFF));
   for (unsigned char b : {8, 6, 0, 0, 0, 0, 0, 0, 0}) bytes.push_back(b);
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Rigs of eight named parts for every unit and soldier the crowd uses.

@@ -38,8 +38,9 @@ std::shared_ptr<Texture> Sheet(const std::string& name, int size, Color tint, bo
   auto t = Texture::Create(size, size, name, FilterMode::Bilinear);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x)
-      t->SetPixel(x, y, {tint.r, tint.g * static_cast<float>(y) / static_cast<float>(size), tint.b,
-                         !opaque && (x + y) % 7 == 0 ? 0.5f : 1.0f});
+      t->SetPixel(x, y,
+                  {tint.r, tint.g * static_cast<float>(y) / static_cast<float>(size), tint.b,
+                   !opaque && (x + y) % 7 == 0 ? 0.5f : 1.0f});
   t->Apply();
   return t;
 }
@@ -60,7 +61,8 @@ struct BattleFrame {
     return o;
   }()};
   TtfFontEngine fonts;
-  FontAsset font{"Bench", {{"NanumGothic", "Regular", ""}, {"DejaVu Sans", "Book", ""}},
+  FontAsset font{"Bench",
+                 {{"NanumGothic", "Regular", ""}, {"DejaVu Sans", "Book", ""}},
                  {{"NanumGothic", "Bold", ""}, {"DejaVu Sans", "Bold", ""}}};
   std::vector<std::shared_ptr<Texture>> textures;
   std::vector<std::shared_ptr<const Sprite>> sprites;
@@ -95,8 +97,7 @@ struct BattleFrame {
     for (int s = 0; s < 2; ++s) {
       auto sheet = Sheet("Rig" + std::to_string(s), 512, {s == 0 ? 0.5f : 0.9f, 0.8f, s == 0 ? 0.9f : 0.4f, 1});
       textures.push_back(sheet);
-      for (int p = 0; p < 5; ++p)
-        sprites.push_back(Sprite::Create(sheet, {p * 64, 0, 64, 96}, {0.5f, 0.1f}, 100));
+      for (int p = 0; p < 5; ++p) sprites.push_back(Sprite::Create(sheet, {p * 64, 0, 64, 96}, {0.5f, 0.1f}, 100));
     }
     for (int i = 0; i < 200; ++i) {
       const int side = i % 2;
@@ -107,7 +108,8 @@ struct BattleFrame {
       body->GetTransform().SetLocalPosition(
           {-9.0f + 18.0f * static_cast<float>(i) / 200.0f, -3.0f + static_cast<float>(i % 5) * 0.6f, 0});
       for (int p = 0; p < 5; ++p) {
-        auto* part = GameObject::Create("Part" + std::to_string(p), &body->GetTransform())->AddComponent<SpriteRenderer>();
+        auto* part =
+            GameObject::Create("Part" + std::to_string(p), &body->GetTransform())->AddComponent<SpriteRenderer>();
         part->SetSprite(sprites[4 + static_cast<std::size_t>(side * 5 + p)].get());
         part->SetSortingOrder(20 * p + p);
         part->GetTransform().SetLocalPosition({0.1f * static_cast<float>(p - 2), 0.15f * static_cast<float>(p), 0});
@@ -125,7 +127,8 @@ struct BattleFrame {
       t->SetOutline(TextOutline{0.15f, Color::Black()});
       t->SetSortingOrder(4100);
       t->SetText(std::to_string(10 + i * 37));
-      t->GetTransform().SetLocalPosition({-8.0f + 0.4f * static_cast<float>(i), 1.0f + 0.05f * static_cast<float>(i % 7), 0});
+      t->GetTransform().SetLocalPosition(
+          {-8.0f + 0.4f * static_cast<float>(i), 1.0f + 0.05f * static_cast<float>(i % 7), 0});
     }
 
     // HUD: 150 elements, a fifth of them labels.
@@ -135,7 +138,8 @@ struct BattleFrame {
     RectTransform* canvas = root->Rect();
     for (int i = 0; i < 150; ++i) {
       RectTransform* r = GameObject::Create("El_" + std::to_string(i), canvas, true)->Rect();
-      r->SetPlacement(RectMath::Place({0, 1}, {20.0f + static_cast<float>(i % 25) * 75.0f, -20.0f - static_cast<float>(i / 25) * 70.0f}, {70, 60}));
+      r->SetPlacement(RectMath::Place(
+          {0, 1}, {20.0f + static_cast<float>(i % 25) * 75.0f, -20.0f - static_cast<float>(i / 25) * 70.0f}, {70, 60}));
       if (i % 5 == 4) {
         Text* t = r->Owner().AddComponent<Text>();
         t->SetFont(&font);
@@ -207,16 +211,36 @@ void BM_RasterSoftware1080p(benchmark::State& state) { Raster(state, Shape{}); }
 BENCHMARK(BM_RasterSoftware1080p)->ArgName("bands")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
 // What the four full-screen layers cost: fill rate.
 void BM_RasterSoftware1080pBackdropsOnly(benchmark::State& state) { Raster(state, Shape{true, true, false}); }
-BENCHMARK(BM_RasterSoftware1080pBackdropsOnly)->ArgName("bands")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterSoftware1080pBackdropsOnly)
+    ->ArgName("bands")
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 void BM_RasterSoftware1080pOpaqueBackdropsOnly(benchmark::State& state) {
   Raster(state, Shape{true, true, false, true});
 }
-BENCHMARK(BM_RasterSoftware1080pOpaqueBackdropsOnly)->ArgName("bands")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterSoftware1080pOpaqueBackdropsOnly)
+    ->ArgName("bands")
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 // The rigs as axis-aligned quads against rotated ones: the triangle path.
 void BM_RasterSoftware1080pRigsOnly(benchmark::State& state) { Raster(state, Shape{false, true, true}); }
-BENCHMARK(BM_RasterSoftware1080pRigsOnly)->ArgName("bands")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterSoftware1080pRigsOnly)
+    ->ArgName("bands")
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 void BM_RasterSoftware1080pRigsUnrotated(benchmark::State& state) { Raster(state, Shape{false, false, true}); }
-BENCHMARK(BM_RasterSoftware1080pRigsUnrotated)->ArgName("bands")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RasterSoftware1080pRigsUnrotated)
+    ->ArgName("bands")
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 // The whole frame at half the size in each direction (a lower internal render size).
 void BM_RasterSoftware540p(benchmark::State& state) { Raster(state, Shape{}, {Width / 2, Height / 2}); }
 BENCHMARK(BM_RasterSoftware540p)->ArgName("bands")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -40,7 +40,7 @@ class NoFlushFileSystem final : public Engine::IFileSystem {
 };
 
 PlayerProfile LargeProfile() {
-  static const char* const Stats[] = {"Victories",        "EnemiesDefeated", "UnitUpgrades", "GachaDraws",
+  static const char* const Stats[] = {"Victories",        "EnemiesDefeated", "UnitUpgrades",  "GachaDraws",
                                       "ItemEnhancements", "HighestStage",    "BossesDefeated"};
   PlayerProfile p;
   p.gold = 1234567;

@@ -91,8 +91,8 @@ struct MenuScreen {
     // Fill up to 150 elements with icons and buttons around the frame.
     int i = 0;
     while (elements < 150) {
-      RectTransform* r = Add(canvas, "Deco_" + std::to_string(i), {1, 0}, {-20.0f - 30 * (i % 20), 20.0f + 30 * (i / 20)},
-                             {24, 24});
+      RectTransform* r =
+          Add(canvas, "Deco_" + std::to_string(i), {1, 0}, {-20.0f - 30 * (i % 20), 20.0f + 30 * (i / 20)}, {24, 24});
       auto* img = r->Owner().AddComponent<Image>();
       if (i % 3 == 0) r->Owner().AddComponent<Button>()->SetTargetGraphic(img);
       ++i;

@@ -122,11 +122,11 @@ void BM_WindowedBattle(benchmark::State& state) {
       crowd.clear();
       for (int i = 0; i < 120; ++i) {
         const bool undead = i % 2 == 0;
-        auto body = std::make_unique<Battle::Combatant>(
-            10000 + i, undead ? Battle::Team::Undead : Battle::Team::Kingdom,
-            undead ? Battle::CombatantKind::Unit : Battle::CombatantKind::Enemy,
-            undead ? "skeleton_soldier" : "militia", static_cast<float>(100 + (i * 37) % 2000), 100, 10, 1, 0, 50, 40,
-            0, 0);
+        auto body =
+            std::make_unique<Battle::Combatant>(10000 + i, undead ? Battle::Team::Undead : Battle::Team::Kingdom,
+                                                undead ? Battle::CombatantKind::Unit : Battle::CombatantKind::Enemy,
+                                                undead ? "skeleton_soldier" : "militia",
+                                                static_cast<float>(100 + (i * 37) % 2000), 100, 10, 1, 0, 50, 40, 0, 0);
         body->Hp = 100;
         body->IsMoving = true;
         battle->AddView(*body);

@@ -1,30 +1,29 @@
 // The game executable: options, the window, the data folder, the content
 // root, then the frame loop from the title screen.
 
-
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
-#include <unistd.h>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
+#include "battle_screen/BattleController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
+#include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Preferences.h"
 #include "engine/core/Screens.h"
+#include "engine/core/World.h"
 #include "engine/platform/EngineLoop.h"
 #include "engine/sdl/CommandLine.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlMixerDevice.h"
 #include "engine/sdl/SdlPlatform.h"
-#include "battle_screen/BattleController.h"
-#include "engine/core/FrameHooks.h"
-#include "engine/core/World.h"
 #include "progress/StageSelection.h"
 #include "screens/GameStartup.h"
 

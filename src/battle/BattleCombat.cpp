@@ -155,7 +155,8 @@ Combatant* BattleSimulation::FindTargetIndexed(const Combatant& body) {
     const float dx = it->x - x;
     if (dx > aheadLimit || dx > bestDistance) break;
     const auto next = it + 1;
-    const auto end = next == bucket.end() || next->x != it->x ? next : std::upper_bound(next, bucket.end(), it->x, above);
+    const auto end =
+        next == bucket.end() || next->x != it->x ? next : std::upper_bound(next, bucket.end(), it->x, above);
     considerRun(it, end);
     it = end;
   }
@@ -206,14 +207,12 @@ bool BattleSimulation::RollSkill(Combatant& attacker) {
   const Data::UnitData& unit = *attacker.Unit;
   switch (unit.skill) {
     case UnitSkill::None:
-    case UnitSkill::Bulwark:
-      return false;
+    case UnitSkill::Bulwark: return false;
     case UnitSkill::Charge:
       if (!attacker.ChargeReady) return false;
       attacker.ChargeReady = false;
       return true;
-    default:
-      break;
+    default: break;
   }
   if (unit.skillNeedsAura && !attacker.InAura) return false;
   const float bonus = attacker.InAura ? m_Config->auraSkillChanceBonus + m_Bonuses.auraSkillChance : 0.0f;
@@ -255,8 +254,7 @@ void BattleSimulation::UseSkill(Combatant& attacker, Combatant& target, float da
       Damage(target, static_cast<float>(std::max(1, unit.skillCount)) * damage, HitKind::Skill);
       Knockback(target, unit.skillKnockback);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -305,7 +303,8 @@ void BattleSimulation::Damage(Combatant& target, float amount, HitKind kind) {
   if (target.Kind == CombatantKind::Hero) amount = amount * std::max(0.0f, 1 - m_Bonuses.heroDamageReduction);
   if (target.Team == Team::Undead && target.InAura) {
     amount = amount * std::max(0.0f, 1 - m_Config->auraDamageReduction - m_Bonuses.auraDamageReduction);
-    if (target.Unit != nullptr && target.Unit->skill == UnitSkill::Bulwark) amount = amount * target.Unit->skillDamageMultiplier;
+    if (target.Unit != nullptr && target.Unit->skill == UnitSkill::Bulwark)
+      amount = amount * target.Unit->skillDamageMultiplier;
   }
   target.Hp = std::max(0.0f, target.Hp - amount);
   if (&target == m_Cart) m_CartPause = m_Config->cartStopSeconds;
@@ -349,4 +348,3 @@ void BattleSimulation::ScoreAtTheEnd(Combatant& body) {
 }
 
 }  // namespace Velmora::Ossward::Battle
-

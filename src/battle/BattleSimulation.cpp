@@ -45,7 +45,8 @@ class BattleSimulation::BodyArena {
     alignas(Combatant) unsigned char bytes[sizeof(Combatant) * BlockSize];
   };
   Combatant* At(std::size_t block, int i) {
-    return std::launder(reinterpret_cast<Combatant*>(m_Blocks[block]->bytes + sizeof(Combatant) * static_cast<std::size_t>(i)));
+    return std::launder(
+        reinterpret_cast<Combatant*>(m_Blocks[block]->bytes + sizeof(Combatant) * static_cast<std::size_t>(i)));
   }
   std::vector<std::unique_ptr<Block>> m_Blocks;
   int m_Used = 0;
@@ -96,14 +97,14 @@ BattleSimulation::BattleSimulation(const Data::BattleConfig& config, const Data:
   m_Mana = static_cast<float>(config.manaStart);
 
   Combatant& hero = MakeBody(Team::Undead, CombatantKind::Hero, std::string(HeroId), HeroStartX,
-                                  static_cast<float>(config.heroHp) + m_Bonuses.heroHp, 0.0f, 0.0f, 0.0f,
-                                  config.heroMoveSpeed * (1 + m_Bonuses.heroMoveSpeed), 0.0f, 0.0f, 0.0f);
+                             static_cast<float>(config.heroHp) + m_Bonuses.heroHp, 0.0f, 0.0f, 0.0f,
+                             config.heroMoveSpeed * (1 + m_Bonuses.heroMoveSpeed), 0.0f, 0.0f, 0.0f);
   m_Hero = &Add(hero);
 
   const float baseX = Mode() == StageMode::Graveyard ? m_FieldLength : m_FieldLength - BaseInset;
   Combatant& base = MakeBody(Team::Kingdom, CombatantKind::Base, std::string(EnemyBaseId), baseX,
-                                  static_cast<float>(config.EnemyBaseHp(stage.number)), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                  0.0f, BaseBodyRadius);
+                             static_cast<float>(config.EnemyBaseHp(stage.number)), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                             BaseBodyRadius);
   m_EnemyBase = &Add(base);
 
   if (stage.HasBoss()) {
@@ -116,8 +117,7 @@ BattleSimulation::BattleSimulation(const Data::BattleConfig& config, const Data:
   if (Mode() == StageMode::Escort) {
     m_EnemyBase->Targetable = false;
     Combatant& cart = MakeBody(Team::Undead, CombatantKind::Cart, std::string(CartId), CartStartX,
-                                    static_cast<float>(stage.cartHp), 0.0f, 0.0f, 0.0f, stage.cartSpeed, 0.0f, 0.0f,
-                                    0.0f);
+                               static_cast<float>(stage.cartHp), 0.0f, 0.0f, 0.0f, stage.cartSpeed, 0.0f, 0.0f, 0.0f);
     m_Cart = &Add(cart);
   }
 
@@ -179,9 +179,9 @@ Combatant& BattleSimulation::MakeBody(Battle::Team team, CombatantKind kind, std
 
 Combatant& BattleSimulation::CreateEnemy(const Data::EnemyData& enemy, float x, int lane) {
   const float area = enemy.targetStyle == Data::TargetStyle::Area ? enemy.areaRadius : 0.0f;
-  Combatant& body = MakeBody(Team::Kingdom, CombatantKind::Enemy, enemy.id, x,
-                                  static_cast<float>(enemy.hp), static_cast<float>(enemy.attack), enemy.attackInterval,
-                                  enemy.attackIntervalJitter, enemy.moveSpeed, enemy.range, area, 0.0f);
+  Combatant& body = MakeBody(Team::Kingdom, CombatantKind::Enemy, enemy.id, x, static_cast<float>(enemy.hp),
+                             static_cast<float>(enemy.attack), enemy.attackInterval, enemy.attackIntervalJitter,
+                             enemy.moveSpeed, enemy.range, area, 0.0f);
   body.Enemy = &enemy;
   body.SummonTimer = enemy.summonInterval;
   body.PatternTimer = enemy.patternInterval;

@@ -254,7 +254,7 @@ class BattleSimulation {
   int m_IndexLanes = 1;
   std::vector<std::vector<IndexEntry>> m_Index;
   std::vector<Combatant*> m_WideBodies;  // bodies with a body radius, scanned in full
-  long long m_IndexShifts = 0;  // entries a move passed, so tests can see the cost of piles
+  long long m_IndexShifts = 0;           // entries a move passed, so tests can see the cost of piles
   bool m_ReferenceScans = false;
 };
 

@@ -18,7 +18,8 @@ int BattleSimulation::ManaCost(const Data::SpellData& spell) const {
 
 bool BattleSimulation::TryCast(const Data::SpellData& spell, int enhancement) {
   const int cost = ManaCost(spell);
-  if (m_Result != BattleResult::InProgress || Mode() == StageMode::Destiny || Mode() == StageMode::Graveyard) return false;
+  if (m_Result != BattleResult::InProgress || Mode() == StageMode::Destiny || Mode() == StageMode::Graveyard)
+    return false;
   if (m_SpellCooldown > 0 || m_Mana < static_cast<float>(cost)) return false;
   m_Mana -= static_cast<float>(cost);
   m_SpellCooldown = m_Config->spellCooldown;
@@ -69,13 +70,11 @@ void BattleSimulation::Cast(const Data::SpellData& spell, int enhancement) {
       }
       break;
     }
-    case SpellKind::Harvest:
-      m_Soul = std::min(SoulMax(), m_Soul + power * static_cast<float>(spell.amount));
-      break;
+    case SpellKind::Harvest: m_Soul = std::min(SoulMax(), m_Soul + power * static_cast<float>(spell.amount)); break;
     case SpellKind::Judgment: {
       CollectAround(hero.X, spell.radius, true, Team::Undead, 0);
-      const float k = std::min(spell.killChanceMax,
-                               spell.killChance + spell.killChancePerEnhancement * static_cast<float>(e));
+      const float k =
+          std::min(spell.killChanceMax, spell.killChance + spell.killChancePerEnhancement * static_cast<float>(e));
       for (std::size_t i = 0; i < m_Targets.size(); ++i) {
         Combatant& body = *m_Targets[i];
         if (!body.IsBoss() && m_Random->NextFloat() < k) {

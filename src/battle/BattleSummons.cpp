@@ -42,10 +42,9 @@ bool BattleSimulation::TryRally(const Data::UnitData& unit, int level) {
 
 Combatant& BattleSimulation::SpawnUnit(const Data::UnitData& unit, int level, float x, int lane) {
   const float area = unit.targetStyle == Data::TargetStyle::Area ? unit.areaRadius : 0.0f;
-  Combatant& body =
-      MakeBody(Team::Undead, CombatantKind::Unit, unit.id, x, static_cast<float>(unit.HpAt(level)),
-                    static_cast<float>(unit.AttackAt(level)), unit.attackInterval, unit.attackIntervalJitter,
-                    unit.moveSpeed, unit.range, area, 0.0f);
+  Combatant& body = MakeBody(Team::Undead, CombatantKind::Unit, unit.id, x, static_cast<float>(unit.HpAt(level)),
+                             static_cast<float>(unit.AttackAt(level)), unit.attackInterval, unit.attackIntervalJitter,
+                             unit.moveSpeed, unit.range, area, 0.0f);
   body.Unit = &unit;
   body.ChargeReady = true;
   body.Lane = lane;

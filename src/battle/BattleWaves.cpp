@@ -117,8 +117,7 @@ void BattleSimulation::UsePattern(Combatant& boss, float deltaTime) {
       }
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -151,8 +150,7 @@ bool BattleSimulation::StrikeWithPattern(Combatant& boss, Combatant& target, flo
       Truncate(m_Targets, std::max(1, RoundToEven(enemy.patternValue)));
       for (std::size_t i = 0; i < m_Targets.size(); ++i) Damage(*m_Targets[i], damage, HitKind::Attack);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -21,9 +21,9 @@ class Combatant final {
  public:
   static constexpr float MeleeReach = 40;
 
-  Combatant(int id, Battle::Team team, CombatantKind kind, std::string definitionId, float x, float maxHp,
-            float attack, float attackInterval, float attackIntervalJitter, float moveSpeed, float range,
-            float areaRadius, float bodyRadius);
+  Combatant(int id, Battle::Team team, CombatantKind kind, std::string definitionId, float x, float maxHp, float attack,
+            float attackInterval, float attackIntervalJitter, float moveSpeed, float range, float areaRadius,
+            float bodyRadius);
 
   // Fixed when the body is built.
   int Id = 0;

@@ -12,8 +12,8 @@ namespace {
 
 bool Same(const Data::SpriteEntry& a, const Data::SpriteEntry& b) {
   const bool rects = a.rect.has_value() == b.rect.has_value() &&
-                     (!a.rect || (a.rect->x == b.rect->x && a.rect->y == b.rect->y &&
-                                  a.rect->width == b.rect->width && a.rect->height == b.rect->height));
+                     (!a.rect || (a.rect->x == b.rect->x && a.rect->y == b.rect->y && a.rect->width == b.rect->width &&
+                                  a.rect->height == b.rect->height));
   return rects && a.name == b.name && a.image == b.image && a.pivot.x == b.pivot.x && a.pivot.y == b.pivot.y &&
          a.ppu == b.ppu && a.border.left == b.border.left && a.border.bottom == b.border.bottom &&
          a.border.right == b.border.right && a.border.top == b.border.top;

@@ -85,11 +85,9 @@ BattleBackdrop* BattleBackdrop::Create(Engine::Transform* parent, const Data::Ar
   }
   const float x0 = minCameraX - b, x1 = maxCameraX + b;
   const float bottom = -2 - size;
-  PlaceholderLook::CreateQuad(&go->GetTransform(), "Soil", {(x0 + x1) / 2, (bottom + soilTop) / 2, 0},
-                              {x1 - x0, soilTop - bottom},
-                              mood == Data::StageMood::Day ? DaySoil
-                                                           : (mood == Data::StageMood::Sunset ? SunsetSoil : NightSoil),
-                              SoilOrder);
+  PlaceholderLook::CreateQuad(
+      &go->GetTransform(), "Soil", {(x0 + x1) / 2, (bottom + soilTop) / 2, 0}, {x1 - x0, soilTop - bottom},
+      mood == Data::StageMood::Day ? DaySoil : (mood == Data::StageMood::Sunset ? SunsetSoil : NightSoil), SoilOrder);
   backdrop->LateUpdate();
   return backdrop;
 }

@@ -30,9 +30,7 @@ using Engine::Vector2;
 using Engine::Vector3;
 using Progress::StageSelection;
 
-bool BattleController::Graveyard() const {
-  return m_Simulation && m_Simulation->Mode() == Data::StageMode::Graveyard;
-}
+bool BattleController::Graveyard() const { return m_Simulation && m_Simulation->Mode() == Data::StageMode::Graveyard; }
 
 float BattleController::GroundFor(const Combatant& body) const {
   if (Graveyard()) return static_cast<float>(body.Lane) * LaneSpacing + LaneBottomY;
@@ -219,8 +217,8 @@ void BattleController::SummonInLane(Vector2 screenPosition) {
   const float y = m_Camera->ScreenToWorldPoint({screenPosition.x, screenPosition.y, 0}).y;
   // A lane takes touches from a quarter spacing below its feet line up to
   // three quarters above it.
-  const int lane = Clamp(FloorToInt((y - LaneBottomY + LaneSpacing / 4) / LaneSpacing), 0,
-                         std::max(0, m_Simulation->Lanes() - 1));
+  const int lane =
+      Clamp(FloorToInt((y - LaneBottomY + LaneSpacing / 4) / LaneSpacing), 0, std::max(0, m_Simulation->Lanes() - 1));
   if (m_Simulation->TrySummon(*m_SelectedUnit, LevelOf(*m_SelectedUnit), lane) == SummonResult::NotEnoughSoul)
     DenySoul();
 }

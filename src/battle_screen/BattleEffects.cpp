@@ -119,8 +119,7 @@ void BattleEffects::UpdatePopup(Popup& p, float dt) {
 void BattleEffects::Shake(float amount) { m_Trauma = std::min(1.0f, m_Trauma + amount); }
 
 BattleEffects::Particle& BattleEffects::Spawn(Motion motion, Vector3 position, Vector2 size, Color color,
-                                              Vector2 velocity, float spin, float life,
-                                              const Engine::Sprite* sprite) {
+                                              Vector2 velocity, float spin, float life, const Engine::Sprite* sprite) {
   Engine::SpriteRenderer* r = nullptr;
   if (!m_FreeSprites.empty()) {
     r = m_FreeSprites.top();
@@ -168,9 +167,9 @@ void BattleEffects::Debris(Vector3 position, Color color, int count, float size,
     const float speed = Rnd::Range(2.5f, 5);
     const float s = Rnd::Range(0.6f, 1.2f);
     const float spin = Rnd::Range(-720, 720);
-    Particle& p = Spawn(Motion::Debris, position, {s * size, s * size}, color,
-                        {speed * std::cos(theta), speed * std::sin(theta)}, spin, DebrisSeconds,
-                        PlaceholderLook::Square());
+    Particle& p =
+        Spawn(Motion::Debris, position, {s * size, s * size}, color, {speed * std::cos(theta), speed * std::sin(theta)},
+              spin, DebrisSeconds, PlaceholderLook::Square());
     p.ground = ground.value_or(m_GroundY);
   }
 }
@@ -183,9 +182,9 @@ void BattleEffects::Shards(std::span<const Engine::Sprite* const> sprites, Vecto
     const float speed = Rnd::Range(2.5f, 4.5f);
     const float s = Rnd::Range(0.8f, 1.1f);
     const float spin = Rnd::Range(-540, 540);
-    Particle& p = Spawn(Motion::Debris, position, {s, s}, Color::White(),
-                        {speed * std::cos(theta), speed * std::sin(theta)}, spin, ShardSeconds,
-                        sprites[static_cast<std::size_t>(i) % sprites.size()]);
+    Particle& p =
+        Spawn(Motion::Debris, position, {s, s}, Color::White(), {speed * std::cos(theta), speed * std::sin(theta)},
+              spin, ShardSeconds, sprites[static_cast<std::size_t>(i) % sprites.size()]);
     p.ground = ground.value_or(m_GroundY);
   }
 }

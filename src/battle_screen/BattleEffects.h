@@ -78,8 +78,8 @@ class BattleEffects final : public Engine::Behaviour {
   void Debris(Engine::Vector3 position, Engine::Color color, int count, float size, std::optional<float> ground);
   void Shards(std::span<const Engine::Sprite* const> sprites, Engine::Vector3 position, int count,
               std::optional<float> ground);
-  void Sprite(const Engine::Sprite* sprite, Engine::Vector3 position, float life, float scale,
-              Engine::Vector2 velocity, float spin, bool flip, float grow, float angle);
+  void Sprite(const Engine::Sprite* sprite, Engine::Vector3 position, float life, float scale, Engine::Vector2 velocity,
+              float spin, bool flip, float grow, float angle);
   void Projectile(const Engine::Sprite* sprite, Engine::Vector3 from, Engine::Vector3 to, float seconds, float arc,
                   float spin);
 

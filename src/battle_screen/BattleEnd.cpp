@@ -40,8 +40,8 @@ void BattleController::EndBattle() {
 
   Progress::BattleRewards grant;
   if (progression)
-    grant = Progress::Progression::Grant(profile, *progression, *m_Stage, victory, sim.DefeatedEnemyHp(),
-                                         sim.Bonuses());
+    grant =
+        Progress::Progression::Grant(profile, *progression, *m_Stage, victory, sim.DefeatedEnemyHp(), sim.Bonuses());
 
   m_Drops.clear();
   int added = 0;

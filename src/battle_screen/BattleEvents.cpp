@@ -178,9 +178,7 @@ void BattleController::ShowAttack(const Combatant& attacker, const Combatant& ta
       m_Effects->Debris({at.x, ground + 0.05f, 0}, {0.55f, 0.45f, 0.35f, 1}, 5, 0.08f, std::nullopt);
       m_Effects->Shake(0.18f);
       break;
-    default:
-      m_Effects->Burst(at, 0.7f, color);
-      break;
+    default: m_Effects->Burst(at, 0.7f, color); break;
   }
 }
 
@@ -225,21 +223,20 @@ bool BattleController::ShowSkillArt(const Combatant& attacker, CombatantView& vi
                         EffectSeconds, 1, {2 * dir, 0}, 0, mirrored, 0.15f, 0);
       return true;
     case UnitSkill::Cleave:
-      m_Effects->Sprite(Fx("fx_skill_swing_arc"), at, 0.3f, unit.skillRadius / PixelsPerUnit, {}, 0, mirrored, 0.3f,
-                        0);
+      m_Effects->Sprite(Fx("fx_skill_swing_arc"), at, 0.3f, unit.skillRadius / PixelsPerUnit, {}, 0, mirrored, 0.3f, 0);
       m_Effects->Shake(0.1f);
       return true;
     case UnitSkill::Combo:
       m_Effects->Sprite(Fx("fx_skill_combo_sparks"), at, 0.3f, 1, {}, 180, false, 0.15f, 0);
       return true;
     case UnitSkill::Bomb:
-      m_Effects->Sprite(Fx("fx_skill_plague_burst"), at, EffectSeconds, unit.skillRadius * 1.6f / PixelsPerUnit, {},
-                        0, false, 0.3f, 0);
+      m_Effects->Sprite(Fx("fx_skill_plague_burst"), at, EffectSeconds, unit.skillRadius * 1.6f / PixelsPerUnit, {}, 0,
+                        false, 0.3f, 0);
       m_Effects->Shake(0.1f);
       return true;
     case UnitSkill::Charge:
-      m_Effects->Sprite(Fx("fx_skill_charge_dust"), {view.Center().x - 0.5f * dir, ground + 0.25f, 0}, EffectSeconds,
-                        1, {}, 0, mirrored, 0.15f, 0);
+      m_Effects->Sprite(Fx("fx_skill_charge_dust"), {view.Center().x - 0.5f * dir, ground + 0.25f, 0}, EffectSeconds, 1,
+                        {}, 0, mirrored, 0.15f, 0);
       m_Effects->Sprite(Fx("fx_hit_flash"), at, 0.25f, 1.4f, {}, 0, false, 0.15f, 0);
       m_Effects->Shake(0.18f);
       return true;
@@ -247,12 +244,11 @@ bool BattleController::ShowSkillArt(const Combatant& attacker, CombatantView& vi
       m_Effects->Sprite(Fx("fx_skill_ice_shards"), at, EffectSeconds, 1, {}, 0, false, 0.15f, 0);
       return true;
     case UnitSkill::FireBreath:
-      m_Effects->Sprite(Fx("fx_skill_dragon_flame"), {view.Center().x, ground, 0}, EffectSeconds, 1.2f, {}, 0,
-                        mirrored, 0.25f, 0);
+      m_Effects->Sprite(Fx("fx_skill_dragon_flame"), {view.Center().x, ground, 0}, EffectSeconds, 1.2f, {}, 0, mirrored,
+                        0.25f, 0);
       m_Effects->Shake(0.1f);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -294,9 +290,8 @@ void BattleController::ShowSpell(const Data::SpellData& cast, BattleSimulation::
 }
 
 void BattleController::Flash(float centerX, float widthPixels, Color color) {
-  Engine::GameObject* band =
-      CreateQuad("SpellFlash", {centerX, GroundY + 0.6f, 0}, {widthPixels / PixelsPerUnit, 0.12f}, color,
-                 SpellFlashOrder);
+  Engine::GameObject* band = CreateQuad("SpellFlash", {centerX, GroundY + 0.6f, 0},
+                                        {widthPixels / PixelsPerUnit, 0.12f}, color, SpellFlashOrder);
   Engine::World::Get().Destroy(band, SpellFlashSeconds);
 }
 
@@ -309,8 +304,7 @@ void BattleController::ShowSpellArt(const Data::SpellData& cast, BattleSimulatio
     const Vector3 feet = view->GetTransform().Position();
     switch (cast.kind) {
       case SpellKind::Bolt:
-        m_Effects->Projectile(sprite, heroCenter, center, Clamp(Distance(heroCenter, center) / 20, 0.06f, 0.25f), 0,
-                              0);
+        m_Effects->Projectile(sprite, heroCenter, center, Clamp(Distance(heroCenter, center) / 20, 0.06f, 0.25f), 0, 0);
         m_Effects->Sprite(Fx("fx_hit_flash"), center, 0.2f, 1, {}, 0, false, 0.15f, 0);
         break;
       case SpellKind::Grip:
@@ -323,32 +317,24 @@ void BattleController::ShowSpellArt(const Data::SpellData& cast, BattleSimulatio
       case SpellKind::Tombstone:
         // Any spin at all keeps the stone upright instead of turning it along its fall.
         m_Effects->Projectile(sprite, center + Vector3{0, 4, 0}, {center.x, feet.y + 0.55f, 0}, 0.22f, 0, 0.0001f);
-        m_Effects->Sprite(Fx("fx_skill_landing_shock"), feet + Vector3{0, 0.1f, 0}, 0.5f, 1.2f, {}, 0, false, 0.5f,
-                          0);
+        m_Effects->Sprite(Fx("fx_skill_landing_shock"), feet + Vector3{0, 0.1f, 0}, 0.5f, 1.2f, {}, 0, false, 0.5f, 0);
         break;
       case SpellKind::Lightning:
         m_Effects->Sprite(sprite, center + Vector3{0, 0.9f, 0}, 0.35f, 1.2f, {}, 0, false, 0, 0);
         break;
-      default:
-        m_Effects->Sprite(sprite, center, 0.55f, 0.9f, {0, 0.3f}, 0, false, 0.25f, 0);
-        break;
+      default: m_Effects->Sprite(sprite, center, 0.55f, 0.9f, {0, 0.3f}, 0, false, 0.25f, 0); break;
     }
   }
   switch (cast.kind) {
-    case SpellKind::Mend:
-      m_Effects->Sprite(sprite, heroCenter, 0.6f, 1, {0, 0.6f}, 0, false, 0.15f, 0);
-      break;
+    case SpellKind::Mend: m_Effects->Sprite(sprite, heroCenter, 0.6f, 1, {0, 0.6f}, 0, false, 0.15f, 0); break;
     case SpellKind::Shriek:
       m_Effects->Sprite(sprite, heroCenter + Vector3{0.6f, 0.2f, 0}, 0.5f, 1.4f, {3, 0}, 0, false, 0.8f, 0);
       break;
-    case SpellKind::Harvest:
-      m_Effects->Sprite(sprite, heroCenter, 0.7f, 1.2f, {}, 120, false, 0.3f, 0);
-      break;
+    case SpellKind::Harvest: m_Effects->Sprite(sprite, heroCenter, 0.7f, 1.2f, {}, 120, false, 0.3f, 0); break;
     case SpellKind::Judgment:
       if (hits.empty()) m_Effects->Sprite(sprite, heroCenter + Vector3{1.2f, 0.3f, 0}, 0.6f, 1, {}, 0, false, 0.15f, 0);
       break;
-    default:
-      break;
+    default: break;
   }
   if (!hits.empty()) m_Effects->Shake(SpellShake(cast.kind));
 }

@@ -41,8 +41,8 @@ void BattleController::CreateGround() {
   const Engine::Vector2 range = CameraRange();
   BattleBackdrop* backdrop = nullptr;
   if (art)
-    backdrop = BattleBackdrop::Create(m_World, art, m_Camera, GroundY, range.x, range.y, m_Stage->mood, !Graveyard(),
-                                      -2.5f);
+    backdrop =
+        BattleBackdrop::Create(m_World, art, m_Camera, GroundY, range.x, range.y, m_Stage->mood, !Graveyard(), -2.5f);
   if (Graveyard()) {
     for (int i = 0; i < sim.Lanes(); ++i) {
       const float y = static_cast<float>(i) * LaneSpacing + LaneBottomY;

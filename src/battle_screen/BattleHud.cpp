@@ -45,14 +45,10 @@ Color Lerp(Color a, Color b, float t) {
 
 const char* HintKey(Data::StageMode mode) {
   switch (mode) {
-    case Data::StageMode::Destiny:
-      return "mode.destiny.hint";
-    case Data::StageMode::Escort:
-      return "mode.escort.hint";
-    case Data::StageMode::Graveyard:
-      return "mode.graveyard.hint";
-    default:
-      return nullptr;
+    case Data::StageMode::Destiny: return "mode.destiny.hint";
+    case Data::StageMode::Escort: return "mode.escort.hint";
+    case Data::StageMode::Graveyard: return "mode.graveyard.hint";
+    default: return nullptr;
   }
 }
 

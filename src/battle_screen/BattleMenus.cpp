@@ -100,12 +100,8 @@ void BattleMenus::Pause() {
           if (Popup* open = m_Pause.Get()) open->Close();
         });
         break;
-      case 1:
-        button->OnClick.Connect([this] { m_Battle->Retry(); });
-        break;
-      default:
-        button->OnClick.Connect([this] { m_Battle->OpenStageSelect(); });
-        break;
+      case 1: button->OnClick.Connect([this] { m_Battle->Retry(); }); break;
+      default: button->OnClick.Connect([this] { m_Battle->OpenStageSelect(); }); break;
     }
   }
   Toggle(body, "Music", "settings.music", -390, &Audio::GameSettings::MusicOn, &Audio::GameSettings::SetMusicOn);

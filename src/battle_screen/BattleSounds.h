@@ -14,8 +14,12 @@ class BattleSounds {
  public:
   // Attack sounds by the attacker's definition id; melee has none of its own.
   static constexpr std::pair<std::string_view, std::string_view> Shots[] = {
-      {"skeleton_archer", "arrow_shot"}, {"hunter", "arrow_shot"},   {"forest_ranger", "arrow_shot"},
-      {"slinger", "arrow_shot"},         {"plague_thrower", "splash"}, {"bottle_thrower", "splash"},
+      {"skeleton_archer", "arrow_shot"},
+      {"hunter", "arrow_shot"},
+      {"forest_ranger", "arrow_shot"},
+      {"slinger", "arrow_shot"},
+      {"plague_thrower", "splash"},
+      {"bottle_thrower", "splash"},
       {"banshee", "wail"},
   };
 

@@ -27,8 +27,7 @@ Engine::Rect Union(const Engine::Rect& a, const Engine::Rect& b) {
 }  // namespace
 
 CharacterRig* CharacterRig::Create(Engine::Transform* parent, float facing, int sortingOrder,
-                                   const std::vector<const Data::ArtCatalog::Rig*>& rigs,
-                                   const Data::ArtCatalog* art) {
+                                   const std::vector<const Data::ArtCatalog::Rig*>& rigs, const Data::ArtCatalog* art) {
   auto* go = Engine::GameObject::Create("Rig", parent);
   auto* rig = go->AddComponent<CharacterRig>();
   rig->m_Facing = facing;
@@ -153,8 +152,10 @@ void CharacterRig::Tick(float dt, float moved, Vector2 offset, Vector2 scale) {
   const bool walking = std::fabs(moved) > 0.0001f;
   const float target = walking ? 1.0f : 0.0f;
   const float step = 6 * dt;
-  if (m_Walk < target) m_Walk = std::min(target, m_Walk + step);
-  else if (m_Walk > target) m_Walk = std::max(target, m_Walk - step);
+  if (m_Walk < target)
+    m_Walk = std::min(target, m_Walk + step);
+  else if (m_Walk > target)
+    m_Walk = std::max(target, m_Walk - step);
   if (walking) m_WalkPhase += WalkRate * dt;
   m_Attack = std::min(1.0f, m_Attack + dt / AttackSeconds);
   m_Cast = std::max(0.0f, m_Cast - dt);

@@ -22,8 +22,29 @@ class CharacterRig final : public Engine::Behaviour {
  public:
   // How a part moves, read from its name once when the part is added.
   enum class Motion : unsigned char {
-    Still, Legs, LegFront, LegBack, HorseFront, HorseBack, PonyLegA, PonyLegB, ArmFront, ArmBack, CastArm, Head,
-    Neck, Body, HorseHead, Tail, PonyTail, Cloth, WingFront, WingBack, Flag, Wheel, Aura
+    Still,
+    Legs,
+    LegFront,
+    LegBack,
+    HorseFront,
+    HorseBack,
+    PonyLegA,
+    PonyLegB,
+    ArmFront,
+    ArmBack,
+    CastArm,
+    Head,
+    Neck,
+    Body,
+    HorseHead,
+    Tail,
+    PonyTail,
+    Cloth,
+    WingFront,
+    WingBack,
+    Flag,
+    Wheel,
+    Aura
   };
   struct Joint {
     std::string name;

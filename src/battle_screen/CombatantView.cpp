@@ -67,8 +67,10 @@ CombatantView* CombatantView::Create(const Combatant& c, Engine::Transform* pare
   view->m_BaseColor = PlaceholderLook::ColorFor(c.DefinitionId, c.Team);
   view->m_ShakeOnHit = c.Kind == CombatantKind::Base || c.Kind == CombatantKind::Cart || c.IsBoss();
   view->m_Age = c.Kind == CombatantKind::Base ? PopSeconds : 0;
-  if (c.Kind == CombatantKind::Base) view->m_Order = 0;
-  else view->m_Order = (c.Id % 900) + (c.Team == Team::Kingdom ? 2000 : 1000);
+  if (c.Kind == CombatantKind::Base)
+    view->m_Order = 0;
+  else
+    view->m_Order = (c.Id % 900) + (c.Team == Team::Kingdom ? 2000 : 1000);
   view->m_Rig = view->BuildRig(0);
   if (view->m_Rig) {
     const Engine::Rect b = view->m_Rig->Bounds();
@@ -85,8 +87,8 @@ CombatantView* CombatantView::Create(const Combatant& c, Engine::Transform* pare
     view->m_BarWidth = Clamp(view->m_Size.x * 0.7f, 0.5f, 1.2f);
     const Vector3 at{0, view->m_Size.y + BarGap, 0};
     view->m_HpBack = view->Quad("HpBack", at, {view->m_BarWidth, BarHeight}, BarBack, 3000);
-    view->m_HpFill = view->Quad("HpFill", at, {view->m_BarWidth, BarHeight},
-                                c.Team == Team::Undead ? UndeadBar : KingdomBar, 3001);
+    view->m_HpFill =
+        view->Quad("HpFill", at, {view->m_BarWidth, BarHeight}, c.Team == Team::Undead ? UndeadBar : KingdomBar, 3001);
   }
   view->Sync();
   return view;
@@ -100,9 +102,7 @@ CharacterRig* CombatantView::BuildRig(int stage) {
     case CombatantKind::Cart:
       rigs = {m_Art->FindRig("prop_coffin_cart_body"), m_Art->FindRig("prop_coffin_cart_wheel")};
       break;
-    case CombatantKind::Base:
-      rigs = {m_Art->FindRig(BaseStages[Clamp(stage, 0, 2)])};
-      break;
+    case CombatantKind::Base: rigs = {m_Art->FindRig(BaseStages[Clamp(stage, 0, 2)])}; break;
     case CombatantKind::Hero: {
       const auto* mounted = m_Art->FindRig("hero_mounted");
       rigs = {mounted ? mounted : m_Art->FindRig("hero")};
@@ -167,8 +167,8 @@ void CombatantView::Animate(float dt) {
   }
 }
 
-void CombatantView::ShowOverlay(Engine::SpriteRenderer*& overlay, std::string_view sprite, bool shown,
-                                Vector3 position, float scale, float angle) {
+void CombatantView::ShowOverlay(Engine::SpriteRenderer*& overlay, std::string_view sprite, bool shown, Vector3 position,
+                                float scale, float angle) {
   if (!shown) {
     if (overlay) overlay->Owner().SetActive(false);
     return;
@@ -194,8 +194,10 @@ void CombatantView::RefreshStatus() {
   const bool stunned = c.StunTimer > 0, poisoned = c.PoisonTimer > 0, polymorphed = c.PolymorphTimer > 0;
   if (m_Rig) {
     Color tint = Color::White();
-    if (stunned && c.Frozen) tint = Lerp(Color::White(), FrozenTint, 0.5f);
-    else if (poisoned) tint = Lerp(Color::White(), PoisonTint, 0.3f);
+    if (stunned && c.Frozen)
+      tint = Lerp(Color::White(), FrozenTint, 0.5f);
+    else if (poisoned)
+      tint = Lerp(Color::White(), PoisonTint, 0.3f);
     if (m_Flash > 0) tint = Lerp(tint, HitTint, Clamp01(m_Flash / FlashSeconds));
     if (c.IsHidden()) tint.a = HiddenAlpha;
     m_Rig->SetColor(tint);
@@ -211,8 +213,10 @@ void CombatantView::RefreshStatus() {
   }
   if (!m_Body) return;
   Color col = m_BaseColor;
-  if (stunned) col = Lerp(col, c.Frozen ? FrozenTint : StunnedTint, 0.6f);
-  else if (poisoned) col = Lerp(col, PoisonTint, 0.4f);
+  if (stunned)
+    col = Lerp(col, c.Frozen ? FrozenTint : StunnedTint, 0.6f);
+  else if (poisoned)
+    col = Lerp(col, PoisonTint, 0.4f);
   if (polymorphed) col = Lerp(col, FlowerTint, 0.7f);
   if (m_Flash > 0) col = Lerp(col, Color::White(), Clamp01(m_Flash / FlashSeconds));
   if (c.IsHidden()) col.a = HiddenAlpha;

@@ -21,11 +21,11 @@ struct SizeRow {
 };
 
 constexpr SizeRow Sizes[] = {
-    {"hero", {0.70f, 1.10f}},         {"enemy_base", {1.50f, 3.00f}},   {"coffin_cart", {1.30f, 0.80f}},
-    {"zombie_brute", {0.80f, 1.00f}}, {"ghoul", {0.60f, 0.80f}},        {"corpse_golem", {1.00f, 1.20f}},
-    {"plague_thrower", {0.60f, 0.80f}}, {"death_knight", {0.90f, 1.00f}}, {"banshee", {0.60f, 0.90f}},
-    {"bone_dragon", {1.40f, 1.20f}},  {"blacksmith", {0.80f, 1.00f}},   {"slinger", {0.40f, 0.60f}},
-    {"mace_monk", {0.75f, 1.05f}},    {"village_chief", {1.10f, 1.60f}},
+    {"hero", {0.70f, 1.10f}},           {"enemy_base", {1.50f, 3.00f}},    {"coffin_cart", {1.30f, 0.80f}},
+    {"zombie_brute", {0.80f, 1.00f}},   {"ghoul", {0.60f, 0.80f}},         {"corpse_golem", {1.00f, 1.20f}},
+    {"plague_thrower", {0.60f, 0.80f}}, {"death_knight", {0.90f, 1.00f}},  {"banshee", {0.60f, 0.90f}},
+    {"bone_dragon", {1.40f, 1.20f}},    {"blacksmith", {0.80f, 1.00f}},    {"slinger", {0.40f, 0.60f}},
+    {"mace_monk", {0.75f, 1.05f}},      {"village_chief", {1.10f, 1.60f}},
 };
 
 std::shared_ptr<const Engine::Sprite> MakeSquare() {

@@ -20,14 +20,15 @@ const T* ArtCatalog::Lookup(const std::vector<T>& list, Index& index, Key key, s
 }
 
 const SpriteEntry* ArtCatalog::Sprite(std::string_view name) const {
-  const SpriteEntry* found =
-      Lookup(sprites, m_Sprites, [](const SpriteEntry& s) -> const std::string& { return s.name; }, name);
+  const SpriteEntry* found = Lookup(
+      sprites, m_Sprites, [](const SpriteEntry& s) -> const std::string& { return s.name; }, name);
   if (m_Observer) m_Observer(LookupKind::Sprite, name, found != nullptr);
   return found;
 }
 
 const ArtCatalog::Rig* ArtCatalog::FindRig(std::string_view id) const {
-  const Rig* found = Lookup(rigs, m_Rigs, [](const Rig& r) -> const std::string& { return r.id; }, id);
+  const Rig* found = Lookup(
+      rigs, m_Rigs, [](const Rig& r) -> const std::string& { return r.id; }, id);
   if (m_Observer) m_Observer(LookupKind::Rig, id, found != nullptr);
   return found;
 }

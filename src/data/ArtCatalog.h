@@ -37,8 +37,8 @@ struct SpriteBorder {
 
 struct SpriteEntry {
   std::string name;
-  std::string image;  // PNG path relative to content/art/
-  std::optional<PixelRect> rect;  // none = the whole image
+  std::string image;               // PNG path relative to content/art/
+  std::optional<PixelRect> rect;   // none = the whole image
   SpriteVector pivot{0.5f, 0.5f};  // normalised
   float ppu = 100;
   SpriteBorder border;
@@ -54,9 +54,9 @@ class ArtCatalog {
  public:
   struct Part {
     std::string name;
-    std::string sprite;  // name of a sprite of the same catalogue
+    std::string sprite;     // name of a sprite of the same catalogue
     SpriteVector position;  // pivot relative to the feet, world units
-    int order = 0;  // higher draws in front
+    int order = 0;          // higher draws in front
   };
 
   struct Rig {

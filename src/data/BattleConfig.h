@@ -46,8 +46,8 @@ struct BattleConfig {
   float destinySpellShare = 0.3f;  // 0 to 1
   int graveyardRallyMana = 90;
   // Crowd control
-  float stunSeconds = 1;           // authored, read by no rule
-  float knockbackDistance = 60;    // authored, read by no rule
+  float stunSeconds = 1;               // authored, read by no rule
+  float knockbackDistance = 60;        // authored, read by no rule
   float bossCrowdControlScale = 0.5f;  // 0 to 1
 
   // The enemy base's HP at a stage; stages outside 1..StageCount count as the nearest end.

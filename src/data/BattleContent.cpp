@@ -28,8 +28,7 @@ float BattleConfig::ThreatPerSecond(int stage) const {
 
 int UnitData::Scale(int lv1, int level) {
   const int steps = std::max(0, std::min(level, MaxLevel) - 1);
-  return RoundToEven(static_cast<float>(lv1) *
-                     (1.0f + static_cast<float>(steps) / static_cast<float>(MaxLevel - 1)));
+  return RoundToEven(static_cast<float>(lv1) * (1.0f + static_cast<float>(steps) / static_cast<float>(MaxLevel - 1)));
 }
 
 int UnitData::UpgradeCost(int level) const {
@@ -41,7 +40,8 @@ int UnitData::UpgradeCost(int level) const {
 }
 
 std::string StageData::Label() const {
-  return std::to_string((number - 1) / StagesPerChapter + 1) + "-" + std::to_string((number - 1) % StagesPerChapter + 1);
+  return std::to_string((number - 1) / StagesPerChapter + 1) + "-" +
+         std::to_string((number - 1) % StagesPerChapter + 1);
 }
 
 const StageData* StageCatalog::Find(int number) const {

@@ -14,7 +14,16 @@ enum class UnitSkill { None, Jump, PiercingShot, Cleave, Combo, Bulwark, Bomb, C
 enum class BossPattern { None, Polymorph, ShieldBash, Teleport, Purify, HeroOnly, Breath, HolyAura, Sweep };
 enum class AttackStyle { Melee, Ranged, None };
 enum class TargetStyle { Single, Area, None };
-enum class MissionType { ClearWithin, StaffKills, MaxUnitLosses, HeroHpAbove, SummonUnit, ForbidUnit, CartHpAbove, CardsLeft };
+enum class MissionType {
+  ClearWithin,
+  StaffKills,
+  MaxUnitLosses,
+  HeroHpAbove,
+  SummonUnit,
+  ForbidUnit,
+  CartHpAbove,
+  CardsLeft
+};
 
 // Names by value, found by argument-dependent lookup (the JSON reader and
 // writer use them to write enumerations by name).
@@ -50,8 +59,8 @@ inline std::span<const std::string_view> EnumNames(TargetStyle) {
   return names;
 }
 inline std::span<const std::string_view> EnumNames(MissionType) {
-  static constexpr std::string_view names[] = {"ClearWithin",  "StaffKills", "MaxUnitLosses", "HeroHpAbove",
-                                               "SummonUnit",   "ForbidUnit", "CartHpAbove",   "CardsLeft"};
+  static constexpr std::string_view names[] = {"ClearWithin", "StaffKills", "MaxUnitLosses", "HeroHpAbove",
+                                               "SummonUnit",  "ForbidUnit", "CartHpAbove",   "CardsLeft"};
   return names;
 }
 

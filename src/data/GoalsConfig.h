@@ -9,7 +9,15 @@
 namespace Velmora::Ossward::Data {
 
 // The member names are keys in the profile.
-enum class GoalStat { Victories, EnemiesDefeated, UnitUpgrades, GachaDraws, ItemEnhancements, HighestStage, BossesDefeated };
+enum class GoalStat {
+  Victories,
+  EnemiesDefeated,
+  UnitUpgrades,
+  GachaDraws,
+  ItemEnhancements,
+  HighestStage,
+  BossesDefeated
+};
 
 inline std::span<const std::string_view> EnumNames(GoalStat) {
   static constexpr std::string_view names[] = {"Victories",        "EnemiesDefeated", "UnitUpgrades",  "GachaDraws",
@@ -35,8 +43,8 @@ struct GoalsConfig {
     std::string id;  // text keys "achievement." + id + ".name" / ".desc"
     GoalStat stat = GoalStat::Victories;
     std::string icon;
-    std::vector<int> targets;          // tier thresholds, ascending
-    std::vector<GoalReward> rewards;   // one per target
+    std::vector<int> targets;         // tier thresholds, ascending
+    std::vector<GoalReward> rewards;  // one per target
   };
 
   std::vector<GoalReward> attendance;  // days 1 to 7

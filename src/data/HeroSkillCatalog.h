@@ -35,11 +35,29 @@ enum class HeroSkillEffect {
 };
 
 inline std::span<const std::string_view> EnumNames(HeroSkillEffect) {
-  static constexpr std::string_view names[] = {
-      "Exp",           "Gold",           "Drop",        "HeroHp",          "HeroRegen",        "HeroMoveSpeed",
-      "HeroDefense",   "ManaMax",        "ManaRegen",   "ManaCost",        "SoulRegen",        "SoulMax",
-      "SummonCooldown", "StaffEnhancement", "ArmorEnhancement", "AuraAttack", "AuraMoveSpeed", "AuraDefense",
-      "AuraSkillChance", "AuraRegen",    "AuraAttackSpeed", "AuraRadius",  "AuraBerserk"};
+  static constexpr std::string_view names[] = {"Exp",
+                                               "Gold",
+                                               "Drop",
+                                               "HeroHp",
+                                               "HeroRegen",
+                                               "HeroMoveSpeed",
+                                               "HeroDefense",
+                                               "ManaMax",
+                                               "ManaRegen",
+                                               "ManaCost",
+                                               "SoulRegen",
+                                               "SoulMax",
+                                               "SummonCooldown",
+                                               "StaffEnhancement",
+                                               "ArmorEnhancement",
+                                               "AuraAttack",
+                                               "AuraMoveSpeed",
+                                               "AuraDefense",
+                                               "AuraSkillChance",
+                                               "AuraRegen",
+                                               "AuraAttackSpeed",
+                                               "AuraRadius",
+                                               "AuraBerserk"};
   return names;
 }
 

@@ -2,8 +2,8 @@
 // The staffs and armour of the game, the inventory and slot sizes, the
 // enhancement caps and the drop chances: one asset, named "Items".
 
-#include <span>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>

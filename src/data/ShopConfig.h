@@ -15,7 +15,7 @@ struct ShopConfig {
   };
 
   struct GoldPack {
-    int gems = 0;  // price in gems
+    int gems = 0;                 // price in gems
     float clearGoldMultiple = 1;  // gold = this x the clear gold of the highest stage cleared
   };
 

@@ -78,16 +78,13 @@ std::string KoreanJosa::Choose(std::string_view word, std::string_view pair) {
   if (IsAfterConsonantForm(b) && !IsAfterConsonantForm(a)) std::swap(a, b);
 
   switch (GetFinalSound(word)) {
-    case FinalSound::Vowel:
-      return b;
-    case FinalSound::Consonant:
-      return a;
+    case FinalSound::Vowel: return b;
+    case FinalSound::Consonant: return a;
     case FinalSound::Rieul:
       // A final ㄹ takes 로 like a vowel; every other particle keeps its
       // after-consonant form.
       return a == "으로" ? b : a;
-    case FinalSound::Unknown:
-      break;
+    case FinalSound::Unknown: break;
   }
   return Fallback(a, b);
 }
@@ -117,7 +114,7 @@ std::string KoreanJosa::Fallback(std::string_view afterConsonant, std::string_vi
 KoreanJosa::FinalSound KoreanJosa::DigitFinalSound(char32_t digit) {
   // 영 일 이 삼 사 오 육 칠 팔 구
   static constexpr FinalSound kByDigit[] = {
-      FinalSound::Consonant, FinalSound::Rieul, FinalSound::Vowel,     FinalSound::Consonant, FinalSound::Vowel,
+      FinalSound::Consonant, FinalSound::Rieul,     FinalSound::Vowel, FinalSound::Consonant, FinalSound::Vowel,
       FinalSound::Vowel,     FinalSound::Consonant, FinalSound::Rieul, FinalSound::Rieul,     FinalSound::Vowel};
   if (digit < U'0' || digit > U'9') return FinalSound::Unknown;
   return kByDigit[digit - U'0'];

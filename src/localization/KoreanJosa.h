@@ -21,8 +21,8 @@ class KoreanJosa {
 
   // Forms used after a consonant; a pair written the other way round is
   // recognised by them.
-  static constexpr std::array<std::string_view, 10> AfterConsonantForms = {
-      "이", "을", "은", "과", "으로", "아", "이나", "이랑", "이라", "이며"};
+  static constexpr std::array<std::string_view, 10> AfterConsonantForms = {"이", "을",   "은",   "과",   "으로",
+                                                                           "아", "이나", "이랑", "이라", "이며"};
 
   // The word followed by the particle form that fits it.
   static std::string Attach(std::string_view word, std::string_view pair);

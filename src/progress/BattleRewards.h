@@ -10,9 +10,9 @@ struct BattleRewards {
   int gems = 0;  // includes starGems
   int levelsGained = 0;
   bool firstClear = false;
-  int items = 0;      // drops that fitted in the bag
-  int stars = 0;      // this battle's star mask, not the stored one
-  int starGems = 0;   // paid for reaching three stars
+  int items = 0;     // drops that fitted in the bag
+  int stars = 0;     // this battle's star mask, not the stored one
+  int starGems = 0;  // paid for reaching three stars
 
   bool operator==(const BattleRewards&) const = default;
 };

@@ -45,12 +45,9 @@ void Goals::Record(PlayerProfile& profile, Data::GoalStat stat, int amount, cons
 
 int Goals::Total(const PlayerProfile& profile, Data::GoalStat stat) {
   switch (stat) {
-    case Data::GoalStat::BossesDefeated:
-      return profile.bossesDefeated;
-    case Data::GoalStat::HighestStage:
-      return profile.highestCleared;
-    default:
-      return profile.Total(StatName(stat));
+    case Data::GoalStat::BossesDefeated: return profile.bossesDefeated;
+    case Data::GoalStat::HighestStage: return profile.highestCleared;
+    default: return profile.Total(StatName(stat));
   }
 }
 
@@ -110,9 +107,7 @@ bool Goals::TryClaimDailyChest(PlayerProfile& profile, const Data::GoalsConfig& 
   return true;
 }
 
-int Goals::AttendanceDay(const PlayerProfile& profile) {
-  return Modulo(profile.attendanceCount, AttendanceCycle) + 1;
-}
+int Goals::AttendanceDay(const PlayerProfile& profile) { return Modulo(profile.attendanceCount, AttendanceCycle) + 1; }
 
 bool Goals::CanClaimAttendance(const PlayerProfile& profile, const LocalDateTime& today) {
   return profile.attendanceDate != DayKey(today);

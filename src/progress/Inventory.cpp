@@ -55,8 +55,8 @@ bool Inventory::HasRoomFor(const PlayerProfile& profile, const Data::ItemCatalog
          static_cast<long long>(profile.nextItemUid) + count <= std::numeric_limits<int>::max();
 }
 
-std::optional<ItemEntry> Inventory::Add(PlayerProfile& profile, const Data::ItemCatalog& catalog,
-                                        Data::ItemKind kind, std::string_view id, int enhancement) {
+std::optional<ItemEntry> Inventory::Add(PlayerProfile& profile, const Data::ItemCatalog& catalog, Data::ItemKind kind,
+                                        std::string_view id, int enhancement) {
   if (IsFull(profile, catalog) || !HasRoomFor(profile, catalog, 1)) return std::nullopt;
   ItemEntry item;
   item.uid = profile.nextItemUid;

@@ -61,8 +61,8 @@ class Inventory {
   static int ShopEnhancement(const PlayerProfile& profile, const Data::ItemCatalog& catalog);
   static bool CanBuy(const PlayerProfile& profile, const Data::ItemCatalog& catalog, Data::ItemKind kind,
                      std::string_view id);
-  static std::optional<ItemEntry> TryBuy(PlayerProfile& profile, const Data::ItemCatalog& catalog,
-                                         Data::ItemKind kind, std::string_view id);
+  static std::optional<ItemEntry> TryBuy(PlayerProfile& profile, const Data::ItemCatalog& catalog, Data::ItemKind kind,
+                                         std::string_view id);
   static bool CanOpenArmorSlot(const PlayerProfile& profile, const Data::ItemCatalog& catalog);
   static bool TryOpenArmorSlot(PlayerProfile& profile, const Data::ItemCatalog& catalog);
 

@@ -20,26 +20,21 @@ int Missions::Evaluate(const Data::StageData& stage, const Battle::BattleSimulat
 bool Missions::IsMet(const Data::StageMission& mission, const Battle::BattleSimulation& simulation) {
   const float value = mission.value;
   switch (mission.type) {
-    case Data::MissionType::ClearWithin:
-      return simulation.Elapsed() <= value;
-    case Data::MissionType::StaffKills:
-      return static_cast<float>(simulation.SpellKills()) >= value;
-    case Data::MissionType::MaxUnitLosses:
-      return static_cast<float>(simulation.UnitLosses()) <= value;
+    case Data::MissionType::ClearWithin: return simulation.Elapsed() <= value;
+    case Data::MissionType::StaffKills: return static_cast<float>(simulation.SpellKills()) >= value;
+    case Data::MissionType::MaxUnitLosses: return static_cast<float>(simulation.UnitLosses()) <= value;
     case Data::MissionType::HeroHpAbove: {
       const auto& hero = simulation.Hero();
       return hero.Hp >= hero.MaxHp * value;
     }
     case Data::MissionType::SummonUnit:
       return mission.unit != nullptr && static_cast<float>(simulation.SummonCount(*mission.unit)) >= value;
-    case Data::MissionType::ForbidUnit:
-      return mission.unit == nullptr || simulation.SummonCount(*mission.unit) == 0;
+    case Data::MissionType::ForbidUnit: return mission.unit == nullptr || simulation.SummonCount(*mission.unit) == 0;
     case Data::MissionType::CartHpAbove: {
       const auto* cart = simulation.Cart();
       return cart != nullptr && cart->Hp >= cart->MaxHp * value;
     }
-    case Data::MissionType::CardsLeft:
-      return static_cast<float>(simulation.Cards().size()) >= value;
+    case Data::MissionType::CardsLeft: return static_cast<float>(simulation.Cards().size()) >= value;
   }
   return false;
 }

@@ -50,8 +50,7 @@ bool CheckItemKinds(const Json::Value& document, std::string& error) {
       error = where + (kind->is_number() ? "must be a whole number" : "must be a number");
       return false;
     }
-    const bool known = kind->is_number_unsigned() ? kind->get<std::uint64_t>() <= 1
-                                                  : kind->get<std::int64_t>() == 0;
+    const bool known = kind->is_number_unsigned() ? kind->get<std::uint64_t>() <= 1 : kind->get<std::int64_t>() == 0;
     if (!known) {
       error = where + "is out of range";
       return false;

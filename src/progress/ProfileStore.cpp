@@ -127,8 +127,8 @@ IoStatus SetAsideUnreadable(const std::string& folder) {
       std::string target = base;
       for (int n = 2; Files::Exists(target) && n < 100; ++n) target = base + "-" + std::to_string(n);
       if (auto s = Files::Move(path, target); !s)
-        return IoStatus::Fail("the unreadable " + path + " could not be kept aside, so nothing was written over it: " +
-                              s.message);
+        return IoStatus::Fail("the unreadable " + path +
+                              " could not be kept aside, so nothing was written over it: " + s.message);
       Log::Info("Save file " + path + " could not be read and is kept as " + target);
       PruneAside(folder, path);
     }
@@ -208,9 +208,7 @@ std::string ProfileStore::FilePath() { return Files::Combine(Folder(), FileName)
 std::string ProfileStore::BackupPath() { return FilePath() + ".bak"; }
 std::string ProfileStore::TempPath() { return FilePath() + ".tmp"; }
 
-std::optional<PlayerProfile> ProfileStore::Read(const std::string& path) {
-  return ReadFile(path, false, {}).profile;
-}
+std::optional<PlayerProfile> ProfileStore::Read(const std::string& path) { return ReadFile(path, false, {}).profile; }
 
 std::string ProfileStore::RenameLegacyFields(std::string json) {
   ReplaceAll(json, "\"equippedRings\":", "\"equippedArmor\":");

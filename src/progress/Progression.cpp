@@ -69,7 +69,8 @@ BattleRewards Progression::Grant(PlayerProfile& profile, const Data::Progression
 
   const float clearGold = static_cast<float>(static_cast<long long>(config.clearGoldPerStage) * stage.number);
   const float gold = (bonuses.gold + 1.0f) * (config.killGoldPerHp * defeatedHp + clearShare * clearGold);
-  const float exp = (bonuses.exp + 1.0f) * (config.killExpPerHp * defeatedHp * (clearShare * config.clearExpBonus + 1.0f));
+  const float exp =
+      (bonuses.exp + 1.0f) * (config.killExpPerHp * defeatedHp * (clearShare * config.clearExpBonus + 1.0f));
   rewards.gold = RoundToEven(gold);
   rewards.exp = RoundToEven(exp);
   rewards.gems = rewards.firstClear && stage.HasBoss() ? config.bossFirstClearGems : 0;
@@ -95,9 +96,8 @@ int Progression::AddExperience(PlayerProfile& profile, const Data::ProgressionCo
     if ((need <= 0 && profile.heroLevel >= 1) || profile.heroExp < need) break;
     // Below level 1 the curve can ask for less than nothing; the sum then
     // saturates rather than wraps.
-    profile.heroExp = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{profile.heroExp} - need,
-                                                                std::numeric_limits<int>::min(),
-                                                                std::numeric_limits<int>::max()));
+    profile.heroExp = static_cast<int>(std::clamp<std::int64_t>(
+        std::int64_t{profile.heroExp} - need, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     profile.heroLevel += 1;
     profile.skillPoints = SaturatingAdd(profile.skillPoints, 1);
     ++levels;

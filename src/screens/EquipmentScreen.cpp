@@ -30,11 +30,11 @@
 #include "progress/ProfileStore.h"
 #include "screens/MenuFrame.h"
 #include "screens/MenuSave.h"
+#include "screens/MenuWindows.h"
 #include "screens/MenuWindowsClock.h"
 #include "screens/ShopScreen.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
-#include "screens/MenuWindows.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
 
@@ -63,10 +63,8 @@ float EquipmentScreen::ArmorDisplayValue(const Data::ArmorItem& piece, int enhan
   switch (piece.effect) {
     case Data::ArmorEffect::HeroHp:
     case Data::ArmorEffect::ManaMax:
-    case Data::ArmorEffect::SoulMax:
-      return v;
-    default:
-      return v * 100.f;
+    case Data::ArmorEffect::SoulMax: return v;
+    default: return v * 100.f;
   }
 }
 
@@ -88,7 +86,9 @@ void EquipmentScreen::PlaceLabel(LocalizedLabel* label, Vector2 anchor, Vector2 
   MenuWindows::PlaceLabel(label, anchor, position, size);
 }
 
-void EquipmentScreen::OnEnable() { m_Saved = MenuSave::OnChange([this] { Refresh(); }); }
+void EquipmentScreen::OnEnable() {
+  m_Saved = MenuSave::OnChange([this] { Refresh(); });
+}
 
 void EquipmentScreen::OnDisable() { m_Saved.Disconnect(); }
 
@@ -121,8 +121,8 @@ void EquipmentScreen::Start() {
   BuildList(canvas);
   BuildDetail(canvas);
 
-  MenuFrame* frame =
-      MenuFrame::Create(*m_Ui, canvas, progression, m_Tab == Tab::Shop ? MenuFrame::Tab::Shop : MenuFrame::Tab::Revenant);
+  MenuFrame* frame = MenuFrame::Create(*m_Ui, canvas, progression,
+                                       m_Tab == Tab::Shop ? MenuFrame::Tab::Shop : MenuFrame::Tab::Revenant);
   if (m_Tab == Tab::Shop)
     ShopScreen::PageTabs(*m_Ui, canvas, ShopScreen::Page::Items);
   else
@@ -172,8 +172,8 @@ EquipmentScreen::Slot EquipmentScreen::AddSlot(RectTransform* canvas, ItemKind k
 
 void EquipmentScreen::BuildList(RectTransform* canvas) {
   AddHeading(canvas, m_Tab == Tab::Shop ? "equipment.shop" : "equipment.bag", {ListX, -220});
-  m_Capacity = m_Ui->LocalizedText(canvas, "Capacity", "UI", "equipment.capacity", 30, TextAlign::Right,
-                                   {"count", "max"});
+  m_Capacity =
+      m_Ui->LocalizedText(canvas, "Capacity", "UI", "equipment.capacity", 30, TextAlign::Right, {"count", "max"});
   PlaceLabel(m_Capacity, UiBuilder::TopLeft, {1080, -220}, {220, 50});
 
   RectTransform* list = UiBuilder::Place(canvas, "List", UiBuilder::TopLeft, {ListX, -290}, {ListWidth, ListHeight});
@@ -261,8 +261,8 @@ void EquipmentScreen::BuildDetail(RectTransform* canvas) {
                                      [](LocalizedLabel& label) { label.SetFloat("value", 0); });
   PlaceLabel(m_DetailInfo, UiBuilder::TopLeft, {24, -100}, {472, 130});
   if (auto* text = m_DetailInfo->Owner().GetComponent<Engine::Text>()) text->SetWordWrap(true);
-  m_DetailStats = m_Ui->LocalizedText(m_Detail, "Stats", "UI", "equipment.staff_stats", 30, TextAlign::Left,
-                                      {"cost", "power"});
+  m_DetailStats =
+      m_Ui->LocalizedText(m_Detail, "Stats", "UI", "equipment.staff_stats", 30, TextAlign::Left, {"cost", "power"});
   PlaceLabel(m_DetailStats, UiBuilder::TopLeft, {24, -240}, {472, 50});
 
   m_Primary = Action(m_Detail, "PrimaryButton", -400, "equipment.equip", m_PrimaryLabel, {"gold"});

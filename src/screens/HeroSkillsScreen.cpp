@@ -21,9 +21,9 @@
 #include "progress/ProfileStore.h"
 #include "screens/MenuFrame.h"
 #include "screens/MenuSave.h"
+#include "screens/MenuWindows.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
-#include "screens/MenuWindows.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
 
@@ -40,7 +40,9 @@ void HeroScreen::PlaceLabel(LocalizedLabel* label, Vector2 anchor, Vector2 posit
   MenuWindows::PlaceLabel(label, anchor, position, size);
 }
 
-void HeroScreen::OnEnable() { m_Saved = MenuSave::OnChange([this] { Refresh(); }); }
+void HeroScreen::OnEnable() {
+  m_Saved = MenuSave::OnChange([this] { Refresh(); });
+}
 
 void HeroScreen::OnDisable() { m_Saved.Disconnect(); }
 
@@ -110,8 +112,8 @@ Engine::Button* HeroScreen::ActionButton(const UiBuilder& ui, RectTransform* can
 
 HeroScreen::Offer HeroScreen::AddOffer(const UiBuilder& ui, RectTransform* canvas, int index, Vector2 position) {
   Offer offer;
-  RectTransform* root =
-      UiBuilder::Place(canvas, "Offer_" + std::to_string(index), UiBuilder::TopLeft, position, {OfferWidth, OfferHeight});
+  RectTransform* root = UiBuilder::Place(canvas, "Offer_" + std::to_string(index), UiBuilder::TopLeft, position,
+                                         {OfferWidth, OfferHeight});
   offer.root = &root->Owner();
   const bool panel = UiSkin::Dress(*UiBuilder::AddImage(root->Owner(), CardColor), "ui_panel", true);
   if (panel) {
@@ -154,11 +156,11 @@ void HeroScreen::AddRow(const UiBuilder& ui, RectTransform* canvas, const Data::
   UiBuilder::Stretch(name->Owner().Rect(), {0, 0}, {0.7f, 1}, 2);
   if (icon) name->Owner().Rect()->SetOffsetMin({46, 2});
   const int max = skill.maxLevel;
-  LocalizedLabel* level = ui.LocalizedText(row, "Level", "UI", "hero.skill_level", 28, TextAlign::Right,
-                                           [max](LocalizedLabel& l) {
-                                             l.SetInt("level", 0);
-                                             l.SetInt("max", max);
-                                           });
+  LocalizedLabel* level =
+      ui.LocalizedText(row, "Level", "UI", "hero.skill_level", 28, TextAlign::Right, [max](LocalizedLabel& l) {
+        l.SetInt("level", 0);
+        l.SetInt("max", max);
+      });
   UiBuilder::Stretch(level->Owner().Rect(), {0.7f, 0}, {1, 1}, 2);
   m_RowLevels[skill.id] = level;
 }

@@ -18,10 +18,10 @@
 #include "progress/Goals.h"
 #include "progress/ProfileStore.h"
 #include "screens/MenuSave.h"
+#include "screens/MenuWindows.h"
 #include "screens/MenuWindowsClock.h"
 #include "screens/ShopScreen.h"
 #include "ui/LocalizedLabel.h"
-#include "screens/MenuWindows.h"
 #include "ui/Popup.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
@@ -46,7 +46,9 @@ MenuFrame* MenuFrame::Create(const UiBuilder& ui, RectTransform* canvas, const D
   return frame;
 }
 
-void MenuFrame::OnEnable() { m_Saved = MenuSave::OnChange([this] { Refresh(); }); }
+void MenuFrame::OnEnable() {
+  m_Saved = MenuSave::OnChange([this] { Refresh(); });
+}
 
 void MenuFrame::OnDisable() { m_Saved.Disconnect(); }
 
@@ -109,8 +111,7 @@ void MenuFrame::BuildTopBar(RectTransform* root) {
 
 Engine::Text* MenuFrame::Pill(RectTransform* root, std::string_view name, std::string_view icon, Vector2 position,
                               float width) {
-  RectTransform* pill =
-      UiBuilder::Place(root, std::string(name) + "Pill", UiBuilder::TopLeft, position, {width, 64});
+  RectTransform* pill = UiBuilder::Place(root, std::string(name) + "Pill", UiBuilder::TopLeft, position, {width, 64});
   Image* image = UiBuilder::AddImage(pill->Owner(), PillColor);
   image->SetRaycastTarget(false);
   UiSkin::Dress(*image, "ui_currency_pill", true);

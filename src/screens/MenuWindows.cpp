@@ -62,8 +62,8 @@ void MenuWindows::DressTab(Engine::Button& button, bool selected) {
 
 Engine::Button* MenuWindows::Tab(const UiBuilder& ui, RectTransform* body, const std::string& name,
                                  const std::string& key, int index, bool selected, std::function<void()> onClick) {
-  Engine::Button* button = ui.Button(body, name, UiBuilder::TopLeft, {220.f * static_cast<float>(index), 0},
-                                     {200, 66}, selected ? TabSelected : TabColor, "UI", key, 32);
+  Engine::Button* button = ui.Button(body, name, UiBuilder::TopLeft, {220.f * static_cast<float>(index), 0}, {200, 66},
+                                     selected ? TabSelected : TabColor, "UI", key, 32);
   DressTab(*button, selected);
   if (!selected) button->OnClick.Connect(std::move(onClick));
   return button;
@@ -109,9 +109,8 @@ Engine::Button* MenuWindows::ClaimButton(const UiBuilder& ui, RectTransform* row
                                          Vector2 offsetFromRight, bool claimed, bool ready,
                                          std::function<void()> onClaim) {
   const bool active = ready && !claimed;
-  Engine::Button* button = ui.Button(row, name, {1, 0.5f}, offsetFromRight, {180, 76},
-                                     active ? ClaimColor : QuietColor, "UI",
-                                     claimed ? "common.claimed" : "common.claim", 32);
+  Engine::Button* button = ui.Button(row, name, {1, 0.5f}, offsetFromRight, {180, 76}, active ? ClaimColor : QuietColor,
+                                     "UI", claimed ? "common.claimed" : "common.claim", 32);
   button->SetInteractable(active);
   button->OnClick.Connect(std::move(onClaim));
   return button;
@@ -174,7 +173,7 @@ void MenuWindows::Attendance(const UiBuilder& ui, Transform* canvas) {
     // An empty reward list has nothing to show on the tiles (and nothing to claim).
     if (count > 0) {
       const Data::GoalReward& reward = rewards[static_cast<std::size_t>((day - 1) % count)];
-      const char* icon = day == 7                ? "icon_reward_chest_closed"
+      const char* icon = day == 7          ? "icon_reward_chest_closed"
                          : reward.gems > 0 ? "icon_currency_gem"
                                            : "icon_currency_gold";
       UiSkin::Icon(tile, "Reward", icon, UiBuilder::Center, {0, 4}, {84, 84});

@@ -51,8 +51,7 @@ class MenuWindows {
   static constexpr Engine::Color Dim{1, 1, 1, 0.6f};
 
   // Achievement tiers, from the first.
-  static constexpr std::array<std::string_view, 10> Roman{"I",  "II",  "III",  "IV", "V",
-                                                          "VI", "VII", "VIII", "IX", "X"};
+  static constexpr std::array<std::string_view, 10> Roman{"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
 
   // One codex cell.
   struct Entry {
@@ -99,8 +98,8 @@ class MenuWindows {
   static void PlaceLabel(LocalizedLabel* label, Vector2 anchor, Vector2 position, Vector2 size);
   // One currency only: the gems when there are any, else the gold.
   static std::string Amount(const Data::GoalReward& reward);
-  static Engine::Button* Tab(const UiBuilder& ui, RectTransform* body, const std::string& name,
-                             const std::string& key, int index, bool selected, std::function<void()> onClick);
+  static Engine::Button* Tab(const UiBuilder& ui, RectTransform* body, const std::string& name, const std::string& key,
+                             int index, bool selected, std::function<void()> onClick);
   static RectTransform* Row(RectTransform* body, const std::string& name, Vector2 position, Vector2 size);
   static void Bar(const UiBuilder& ui, RectTransform* parent, Vector2 position, Vector2 size, int value, int max,
                   Vector2 anchor = {0, 0.5f});

@@ -18,8 +18,8 @@
 #include "progress/ProfileStore.h"
 #include "progress/Progression.h"
 #include "screens/EquipmentScreen.h"
-#include "ui/LocalizedLabel.h"
 #include "screens/MenuWindows.h"
+#include "ui/LocalizedLabel.h"
 #include "ui/Popup.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
@@ -62,11 +62,9 @@ std::vector<MenuWindows::Entry> MenuWindows::CodexEntries(const Data::MenuCatalo
       const int hp = unit->HpAt(level);
       const int attack = unit->AttackAt(level);
       const float range = unit->range;
-      entries.push_back({"codex_unit_" + unit->id, "Game", unit->NameKey(),
-                         Progress::Progression::IsUnlocked(profile, *unit),
-                         [hp, attack, range](const UiBuilder& ui, RectTransform* panel) {
-                           Stats(ui, panel, hp, attack, range);
-                         }});
+      entries.push_back(
+          {"codex_unit_" + unit->id, "Game", unit->NameKey(), Progress::Progression::IsUnlocked(profile, *unit),
+           [hp, attack, range](const UiBuilder& ui, RectTransform* panel) { Stats(ui, panel, hp, attack, range); }});
     }
   } else if (page == 1 || page == 2) {
     AddEnemies(entries, catalog, profile, page == 2);
@@ -75,18 +73,16 @@ std::vector<MenuWindows::Entry> MenuWindows::CodexEntries(const Data::MenuCatalo
       if (!staff.spell) continue;
       const std::string key = staff.spell->DescriptionKey();
       const float value = EquipmentScreen::StaffDisplayValue(*staff.spell, 1);
-      entries.push_back({EquipmentScreen::IconName(Data::ItemKind::Staff, staff.spell->id), "Game",
-                         staff.spell->NameKey(), Seen(profile.seenItems, staff.spell->id),
-                         [key, value](const UiBuilder& ui, RectTransform* panel) {
-                           Description(ui, panel, key, value);
-                         }});
+      entries.push_back(
+          {EquipmentScreen::IconName(Data::ItemKind::Staff, staff.spell->id), "Game", staff.spell->NameKey(),
+           Seen(profile.seenItems, staff.spell->id),
+           [key, value](const UiBuilder& ui, RectTransform* panel) { Description(ui, panel, key, value); }});
     }
     for (const Data::ArmorItem& piece : catalog.items->armor) {
       const std::string key = piece.DescriptionKey();
       const float value = EquipmentScreen::ArmorDisplayValue(piece, 0);
       entries.push_back({EquipmentScreen::IconName(Data::ItemKind::Armor, piece.id), "Game", piece.NameKey(),
-                         Seen(profile.seenItems, piece.id),
-                         [key, value](const UiBuilder& ui, RectTransform* panel) {
+                         Seen(profile.seenItems, piece.id), [key, value](const UiBuilder& ui, RectTransform* panel) {
                            Description(ui, panel, key, value);
                          }});
     }
@@ -113,9 +109,9 @@ void MenuWindows::Codex(const UiBuilder& ui, Transform* canvas, int page, int se
     const Entry& entry = entries[static_cast<std::size_t>(k)];
     const bool picked = k == selected;
     const int row = k / 6;
-    RectTransform* cell = UiBuilder::Place(body, "Entry_" + std::to_string(k), UiBuilder::TopLeft,
-                                           {static_cast<float>(k % 6) * 164, -90.f - static_cast<float>(row) * 164},
-                                           {150, 150});
+    RectTransform* cell =
+        UiBuilder::Place(body, "Entry_" + std::to_string(k), UiBuilder::TopLeft,
+                         {static_cast<float>(k % 6) * 164, -90.f - static_cast<float>(row) * 164}, {150, 150});
     Image* image = UiBuilder::AddImage(cell->Owner(), picked ? TabSelected : RowColor);
     UiSkin::Dress(*image, picked ? "ui_listrow_selected" : "ui_slot", true);
     auto* button = cell->Owner().AddComponent<Engine::Button>();

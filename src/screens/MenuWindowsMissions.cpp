@@ -13,10 +13,10 @@
 #include "engine/ui/Text.h"
 #include "progress/Goals.h"
 #include "progress/ProfileStore.h"
+#include "screens/MenuWindows.h"
 #include "screens/MenuWindowsClock.h"
 #include "screens/MenuWindowsSave.h"
 #include "ui/LocalizedLabel.h"
-#include "screens/MenuWindows.h"
 #include "ui/Popup.h"
 #include "ui/RewardedAds.h"
 #include "ui/UiBuilder.h"
@@ -87,11 +87,11 @@ void MenuWindows::DailyRows(const UiBuilder& ui, RectTransform* body, const Data
   UiSkin::Dress(*UiBuilder::AddImage(chest->Owner(), PanelColor), "ui_panel", true);
   const int done = Progress::Goals::DailyDone(profile, goals, today);
   const int total = static_cast<int>(goals.daily.size());
-  LocalizedLabel* title = ui.LocalizedText(chest, "Title", "UI", "missions.today", 36, TextAlign::Center,
-                                           [done, total](LocalizedLabel& l) {
-                                             l.SetInt("done", done);
-                                             l.SetInt("total", total);
-                                           });
+  LocalizedLabel* title =
+      ui.LocalizedText(chest, "Title", "UI", "missions.today", 36, TextAlign::Center, [done, total](LocalizedLabel& l) {
+        l.SetInt("done", done);
+        l.SetInt("total", total);
+      });
   PlaceLabel(title, UiBuilder::TopCenter, {0, -24}, {440, 50});
   UiSkin::Icon(chest, "Chest", profile.dailyChestClaimed ? "icon_reward_chest_open" : "icon_reward_chest_closed",
                UiBuilder::TopCenter, {0, -90}, {180, 180});
@@ -122,8 +122,9 @@ void MenuWindows::AchievementRows(const UiBuilder& ui, Transform* canvas, RectTr
     const int target = Progress::Goals::Target(profile, achievement);
     // Content without a reward for a tier shows and pays nothing for it.
     auto rewardAt = [&achievement](int k) {
-      return k >= 0 && k < static_cast<int>(achievement.rewards.size()) ? achievement.rewards[static_cast<std::size_t>(k)]
-                                                                         : Data::GoalReward{};
+      return k >= 0 && k < static_cast<int>(achievement.rewards.size())
+                 ? achievement.rewards[static_cast<std::size_t>(k)]
+                 : Data::GoalReward{};
     };
     const Data::GoalReward rowReward = rewardAt(shown);
     const Data::GoalReward extraReward = rewardAt(std::max(tier - 1, 0));
@@ -149,8 +150,8 @@ void MenuWindows::AchievementRows(const UiBuilder& ui, Transform* canvas, RectTr
                   if (Progress::Goals::TryClaimAchievement(Progress::ProfileStore::Current(), *a)) reopen(rowReward);
                 });
 
-    Engine::Button* extra = ui.Button(row, "Extra", {1, 0.5f}, {-16, 0}, {220, 76}, ClaimColor, "UI",
-                                      "missions.extra", 28);
+    Engine::Button* extra =
+        ui.Button(row, "Extra", {1, 0.5f}, {-16, 0}, {220, 76}, ClaimColor, "UI", "missions.extra", 28);
     AdButton(*extra);
     extra->SetInteractable(Progress::Goals::CanClaimAchievementExtra(profile, achievement) && RewardedAds::Ready());
     extra->OnClick.Connect([&ui, canvas, a, extraReward, reopen] {

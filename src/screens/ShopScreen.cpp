@@ -26,9 +26,9 @@
 #include "screens/EquipmentScreen.h"
 #include "screens/MenuFrame.h"
 #include "screens/MenuSave.h"
+#include "screens/MenuWindows.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
-#include "screens/MenuWindows.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
 
@@ -46,7 +46,9 @@ void ShopScreen::PlaceLabel(LocalizedLabel* label, Vector2 anchor, Vector2 posit
   MenuWindows::PlaceLabel(label, anchor, position, size);
 }
 
-void ShopScreen::OnEnable() { m_Saved = MenuSave::OnChange([this] { RefreshButtons(); }); }
+void ShopScreen::OnEnable() {
+  m_Saved = MenuSave::OnChange([this] { RefreshButtons(); });
+}
 
 void ShopScreen::OnDisable() { m_Saved.Disconnect(); }
 
@@ -108,23 +110,17 @@ void ShopScreen::ShowPage(Page page) {
   for (int i = m_PageRoot->ChildCount() - 1; i >= 0; --i) Objects::Destroy(&m_PageRoot->Child(i)->Owner());
   for (const PageEntry& entry : Pages)
     if (Transform* tab = m_Canvas->Find("Page_" + std::string(entry.name)))
-      if (auto* button = tab->Owner().GetComponent<Engine::Button>()) MenuWindows::DressTab(*button, entry.page == page);
+      if (auto* button = tab->Owner().GetComponent<Engine::Button>())
+        MenuWindows::DressTab(*button, entry.page == page);
   m_DrawTen = nullptr;
   m_DrawOne = nullptr;
   m_BagFull = nullptr;
   m_Grave = nullptr;
   switch (page) {
-    case Page::Gold:
-      BuildGold();
-      break;
-    case Page::Gems:
-      BuildGems();
-      break;
-    case Page::Gacha:
-      BuildGacha();
-      break;
-    case Page::Items:
-      break;
+    case Page::Gold: BuildGold(); break;
+    case Page::Gems: BuildGems(); break;
+    case Page::Gacha: BuildGacha(); break;
+    case Page::Items: break;
   }
   RefreshButtons();
 }
@@ -139,7 +135,8 @@ void ShopScreen::RefreshButtons() {
     m_BagFull->SetActive(items->inventorySize < static_cast<int>(profile.items.size()) + Progress::Shop::TenDraws);
     // A full bag refuses the single draw too; the hint says which.
     if (auto* label = m_BagFull->GetComponent<LocalizedLabel>())
-      label->text.SetReference("UI", Progress::Inventory::IsFull(profile, *items) ? "shop.bag_full_single" : "shop.bag_full");
+      label->text.SetReference("UI",
+                               Progress::Inventory::IsFull(profile, *items) ? "shop.bag_full_single" : "shop.bag_full");
   }
   if (m_Page != Page::Gold || !progression) return;
   for (std::size_t n = 1; n <= shop->goldPacks.size(); ++n) {
@@ -147,7 +144,8 @@ void ShopScreen::RefreshButtons() {
     if (!card) continue;
     const Data::ShopConfig::GoldPack& pack = shop->goldPacks[n - 1];
     if (Transform* buy = card->Find("Buy"))
-      if (auto* button = buy->Owner().GetComponent<Engine::Button>()) button->SetInteractable(profile.gems >= pack.gems);
+      if (auto* button = buy->Owner().GetComponent<Engine::Button>())
+        button->SetInteractable(profile.gems >= pack.gems);
     if (Transform* amount = card->Find("Amount"))
       if (auto* text = amount->Owner().GetComponent<Engine::Text>())
         text->SetText(NumberFormat::Format(Progress::Shop::GoldFor(profile, *progression, pack), "N0"));
@@ -181,8 +179,7 @@ void ShopScreen::BuildGems() {
     const Data::ShopConfig::GemPack& pack = shop->gemPacks[i];
     const int rowIndex = i / 3;
     const float column = static_cast<float>(i % 3), row = static_cast<float>(rowIndex);
-    RectTransform* card =
-        ProductCard("GemPack_" + pack.id, {620.f + column * 260.f, -230.f - row * 340.f}, {240, 320});
+    RectTransform* card = ProductCard("GemPack_" + pack.id, {620.f + column * 260.f, -230.f - row * 340.f}, {240, 320});
     // Pictures go by the pack's place in the list, not by its store id.
     UiSkin::Icon(card, "Icon", "icon_gem_pack_" + std::to_string(i + 1), {0.5f, 1}, {0, -20}, {150, 150});
     // Between the picture's foot (-170) and the price button's top, with a small gap above the button.
@@ -230,8 +227,8 @@ void ShopScreen::BuildGold() {
     const int gold = progression ? Progress::Shop::GoldFor(Profile(), *progression, pack) : 0;
     m_Ui->Text(UiBuilder::Place(card, "Amount", {0.5f, 1}, {0, -290}, {320, 60}), 46, TextAlign::Center)
         ->SetText(NumberFormat::Format(gold, "N0"));
-    Engine::Button* buy = m_Ui->Button(card, "Buy", {0.5f, 0}, {0, 24}, {300, 96}, SecondaryColor, "UI",
-                                       "shop.pay_gems", 38, {"gems"});
+    Engine::Button* buy =
+        m_Ui->Button(card, "Buy", {0.5f, 0}, {0, 24}, {300, 96}, SecondaryColor, "UI", "shop.pay_gems", 38, {"gems"});
     if (auto* label = buy->Owner().GetComponentInChildren<LocalizedLabel>(true)) label->SetInt("gems", pack.gems);
     const std::size_t index = n - 1;
     buy->OnClick.Connect([this, index] {

@@ -128,8 +128,7 @@ class ShopScreen : public Engine::Behaviour {
   // The lottery page.
   std::vector<PoolEntry> Pool() const;
   void BuildGacha();
-  Engine::Button* DrawButton(const std::string& name, int count, Vector2 position, Color color,
-                             const std::string& key);
+  Engine::Button* DrawButton(const std::string& name, int count, Vector2 position, Color color, const std::string& key);
   Engine::Routine Draw(int count);
   void ShowResults(std::vector<Progress::GachaDraw> draws, int count);
   void Card(Engine::RectTransform* parent, const Progress::GachaDraw& draw, Vector2 position);

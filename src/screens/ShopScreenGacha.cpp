@@ -178,9 +178,9 @@ void ShopScreen::Card(RectTransform* parent, const GachaDraw& draw, Vector2 posi
   RectTransform* card = UiBuilder::Place(parent, "Card_" + draw.id, UiBuilder::Center, position, {200, 270});
   UiSkin::Dress(*UiBuilder::AddImage(card->Owner(), CardColor), "ui_gachacard_front", false);
   UiSkin::Icon(card, "Icon", EquipmentScreen::IconName(draw.kind, draw.id), {0.5f, 1}, {0, -30}, {140, 140});
-  PlaceLabel(m_Ui->LocalizedText(card, "Name", "Game", EquipmentScreen::NameKey(draw.kind, draw.id), 26,
-                                 TextAlign::Center),
-             {0.5f, 0}, {0, 26}, {180, 44});
+  PlaceLabel(
+      m_Ui->LocalizedText(card, "Name", "Game", EquipmentScreen::NameKey(draw.kind, draw.id), 26, TextAlign::Center),
+      {0.5f, 0}, {0, 26}, {180, 44});
   // The marks exist only as art: without the sprites a card shows none.
   if (draw.firstCopy) UiSkin::Icon(card, "New", "ui_ribbon_new", UiBuilder::TopLeft, {-14, 14}, {110, 46});
   if (draw.enhanced) UiSkin::Icon(card, "Plus", "ui_badge_upgrade", UiBuilder::TopRight, {12, 12}, {60, 60});

@@ -23,9 +23,9 @@
 #include "progress/ProfileStore.h"
 #include "progress/StageSelection.h"
 #include "screens/MenuFrame.h"
+#include "screens/MenuWindows.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
-#include "screens/MenuWindows.h"
 #include "ui/MissionText.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
@@ -226,25 +226,18 @@ void StageSelectScreen::DressArrow(Engine::Button& button, std::string_view side
 
 std::string_view StageSelectScreen::ModeIcon(Data::StageMode mode) {
   switch (mode) {
-    case Data::StageMode::Destiny:
-      return "icon_mode_destiny";
-    case Data::StageMode::Escort:
-      return "icon_mode_escort";
-    default:
-      return "icon_mode_graveyard";
+    case Data::StageMode::Destiny: return "icon_mode_destiny";
+    case Data::StageMode::Escort: return "icon_mode_escort";
+    default: return "icon_mode_graveyard";
   }
 }
 
 std::string_view StageSelectScreen::ModeName(Data::StageMode mode) {
   switch (mode) {
-    case Data::StageMode::Destiny:
-      return "mode.destiny.name";
-    case Data::StageMode::Escort:
-      return "mode.escort.name";
-    case Data::StageMode::Graveyard:
-      return "mode.graveyard.name";
-    default:
-      return {};
+    case Data::StageMode::Destiny: return "mode.destiny.name";
+    case Data::StageMode::Escort: return "mode.escort.name";
+    case Data::StageMode::Graveyard: return "mode.graveyard.name";
+    default: return {};
   }
 }
 

@@ -8,10 +8,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "screens/MenuWindows.h"
 #include "screens/TitleMenu.h"
 #include "ui/LanguageOption.h"
 #include "ui/LocalizedLabel.h"
-#include "screens/MenuWindows.h"
 #include "ui/SettingsMenu.h"
 #include "ui/UiBuilder.h"
 

@@ -16,13 +16,10 @@ struct Shown {
 Shown ShownValue(const Data::StageMission& mission) {
   using Data::MissionType;
   switch (mission.type) {
-    case MissionType::ClearWithin:
-      return {"minutes", RoundToEven(mission.value / 60.f)};
+    case MissionType::ClearWithin: return {"minutes", RoundToEven(mission.value / 60.f)};
     case MissionType::HeroHpAbove:
-    case MissionType::CartHpAbove:
-      return {"percent", RoundToEven(mission.value * 100.f)};
-    default:
-      return {"count", RoundToEven(mission.value)};
+    case MissionType::CartHpAbove: return {"percent", RoundToEven(mission.value * 100.f)};
+    default: return {"count", RoundToEven(mission.value)};
   }
 }
 

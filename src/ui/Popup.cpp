@@ -15,8 +15,7 @@ namespace Velmora::Ossward::UI {
 
 using namespace Engine;
 
-Popup* Popup::Open(const UiBuilder& ui, Transform* canvas, std::string_view titleKey, Vector2 size,
-                   bool closeButton) {
+Popup* Popup::Open(const UiBuilder& ui, Transform* canvas, std::string_view titleKey, Vector2 size, bool closeButton) {
   RectTransform* root = UiBuilder::Stretch(canvas, "Popup", {0, 0}, {1, 1}, 0);
   // The dim is a pointer target with no handler: a tap on it reaches
   // nothing behind the popup and does nothing itself.

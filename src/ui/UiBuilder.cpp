@@ -118,8 +118,8 @@ LocalizedLabel* UiBuilder::LocalizedText(Transform* parent, std::string name, st
   return label;
 }
 
-Engine::Button* UiBuilder::Button(Transform* parent, std::string name, Vector2 anchor, Vector2 position,
-                                  Vector2 size, Color color, std::string table, std::string key, float fontSize,
+Engine::Button* UiBuilder::Button(Transform* parent, std::string name, Vector2 anchor, Vector2 position, Vector2 size,
+                                  Color color, std::string table, std::string key, float fontSize,
                                   const std::vector<std::string>& intVariables) const {
   RectTransform* rect = Place(parent, std::move(name), anchor, position, size);
   Image* image = AddImage(rect->Owner(), color);

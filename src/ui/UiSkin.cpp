@@ -123,8 +123,8 @@ void UiSkin::Screen(RectTransform* canvas, RectTransform* title, std::string_vie
   title->SetSize({std::min(width, 560.f), 90});
 }
 
-Image* UiSkin::Icon(Transform* parent, std::string name, std::string_view spriteName, Vector2 anchor,
-                    Vector2 position, Vector2 size) {
+Image* UiSkin::Icon(Transform* parent, std::string name, std::string_view spriteName, Vector2 anchor, Vector2 position,
+                    Vector2 size) {
   const Engine::Sprite* sprite = Sprite(spriteName);
   if (!sprite) return nullptr;
   RectTransform* rect = UiBuilder::Place(parent, std::move(name), anchor, position, size);

@@ -44,8 +44,7 @@ class UiSkin {
   // sizing it. False, with nothing changed, without the normal sprite.
   static bool Button(Engine::Button& button, Engine::Image& image, bool primary);
   static std::string ButtonSkinBase(float height, bool primary);
-  static bool Dress(Engine::Image& image, std::string_view spriteName, bool sliced = true,
-                    bool preserveAspect = false);
+  static bool Dress(Engine::Image& image, std::string_view spriteName, bool sliced = true, bool preserveAspect = false);
   // A picture behind everything on the canvas, covering it at its own
   // aspect; null (nothing created) without the sprite.
   static Engine::Image* Backdrop(Engine::RectTransform* canvas, std::string_view spriteName);

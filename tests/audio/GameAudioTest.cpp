@@ -16,10 +16,10 @@
 #include "engine/headless/TestHost.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMath.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/EventSystem.h"
 
 namespace Velmora::Ossward::Audio {
 namespace {
@@ -270,12 +270,17 @@ TEST_F(GameAudioTest, ClickSoundByTheSelectedButtonsName) {
     bool interactable;
     const char* expected;  // "" for silence
   } cases[] = {
-      {"Tab_Army", true, true, "ui_tab"},     {"Page_Gold", true, true, "ui_tab"},
-      {"ShopPage", true, true, "ui_tab"},     {"DailyTab", true, true, "ui_tab"},
+      {"Tab_Army", true, true, "ui_tab"},
+      {"Page_Gold", true, true, "ui_tab"},
+      {"ShopPage", true, true, "ui_tab"},
+      {"DailyTab", true, true, "ui_tab"},
       {"Tab_CloseButton", true, true, "ui_tab"},
-      {"CloseButton", true, true, "ui_close"}, {"Tablet", true, true, "ui_tap"},
-      {"closebutton", true, true, "ui_tap"},   {"BuyButton", true, true, "ui_tap"},
-      {"Tab_Army", true, false, ""},           {"Tab_Army", false, false, ""},
+      {"CloseButton", true, true, "ui_close"},
+      {"Tablet", true, true, "ui_tap"},
+      {"closebutton", true, true, "ui_tap"},
+      {"BuyButton", true, true, "ui_tap"},
+      {"Tab_Army", true, false, ""},
+      {"Tab_Army", false, false, ""},
   };
   for (const auto& c : cases) {
     auto* go = Engine::GameObject::Create(c.name);
@@ -321,7 +326,9 @@ TEST_F(GameAudioTest, AQuickTapSoundsEvenWhenItsClickTakesTheButtonAway) {
     const char* name;
     bool destroy;  // else the click disables the button
     const char* expected;
-  } cases[] = {{"CloseButton", true, "ui_close"}, {"Confirm", true, "ui_tap"}, {"Claim", false, "ui_tap"},
+  } cases[] = {{"CloseButton", true, "ui_close"},
+               {"Confirm", true, "ui_tap"},
+               {"Claim", false, "ui_tap"},
                {"Tab_Daily", true, "ui_tab"}};
   for (const auto& c : cases) {
     auto* canvas = Engine::GameObject::Create("Canvas", nullptr, true);

@@ -122,15 +122,16 @@ TEST_F(RenderedClipsTest, MusicSitsAtMinus16LufsAndNothingPeaksAboveMinus1Dbfs) 
 // Every effect, at the quietest volume the game asks for it, has a loudest
 // moment clearly above the music as it plays.
 TEST_F(RenderedClipsTest, EffectsSitClearlyAboveTheMusic) {
-  const std::map<std::string, float> quietestCall = {
-      {"hit_melee", 0.7f}, {"hit_blade", 0.7f}, {"arrow_shot", 0.8f}, {"splash", 0.8f},
-      {"wail", 0.8f},      {"enemy_die", 0.8f}, {"skeleton_die", 0.8f}};
+  const std::map<std::string, float> quietestCall = {{"hit_melee", 0.7f},   {"hit_blade", 0.7f}, {"arrow_shot", 0.8f},
+                                                     {"splash", 0.8f},      {"wail", 0.8f},      {"enemy_die", 0.8f},
+                                                     {"skeleton_die", 0.8f}};
   const double music = LoudestMusicAtPlayLevel();
   EXPECT_NEAR(music, -16 + ClipIo::ToDb(GameAudio::MusicVolume), 1.5);
   for (const auto& [id, c] : Clips()) {
     if (IsMusic(id) || IsJingle(id)) continue;
     const auto call = quietestCall.find(id);
-    const double heard = c.loudness.maxMomentary + ClipIo::ToDb(c.volume * (call == quietestCall.end() ? 1 : call->second));
+    const double heard =
+        c.loudness.maxMomentary + ClipIo::ToDb(c.volume * (call == quietestCall.end() ? 1 : call->second));
     EXPECT_GE(heard, music + 3) << id;
   }
 }
@@ -177,7 +178,8 @@ TEST(OggLengthTest, FromTheLastPageAndZeroForWhatIsNotOgg) {
   std::filesystem::create_directories(folder);
   ClipIo::Pcm pcm;
   pcm.samples.resize(44100 * 2 * 3 / 2);
-  for (std::size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = 0.3f * std::sin(0.05f * static_cast<float>(i / 2));
+  for (std::size_t i = 0; i < pcm.samples.size(); ++i)
+    pcm.samples[i] = 0.3f * std::sin(0.05f * static_cast<float>(i / 2));
   const auto ogg = (folder / "tone.ogg").string();
   ASSERT_TRUE(ClipIo::WriteOgg(ogg, pcm, 0.3f, 7));
   EXPECT_NEAR(Engine::AudioClip::ReadOggLength(ogg), 1.5f, 1e-4f);

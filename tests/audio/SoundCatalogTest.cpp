@@ -56,8 +56,9 @@ void WriteWav(const fs::path& path, std::uint32_t rate, std::uint32_t samples, b
 class SoundCatalogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("ossward-clips-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    folder = fs::temp_directory_path() /
+             ("ossward-clips-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder);
     WriteWav(folder / "tap.wav", 8000, 4000);
     WriteWav(folder / "long.wav", 22050, 22050 * 3, true);

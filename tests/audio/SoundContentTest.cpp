@@ -26,12 +26,18 @@ TEST(SoundContentTest, EverySoundTheGamePlaysHasAClipOfAFittingLengthAndVolume) 
   } kinds[] = {
       {{"bgm_home", "bgm_battle", "bgm_boss"}, 90, 150, 0.5f, 1},
       {{"jingle_victory", "jingle_defeat"}, 3, 14, 1, 1},
-      {{"ui_tap", "ui_tab", "ui_close", "ui_buy", "ui_claim", "ui_error", "mana_deny", "unlock", "coin", "gem",
-        "stamp", "gacha_open", "gacha_card", "gacha_new", "star", "level_up", "ad_gem", "boss_appear"},
-       0.1f, 4, 1, 1},
+      {{"ui_tap", "ui_tab", "ui_close", "ui_buy", "ui_claim", "ui_error", "mana_deny", "unlock", "coin", "gem", "stamp",
+        "gacha_open", "gacha_card", "gacha_new", "star", "level_up", "ad_gem", "boss_appear"},
+       0.1f,
+       4,
+       1,
+       1},
       {{"summon", "hit_melee", "hit_blade", "hero_hurt", "base_hit", "enemy_die", "skeleton_die", "arrow_shot",
         "splash", "wail", "soul_bolt", "heal", "spell_big"},
-       0.1f, 3, 0.7f, 1},
+       0.1f,
+       3,
+       0.7f,
+       1},
   };
   for (const auto& kind : kinds) {
     for (const char* id : kind.ids) {

@@ -33,9 +33,7 @@ class BattleSimulationProbe {
   static void Place(BattleSimulation& sim, const Combatant& body, float x) { sim.SetX(Mutable(body), x); }
   static void SetSoul(BattleSimulation& sim, float soul) { sim.m_Soul = soul; }
   static void SetMana(BattleSimulation& sim, float mana) { sim.m_Mana = mana; }
-  static const Combatant* FindTarget(BattleSimulation& sim, const Combatant& body) {
-    return sim.FindTarget(body);
-  }
+  static const Combatant* FindTarget(BattleSimulation& sim, const Combatant& body) { return sim.FindTarget(body); }
   static void Damage(BattleSimulation& sim, const Combatant& body, float amount, HitKind kind) {
     sim.Damage(Mutable(body), amount, kind);
   }
@@ -144,10 +142,8 @@ struct Content {
 // which also keeps the optimiser's string warnings quiet.
 inline void AppendWord(std::string& s, std::string_view v) { s.append(v); }
 template <class T>
-  requires std::is_integral_v<T>
-void AppendWord(std::string& s, T v) {
-  s.append(std::to_string(v));
-}
+requires std::is_integral_v<T>
+void AppendWord(std::string& s, T v) { s.append(std::to_string(v)); }
 template <class... P>
 std::string Words(const P&... parts) {
   std::string s;
@@ -168,12 +164,10 @@ struct EventLog {
   std::vector<ScopedConnection> connections;
 
   explicit EventLog(BattleSimulation& sim) {
-    connections.emplace_back(sim.Spawned.Connect([this](const Combatant& b) {
-      lines.push_back(Words("spawn", b.Id, b.DefinitionId, Bits(b.X), b.Lane));
-    }));
-    connections.emplace_back(sim.Died.Connect([this](const Combatant& b) {
-      lines.push_back(Words("died", b.Id, Bits(b.X)));
-    }));
+    connections.emplace_back(sim.Spawned.Connect(
+        [this](const Combatant& b) { lines.push_back(Words("spawn", b.Id, b.DefinitionId, Bits(b.X), b.Lane)); }));
+    connections.emplace_back(
+        sim.Died.Connect([this](const Combatant& b) { lines.push_back(Words("died", b.Id, Bits(b.X))); }));
     connections.emplace_back(sim.Damaged.Connect([this](const Combatant& b, float amount, HitKind kind) {
       lines.push_back(Words("damaged", b.Id, Bits(amount), static_cast<int>(kind), Bits(b.Hp)));
     }));

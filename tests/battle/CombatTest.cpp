@@ -37,19 +37,20 @@ TEST_P(Targeting, NearestAheadWithinReachEarliestAmongEquals) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Targeting,
-    ::testing::Combine(
-        ::testing::Values(TargetCase{"AtReach", 1000, {1040}, 0}, TargetCase{"BeyondReach", 1000, {1040.5f}, -1},
-                          TargetCase{"TenBehind", 1000, {990}, 0}, TargetCase{"MoreThanTenBehind", 1000, {989.5f}, -1},
-                          TargetCase{"EqualDistanceFirstJoined", 1000, {1020, 1020}, 0},
-                          TargetCase{"EqualDistanceEitherSide", 1000, {1005, 995}, 0},
-                          TargetCase{"EqualDistanceBehindJoinedFirst", 1000, {995, 1005}, 0},
-                          TargetCase{"NearerBehindWins", 1000, {1020, 995}, 1},
-                          TargetCase{"NearestOfMany", 1000, {1039, 1010, 1030, 1011}, 1},
-                          TargetCase{"BaseBodyRadiusCounts", 2185, {}, -2},
-                          TargetCase{"BaseJustOutOfReach", 2184, {}, -1},
-                          TargetCase{"SoldierNearerThanBase", 2190, {2220}, 0},
-                          TargetCase{"BaseWinsATieWithALaterSoldier", 2190, {2225}, -2}),
-        ::testing::Bool()),
+    ::testing::Combine(::testing::Values(TargetCase{"AtReach", 1000, {1040}, 0},
+                                         TargetCase{"BeyondReach", 1000, {1040.5f}, -1},
+                                         TargetCase{"TenBehind", 1000, {990}, 0},
+                                         TargetCase{"MoreThanTenBehind", 1000, {989.5f}, -1},
+                                         TargetCase{"EqualDistanceFirstJoined", 1000, {1020, 1020}, 0},
+                                         TargetCase{"EqualDistanceEitherSide", 1000, {1005, 995}, 0},
+                                         TargetCase{"EqualDistanceBehindJoinedFirst", 1000, {995, 1005}, 0},
+                                         TargetCase{"NearerBehindWins", 1000, {1020, 995}, 1},
+                                         TargetCase{"NearestOfMany", 1000, {1039, 1010, 1030, 1011}, 1},
+                                         TargetCase{"BaseBodyRadiusCounts", 2185, {}, -2},
+                                         TargetCase{"BaseJustOutOfReach", 2184, {}, -1},
+                                         TargetCase{"SoldierNearerThanBase", 2190, {2220}, 0},
+                                         TargetCase{"BaseWinsATieWithALaterSoldier", 2190, {2225}, -2}),
+                       ::testing::Bool()),
     [](const auto& info) {
       return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_Scan" : "_Index");
     });
@@ -289,12 +290,12 @@ INSTANTIATE_TEST_SUITE_P(
         SkillCase{"Jump", UnitSkill::Jump, {80, 100, 100}, {1.5f, 0, 0}, false, 1030, 1, UnitSkill::Jump},
         SkillCase{"Charge", UnitSkill::Charge, {80, 100, 100}, {1.5f, 0, 0}, false, 1030, 0, UnitSkill::Charge},
         SkillCase{"Freeze", UnitSkill::Freeze, {80, 100, 100}, {1.5f, 0, 0}, true, 1030, 1, UnitSkill::Freeze},
-        SkillCase{"PiercingShot", UnitSkill::PiercingShot, {80, 80, 100}, {0, 0, 0}, false, 1030, 1,
-                  UnitSkill::PiercingShot},
+        SkillCase{
+            "PiercingShot", UnitSkill::PiercingShot, {80, 80, 100}, {0, 0, 0}, false, 1030, 1, UnitSkill::PiercingShot},
         SkillCase{"Cleave", UnitSkill::Cleave, {80, 80, 100}, {1.5f, 1.5f, 0}, false, 1030, 1, UnitSkill::Cleave},
         SkillCase{"Bomb", UnitSkill::Bomb, {80, 80, 100}, {1.5f, 1.5f, 0}, false, 1030, 1, UnitSkill::Bomb},
-        SkillCase{"FireBreath", UnitSkill::FireBreath, {80, 80, 100}, {1.5f, 1.5f, 0}, false, 1030, 1,
-                  UnitSkill::FireBreath},
+        SkillCase{
+            "FireBreath", UnitSkill::FireBreath, {80, 80, 100}, {1.5f, 1.5f, 0}, false, 1030, 1, UnitSkill::FireBreath},
         // Two strikes' worth, without the multiplier, then pushed back.
         SkillCase{"Combo", UnitSkill::Combo, {80, 100, 100}, {0, 0, 0}, false, 1060, 1, UnitSkill::Combo},
         SkillCase{"Bulwark", UnitSkill::Bulwark, {90, 100, 100}, {0, 0, 0}, false, 1030, 0, UnitSkill::None}),
@@ -354,7 +355,7 @@ TEST(SkillRoll, ChargeFiresOnTheFirstStrikeAndAgainAfterWalking) {
   std::vector<UnitSkill> skills;
   auto conn = sim->Attacked.Connect([&](const Combatant&, const Combatant&, UnitSkill s) { skills.push_back(s); });
   for (int i = 0; i < 15; ++i) sim->Step(0.1f);  // strikes at 0.3 and about 1.3
-  Probe::Place(*sim, e, 1200);                     // out of reach: the unit walks again
+  Probe::Place(*sim, e, 1200);                   // out of reach: the unit walks again
   for (int i = 0; i < 3; ++i) sim->Step(0.1f);
   Probe::Place(*sim, e, 1020);
   for (int i = 0; i < 8; ++i) sim->Step(0.1f);
@@ -541,7 +542,7 @@ TEST(Walk, AuraSpeedsUnitsUpAndFieldEndsHold) {
   EXPECT_FLOAT_EQ(inside.X, 315);
   EXPECT_FLOAT_EQ(outside.X, 2400);
   EXPECT_FLOAT_EQ(soldier.X, BattleSimulation::KingdomLowestX);  // 45 without the floor
-  EXPECT_TRUE(soldier.IsAlive());  // only graveyard lanes score
+  EXPECT_TRUE(soldier.IsAlive());                                // only graveyard lanes score
 }
 
 // A boss that walked past the hero used to go on to X 0, where no fresh unit

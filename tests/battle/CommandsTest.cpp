@@ -237,7 +237,8 @@ TEST(Cards, PlayingTakesTheCardOutAndActsForFree) {
   EXPECT_FLOAT_EQ(sim.Combatants().back()->MaxHp, 100);
 
   std::vector<std::string> casts;
-  auto conn = sim.SpellCast.Connect([&](const Data::SpellData& s, BattleSimulation::BodyList) { casts.push_back(s.id); });
+  auto conn =
+      sim.SpellCast.Connect([&](const Data::SpellData& s, BattleSimulation::BodyList) { casts.push_back(s.id); });
   EXPECT_TRUE(sim.PlayCard(0, {}));
   EXPECT_EQ(casts, (std::vector<std::string>{"harvest"}));
   EXPECT_FLOAT_EQ(sim.Soul(), 50 + 20 * 1.7f);  // the staff bonus still applies
@@ -353,7 +354,7 @@ TEST(Cast, EnhancementRaisesPowerAndBoltTargets) {
     }
     EXPECT_EQ(hits, c.hits) << c.enhancement;
     EXPECT_FLOAT_EQ(es[1]->Hp, 10000 - c.damage);  // the nearest always
-    EXPECT_EQ(es[0]->Hp, 10000);                    // the farthest never here
+    EXPECT_EQ(es[0]->Hp, 10000);                   // the farthest never here
   }
 }
 
@@ -363,8 +364,8 @@ TEST(Cast, EnhancementRaisesPowerAndBoltTargets) {
 struct SpellCase {
   const char* name;
   SpellKind kind;
-  std::vector<float> hp;     // V1, hidden, V2, far
-  std::vector<int> listed;   // indexes in the event's target list
+  std::vector<float> hp;    // V1, hidden, V2, far
+  std::vector<int> listed;  // indexes in the event's target list
   std::vector<float> stun;
   float v1X;
 };
@@ -408,15 +409,14 @@ TEST_P(SpellKinds, HitWhatTheirKindReaches) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SpellKinds,
-    ::testing::Values(
-        SpellCase{"Bolt", SpellKind::Bolt, {90, 100, 90, 100}, {0, 2}, {0, 0, 0, 0}, 300},
-        SpellCase{"Grip", SpellKind::Grip, {90, 100, 100, 100}, {0}, {2, 0, 0, 0}, 300},
-        SpellCase{"Fire", SpellKind::Fire, {90, 90, 90, 100}, {0, 1, 2}, {0, 0, 0, 0}, 300},
-        SpellCase{"Shriek", SpellKind::Shriek, {100, 100, 100, 100}, {0, 1, 2}, {2, 2, 2, 0}, 325},
-        SpellCase{"Judgment", SpellKind::Judgment, {100, 90, 100, 100}, {1}, {0, 0, 0, 0}, 300},
-        SpellCase{"Tombstone", SpellKind::Tombstone, {90, 90, 100, 100}, {0, 1}, {0, 0, 0, 0}, 300},
-        SpellCase{"Rot", SpellKind::Rot, {100, 100, 100, 100}, {0}, {0, 0, 0, 0}, 300},
-        SpellCase{"Lightning", SpellKind::Lightning, {90, 95, 100, 100}, {0, 1}, {0, 0, 0, 0}, 300}),
+    ::testing::Values(SpellCase{"Bolt", SpellKind::Bolt, {90, 100, 90, 100}, {0, 2}, {0, 0, 0, 0}, 300},
+                      SpellCase{"Grip", SpellKind::Grip, {90, 100, 100, 100}, {0}, {2, 0, 0, 0}, 300},
+                      SpellCase{"Fire", SpellKind::Fire, {90, 90, 90, 100}, {0, 1, 2}, {0, 0, 0, 0}, 300},
+                      SpellCase{"Shriek", SpellKind::Shriek, {100, 100, 100, 100}, {0, 1, 2}, {2, 2, 2, 0}, 325},
+                      SpellCase{"Judgment", SpellKind::Judgment, {100, 90, 100, 100}, {1}, {0, 0, 0, 0}, 300},
+                      SpellCase{"Tombstone", SpellKind::Tombstone, {90, 90, 100, 100}, {0, 1}, {0, 0, 0, 0}, 300},
+                      SpellCase{"Rot", SpellKind::Rot, {100, 100, 100, 100}, {0}, {0, 0, 0, 0}, 300},
+                      SpellCase{"Lightning", SpellKind::Lightning, {90, 95, 100, 100}, {0, 1}, {0, 0, 0, 0}, 300}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SpellRules, GripFreezesAndRotPoisonsReplacingTheOld) {

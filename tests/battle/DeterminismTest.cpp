@@ -13,7 +13,8 @@ using Data::UnitSkill;
 // Forwards to a seeded generator and records every draw and its answer.
 class RecordingRandom final : public Random {
  public:
-  explicit RecordingRandom(std::int32_t seed, std::vector<std::string>* trace) : Random(1), m_Inner(seed), m_Trace(trace) {}
+  explicit RecordingRandom(std::int32_t seed, std::vector<std::string>* trace)
+      : Random(1), m_Inner(seed), m_Trace(trace) {}
   int Next(int n) override {
     const int v = m_Inner.Next(n);
     std::string draw = "I";
@@ -57,13 +58,13 @@ struct Skirmish {
     content.stage.graveyardLanes = stacked ? 20 : 3;  // past the index's own lane buckets
     content.stage.graveyardPoints = 1000;
     content.stage.cartHp = 100000;
-    const UnitSkill skills[] = {UnitSkill::None,    UnitSkill::Jump,  UnitSkill::PiercingShot, UnitSkill::Cleave,
-                                UnitSkill::Combo,   UnitSkill::Bulwark, UnitSkill::Bomb,       UnitSkill::Charge,
-                                UnitSkill::Freeze,  UnitSkill::FireBreath};
+    const UnitSkill skills[] = {UnitSkill::None,   UnitSkill::Jump,      UnitSkill::PiercingShot, UnitSkill::Cleave,
+                                UnitSkill::Combo,  UnitSkill::Bulwark,   UnitSkill::Bomb,         UnitSkill::Charge,
+                                UnitSkill::Freeze, UnitSkill::FireBreath};
     int i = 0;
     for (UnitSkill skill : skills) {
-      auto& u = content.Unit(Words("unit", i), 80 + 10 * i, 8 + i, stacked ? 40.0f : 35.0f + 3 * i,
-                             i % 3 == 0 ? 140 : 40);
+      auto& u =
+          content.Unit(Words("unit", i), 80 + 10 * i, 8 + i, stacked ? 40.0f : 35.0f + 3 * i, i % 3 == 0 ? 140 : 40);
       u.skill = skill;
       u.skillChance = 0.3f;
       u.skillDamageMultiplier = skill == UnitSkill::Bulwark ? 0.5f : 1.5f;
@@ -138,8 +139,8 @@ struct Skirmish {
     boss.summonInterval = 10;
     if (mode == StageMode::Normal) content.stage.boss = &boss;
 
-    const SpellKind kinds[] = {SpellKind::Bolt, SpellKind::Grip,     SpellKind::Fire,      SpellKind::Shriek,
-                               SpellKind::Mend, SpellKind::Harvest,  SpellKind::Judgment,  SpellKind::Tombstone,
+    const SpellKind kinds[] = {SpellKind::Bolt, SpellKind::Grip,     SpellKind::Fire,     SpellKind::Shriek,
+                               SpellKind::Mend, SpellKind::Harvest,  SpellKind::Judgment, SpellKind::Tombstone,
                                SpellKind::Rot,  SpellKind::Lightning};
     int k = 0;
     for (SpellKind kind : kinds) {
@@ -190,7 +191,8 @@ std::vector<std::string> Snapshot(const BattleSimulation& sim) {
                     sim.KingdomPoints(), sim.Cards().size(), sim.SpecialWaveTriggered()));
   for (const Combatant* b : sim.Combatants()) {
     s.push_back(Words(b->Id, Bits(b->X), Bits(b->Hp), Bits(b->AttackCooldown), Bits(b->StunTimer),
-                      Bits(b->PolymorphTimer), Bits(b->PoisonTimer), b->InAura, b->IsMoving, b->Exposed, b->ChargeReady));
+                      Bits(b->PolymorphTimer), Bits(b->PoisonTimer), b->InAura, b->IsMoving, b->Exposed,
+                      b->ChargeReady));
   }
   for (const Combatant* b : sim.Defeated()) s.push_back(Words("defeated", b->Id));
   return s;

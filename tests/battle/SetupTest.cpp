@@ -13,7 +13,7 @@ struct SetupCase {
   bool boss;
   std::vector<std::string> ids;  // definition ids in creation order
   std::vector<float> xs;
-  int objective;                 // index of the objective body
+  int objective;  // index of the objective body
   int lanes;
   float fieldLength;
   bool heroTargetable;
@@ -57,15 +57,39 @@ INSTANTIATE_TEST_SUITE_P(
     Modes, SetupTest,
     ::testing::Values(
         SetupCase{"Normal", StageMode::Normal, false, {"hero", "enemy_base"}, {200, 2300}, 1, 1, 2400, true, true},
-        SetupCase{"NormalBoss", StageMode::Normal, true, {"hero", "enemy_base", "knight_boss"}, {200, 2300, 2150}, 2, 1,
-                  2400, true, false},
-        SetupCase{"Escort", StageMode::Escort, false, {"hero", "enemy_base", "coffin_cart"}, {200, 2300, 150}, 1, 1,
-                  2400, true, false},
-        SetupCase{"EscortBoss", StageMode::Escort, true, {"hero", "enemy_base", "knight_boss", "coffin_cart"},
-                  {200, 2300, 2150, 150}, 2, 1, 2400, true, false},
+        SetupCase{"NormalBoss",
+                  StageMode::Normal,
+                  true,
+                  {"hero", "enemy_base", "knight_boss"},
+                  {200, 2300, 2150},
+                  2,
+                  1,
+                  2400,
+                  true,
+                  false},
+        SetupCase{"Escort",
+                  StageMode::Escort,
+                  false,
+                  {"hero", "enemy_base", "coffin_cart"},
+                  {200, 2300, 150},
+                  1,
+                  1,
+                  2400,
+                  true,
+                  false},
+        SetupCase{"EscortBoss",
+                  StageMode::Escort,
+                  true,
+                  {"hero", "enemy_base", "knight_boss", "coffin_cart"},
+                  {200, 2300, 2150, 150},
+                  2,
+                  1,
+                  2400,
+                  true,
+                  false},
         SetupCase{"Destiny", StageMode::Destiny, false, {"hero", "enemy_base"}, {200, 2300}, 1, 1, 2400, true, true},
-        SetupCase{"Graveyard", StageMode::Graveyard, false, {"hero", "enemy_base"}, {200, 1400}, 1, 5, 1400, false,
-                  false}),
+        SetupCase{
+            "Graveyard", StageMode::Graveyard, false, {"hero", "enemy_base"}, {200, 1400}, 1, 5, 1400, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Setup, HeroAndCartTakeBonusesAndStageValues) {

@@ -27,8 +27,8 @@ TEST(Step, TimesNotAboveZeroChangeNothing) {
 TEST(Step, SoulAndManaGrowWithBonusesUpToTheirMaximum) {
   Content content;
   HeroBonuses bonuses;
-  bonuses.soulRegen = 1;    // 6 per second
-  bonuses.manaRegen = 0.5f; // 3 per second
+  bonuses.soulRegen = 1;     // 6 per second
+  bonuses.manaRegen = 0.5f;  // 3 per second
   auto sim = content.Make(1, bonuses);
   sim->Step(0.5f);
   EXPECT_FLOAT_EQ(sim->Soul(), 53);
@@ -66,21 +66,21 @@ TEST_P(HeroWalk, FollowsInputAndTargetWithinLimits) {
 
 const float NaN = std::numeric_limits<float>::quiet_NaN();
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HeroWalk,
-    ::testing::Values(WalkCase{"InputAboveOneCountsAsOne", 3, {}, 200, 209, false, true},
-                      WalkCase{"HalfInputBack", -0.5f, {}, 200, 195.5f, false, true},
-                      WalkCase{"InputClearsTarget", 1, 500.0f, 200, 209, false, true},
-                      WalkCase{"TargetWalkedTowards", 0, 500.0f, 200, 209, true, true},
-                      WalkCase{"TargetShortStep", 0, 205.0f, 200, 205, true, true},
-                      WalkCase{"TargetWithinArrivalCleared", 0, 201.5f, 200, 200, false, false},
-                      WalkCase{"TargetBelowMinimumClamped", 0, 10.0f, 45, 40, true, true},
-                      WalkCase{"TargetBeyondFarthestArrives", 0, 5000.0f, 1998, 1998, false, false},
-                      WalkCase{"NeverBelowMinimum", -1, {}, 44, 40, false, true},
-                      WalkCase{"NeverPastFarthest", 1, {}, 1995, 2000, false, true},
-                      WalkCase{"NaNInputIsNoInput", NaN, {}, 200, 200, false, false},
-                      WalkCase{"NaNTargetDropped", 0, NaN, 200, 200, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HeroWalk,
+                         ::testing::Values(WalkCase{"InputAboveOneCountsAsOne", 3, {}, 200, 209, false, true},
+                                           WalkCase{"HalfInputBack", -0.5f, {}, 200, 195.5f, false, true},
+                                           WalkCase{"InputClearsTarget", 1, 500.0f, 200, 209, false, true},
+                                           WalkCase{"TargetWalkedTowards", 0, 500.0f, 200, 209, true, true},
+                                           WalkCase{"TargetShortStep", 0, 205.0f, 200, 205, true, true},
+                                           WalkCase{"TargetWithinArrivalCleared", 0, 201.5f, 200, 200, false, false},
+                                           WalkCase{"TargetBelowMinimumClamped", 0, 10.0f, 45, 40, true, true},
+                                           WalkCase{"TargetBeyondFarthestArrives", 0, 5000.0f, 1998, 1998, false,
+                                                    false},
+                                           WalkCase{"NeverBelowMinimum", -1, {}, 44, 40, false, true},
+                                           WalkCase{"NeverPastFarthest", 1, {}, 1995, 2000, false, true},
+                                           WalkCase{"NaNInputIsNoInput", NaN, {}, 200, 200, false, false},
+                                           WalkCase{"NaNTargetDropped", 0, NaN, 200, 200, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(HeroWalkRules, DeadOrDestinyHeroDoesNotMove) {
   Content content;
@@ -301,8 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
         ResultCase{"KillBetweenStepsBeatsTimeOut", StageMode::Normal, false, 0.05f,
                    [](BattleSimulation& s, Content&) { Probe::Damage(s, s.EnemyBase(), 1e9f, HitKind::Spell); },
                    BattleResult::Victory},
-        ResultCase{"TimeOut", StageMode::Normal, false, 0.1f, [](BattleSimulation&, Content&) {},
-                   BattleResult::Defeat},
+        ResultCase{"TimeOut", StageMode::Normal, false, 0.1f, [](BattleSimulation&, Content&) {}, BattleResult::Defeat},
         ResultCase{"BossStageIgnoresTheBase", StageMode::Normal, true, 0,
                    [](BattleSimulation& s, Content&) {
                      Probe::Damage(s, s.EnemyBase(), 1e9f, HitKind::Spell);
@@ -330,8 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    BattleResult::Victory},
         ResultCase{"GraveyardKingdomScores", StageMode::Graveyard, false, 0,
-                   [](BattleSimulation& s, Content& c) { Probe::AddEnemy(s, c.enemies[1], 5); },
-                   BattleResult::Defeat},
+                   [](BattleSimulation& s, Content& c) { Probe::AddEnemy(s, c.enemies[1], 5); }, BattleResult::Defeat},
         ResultCase{"GraveyardTieAtTheLimit", StageMode::Graveyard, false, 0.1f, [](BattleSimulation&, Content&) {},
                    BattleResult::Defeat},
         ResultCase{"GraveyardHeroDeathDoesNotCount", StageMode::Graveyard, false, 0,

@@ -55,7 +55,10 @@ TEST_F(BattleBackdropTest, NoSkyNoBackdrop) {
 
 TEST_F(BattleBackdropTest, TheMoodSuffixIsTriedFirstLayerByLayer) {
   Start();
-  art.Sprite("bg_sky", 800, 600).Sprite("bg_far", 400, 200).Sprite("bg_far_sunset", 400, 200).Sprite("bg_mid", 400, 200);
+  art.Sprite("bg_sky", 800, 600)
+      .Sprite("bg_far", 400, 200)
+      .Sprite("bg_far_sunset", 400, 200)
+      .Sprite("bg_mid", 400, 200);
   BattleBackdrop* b = Make(StageMood::Sunset, false);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->Owner().Name(), "Backdrop");
@@ -90,8 +93,8 @@ TEST_F(BattleBackdropTest, LayersTileTheScaledCameraRangePlusTheWidestMargin) {
   };
   Engine::Transform* ground = b->GetTransform().Find("Ground");
   ASSERT_NE(ground, nullptr);
-  const Case cases[] = {{b->Far(), 0.25f, 3, 0.02f - 0.06f}, {b->Mid(), 0.55f, 5, 0.02f - 0.92f},
-                        {ground, 1, 4, 0.02f - 2.39f}};
+  const Case cases[] = {
+      {b->Far(), 0.25f, 3, 0.02f - 0.06f}, {b->Mid(), 0.55f, 5, 0.02f - 0.92f}, {ground, 1, 4, 0.02f - 2.39f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layer->Owner().Name());
     const float from = minX * c.follow - margin, to = maxX * c.follow + margin;
@@ -138,7 +141,10 @@ TEST_F(BattleBackdropTest, AfterEachFrameTheSkyCoversTheViewAndTheLayersScrollSl
 // without end; it counts as missing, layer by layer.
 TEST_F(BattleBackdropTest, ASpriteTooSmallToTileCountsAsMissing) {
   Start();
-  art.Sprite("bg_sky", 800, 600).Sprite("bg_far", 1, 200, 1e30f).Sprite("bg_mid", 400, 200).Sprite("bg_ground", 2, 2, 1000);
+  art.Sprite("bg_sky", 800, 600)
+      .Sprite("bg_far", 1, 200, 1e30f)
+      .Sprite("bg_mid", 400, 200)
+      .Sprite("bg_ground", 2, 2, 1000);
   BattleBackdrop* b = Make(StageMood::Night, true);
   ASSERT_NE(b, nullptr);
   EXPECT_EQ(b->GetTransform().Find("Far")->ChildCount(), 0);

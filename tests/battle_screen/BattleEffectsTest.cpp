@@ -44,9 +44,15 @@ TEST_F(BattleEffectsTest, NumbersRoundHalvesToEvenAndHideNothingValues) {
     float value;
     const char* text;  // null: nothing shown
   };
-  const Case cases[] = {{0.4f, nullptr}, {0.5f, nullptr}, {-3, nullptr}, {1.5f, "2"},
-                        {2.5f, "2"},     {3.5f, "4"},     {12.2f, "12"},
-                        {16777217.0f, "16777216"}, {1e30f, "9223372036854775807"},
+  const Case cases[] = {{0.4f, nullptr},
+                        {0.5f, nullptr},
+                        {-3, nullptr},
+                        {1.5f, "2"},
+                        {2.5f, "2"},
+                        {3.5f, "4"},
+                        {12.2f, "12"},
+                        {16777217.0f, "16777216"},
+                        {1e30f, "9223372036854775807"},
                         {std::numeric_limits<float>::infinity(), "9223372036854775807"},
                         {std::numeric_limits<float>::quiet_NaN(), nullptr}};
   float y = 0;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,11 +13,11 @@
 #include "battle_screen/BattleScreen.h"
 #include "data/ContentLoader.h"
 #include "data/MenuCatalog.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screens.h"
 #include "engine/core/World.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/headless/FakeAudioDevice.h"
 #include "engine/headless/TestHost.h"
 #include "progress/ProfileStore.h"
@@ -27,8 +27,8 @@ namespace Velmora::Ossward::Battle {
 namespace {
 
 using Motion = BattleEffects::Motion;
-using Testing::Body;
 using Engine::Vector3;
+using Testing::Body;
 
 const Data::ArtCatalog* s_Art = nullptr;
 
@@ -275,8 +275,8 @@ TEST_F(BattleEventsTest, PlaceholderLandingAndChargeShapesSitOnTheGroundLine) {
     Motion motion;
     float y;
   };
-  for (const Case& k : {Case{Data::UnitSkill::Jump, Motion::Burst, -2.1f},
-                        Case{Data::UnitSkill::Charge, Motion::Debris, -2.15f}}) {
+  for (const Case& k :
+       {Case{Data::UnitSkill::Jump, Motion::Burst, -2.1f}, Case{Data::UnitSkill::Charge, Motion::Debris, -2.15f}}) {
     SCOPED_TRACE(static_cast<int>(k.skill));
     c.ShowAttack(ghoul, foe, k.skill);
     const BattleEffects::Particle* shape = Last(k.motion);
@@ -373,9 +373,12 @@ TEST_F(BattleEventsTest, SpellArtDrawsEachKindOnItsTargetsAndAtTheHero) {
       {SpellKind::Rot, {{0, 0, 0}, 0.55f, 0.9f, {0, 0.3f}, 0, 0.25f}, std::nullopt},
       {SpellKind::Lightning, {{0, 0.9f, 0}, 0.35f, 1.2f, {0, 0}, 0, 0}, std::nullopt},
       {SpellKind::Mend, {{0, 0, 0}, 0.6f, 0.8f, {0, 0.6f}, 0, 0.15f}, Drawn{{0, 0, 0}, 0.6f, 1, {0, 0.6f}, 0, 0.15f}},
-      {SpellKind::Shriek, {{0, 0, 0}, 0.55f, 0.9f, {0, 0.3f}, 0, 0.25f},
+      {SpellKind::Shriek,
+       {{0, 0, 0}, 0.55f, 0.9f, {0, 0.3f}, 0, 0.25f},
        Drawn{{0.6f, 0.2f, 0}, 0.5f, 1.4f, {3, 0}, 0, 0.8f}},
-      {SpellKind::Harvest, {{0, 0, 0}, 0.55f, 0.9f, {0, 0.3f}, 0, 0.25f}, Drawn{{0, 0, 0}, 0.7f, 1.2f, {0, 0}, 120, 0.3f}},
+      {SpellKind::Harvest,
+       {{0, 0, 0}, 0.55f, 0.9f, {0, 0.3f}, 0, 0.25f},
+       Drawn{{0, 0, 0}, 0.7f, 1.2f, {0, 0}, 120, 0.3f}},
   };
   for (const Case& k : cases) art.Sprite("fx_spell_art_" + std::to_string(static_cast<int>(k.kind)));
   BattleController& c = Boot(1, true);

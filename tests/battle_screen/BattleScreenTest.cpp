@@ -9,6 +9,7 @@
 #include "BattleTestSupport.h"
 #include "SimulationProbe.h"
 #include "battle_screen/BattleController.h"
+#include "battle_screen/BattleMenus.h"
 #include "battle_screen/BattleScreen.h"
 #include "battle_screen/PlaceholderLook.h"
 #include "common/Numeric.h"
@@ -17,12 +18,11 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Screens.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
-#include "battle_screen/BattleMenus.h"
 #include "engine/core/World.h"
 #include "engine/headless/FakeAudioDevice.h"
 #include "engine/headless/TestHost.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "progress/Goals.h"
 #include "progress/ProfileStore.h"
 #include "progress/StageSelection.h"
@@ -36,9 +36,9 @@ using Progress::ProfileStore;
 using Progress::StageSelection;
 
 const std::vector<std::string> SoundIds = {
-    "summon",     "boss_appear", "hit_melee", "hit_blade", "hero_hurt",  "base_hit",       "enemy_die",
-    "skeleton_die", "arrow_shot", "splash",  "wail",      "soul_bolt",  "heal",           "spell_big",
-    "mana_deny",  "ui_error",    "bgm_battle", "bgm_boss", "jingle_victory", "jingle_defeat", "ad_gem"};
+    "summon",       "boss_appear", "hit_melee",  "hit_blade", "hero_hurt",      "base_hit",      "enemy_die",
+    "skeleton_die", "arrow_shot",  "splash",     "wail",      "soul_bolt",      "heal",          "spell_big",
+    "mana_deny",    "ui_error",    "bgm_battle", "bgm_boss",  "jingle_victory", "jingle_defeat", "ad_gem"};
 
 // The real "Battle" screen over the shipped content (which has no art, so
 // every body is a placeholder), with sounds logged by a fake device.
@@ -72,8 +72,8 @@ class BattleScreenTest : public ::testing::Test {
   }
   BattleSimulation& Sim() { return *battle->MutableSimulation(); }
   int Played(const std::string& clip) const {
-    return static_cast<int>(std::count_if(device->Log().begin(), device->Log().end(),
-                                          [&](const auto& s) { return s.clip == clip; }));
+    return static_cast<int>(
+        std::count_if(device->Log().begin(), device->Log().end(), [&](const auto& s) { return s.clip == clip; }));
   }
   Engine::Camera& Cam() { return *Engine::Camera::Main(); }
   // Screen pixels of a world point, through the battle camera.
@@ -271,7 +271,6 @@ TEST_F(BattleScreenTest, OnlyALackOfSoulOrManaIsSignalled) {
   ASSERT_GT(sim.SpellCooldown(), 0);
   host->TapKey(Engine::Key::Alpha1);
   EXPECT_EQ(Played("mana_deny"), 1);
-
 }
 
 // The same driver on a screen of its own, with battle settings that start

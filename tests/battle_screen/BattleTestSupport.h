@@ -63,7 +63,8 @@ class FixtureArt {
     return *this;
   }
   // A rig whose parts each get a sprite of their own name.
-  FixtureArt& Rig(const std::string& id, const std::vector<std::string>& parts, Data::WorldRect bounds = {-0.4f, 0, 0.8f, 1.2f}) {
+  FixtureArt& Rig(const std::string& id, const std::vector<std::string>& parts,
+                  Data::WorldRect bounds = {-0.4f, 0, 0.8f, 1.2f}) {
     Data::ArtCatalog::Rig rig;
     rig.id = id;
     rig.bounds = bounds;

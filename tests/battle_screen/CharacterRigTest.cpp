@@ -46,7 +46,8 @@ TEST_F(CharacterRigTest, PartsArePlacedOrderedAndTheShadowStaysOnTheGround) {
   // A part whose sprite is missing is left out.
   art.catalog.rigs.back().parts.push_back({"head", "no_such_sprite", {0, 1}, 9});
   // So is one whose image file is not there.
-  art.catalog.sprites.push_back({"unreadable", "/nonexistent/folder/unreadable.png", std::nullopt, {0.5f, 0.5f}, 100, {}});
+  art.catalog.sprites.push_back(
+      {"unreadable", "/nonexistent/folder/unreadable.png", std::nullopt, {0.5f, 0.5f}, 100, {}});
   art.catalog.rigs.back().parts.push_back({"tail", "unreadable", {0, 1}, 9});
   art.catalog.Invalidate();
   CharacterRig* rig = Make("unit_ghoul", 1, 1234);

@@ -6,8 +6,8 @@
 #include "BattleTestSupport.h"
 #include "battle_screen/CombatantView.h"
 #include "battle_screen/PlaceholderLook.h"
-#include "engine/core/GameObject.h"
 #include "common/Numeric.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/headless/TestHost.h"
@@ -186,7 +186,8 @@ TEST_F(CombatantViewTest, RigsAreChosenBySideAndFallBackToPlaceholders) {
   ASSERT_TRUE(h->HasArt());
   EXPECT_EQ(h->Rig()->Joints()[0].renderer->GetSprite()->Name(), "hero__body");
   EXPECT_EQ(h->Body(), nullptr);
-  ExpectColor(h->BaseColor(), CombatantView::Lerp(PlaceholderLook::ColorFor("hero", Team::Undead), Color::White(), 0.3f));
+  ExpectColor(h->BaseColor(),
+              CombatantView::Lerp(PlaceholderLook::ColorFor("hero", Team::Undead), Color::White(), 0.3f));
   EXPECT_TRUE(View(*ghoul, true)->HasArt());
   CombatantView* m = View(*militia, true);
   ASSERT_TRUE(m->HasArt());

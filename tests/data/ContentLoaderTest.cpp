@@ -48,12 +48,13 @@ TEST_F(ContentLoaderTest, FileWithOnlyAnIdKeepsEveryDefault) {
   ASSERT_NE(unit, nullptr);
   const UnitData defaults;
   EXPECT_EQ(unit->id, "bare");
-  EXPECT_EQ(Json::WriteCompact(*unit, ContentJsonOptions),
-            Json::WriteCompact([] {
-              UnitData u;
-              u.id = "bare";
-              return u;
-            }(), ContentJsonOptions));
+  EXPECT_EQ(Json::WriteCompact(*unit, ContentJsonOptions), Json::WriteCompact(
+                                                               [] {
+                                                                 UnitData u;
+                                                                 u.id = "bare";
+                                                                 return u;
+                                                               }(),
+                                                               ContentJsonOptions));
   EXPECT_EQ(unit->upgradeMultiplier, 1);
   EXPECT_EQ(unit->areaRadius, 120);
   EXPECT_EQ(unit->skillDamageMultiplier, 1);
@@ -286,7 +287,8 @@ TEST_F(ScratchContent, GameRefusesToStartWithAClearMessage) {
 }
 
 TEST_F(ScratchContent, CorruptRequiredAssetIsReported) {
-  for (const char* name : {"BattleConfig", "StageCatalog", "Items", "HeroSkills", "ProgressionConfig", "Goals", "MenuCatalog"})
+  for (const char* name :
+       {"BattleConfig", "StageCatalog", "Items", "HeroSkills", "ProgressionConfig", "Goals", "MenuCatalog"})
     Write(std::string("config/") + name + ".json", "{}");
   Write("config/Shop.json", "{\"gachaOneGems\": ");
   GameContent content;

@@ -47,7 +47,8 @@ TEST(UnitDataTest, UpgradeCostFollowsTheCurveTimesTheMultiplier) {
   struct Case {
     int level;
     int cost;
-  } cases[] = {{1, 250}, {0, 250}, {-2, 250}, {2, 500}, {8, 2000}, {9, 2500}, {10, 3000}, {19, 7500}, {20, 7500}, {99, 7500}};
+  } cases[] = {{1, 250},  {0, 250},   {-2, 250},  {2, 500},   {8, 2000},
+               {9, 2500}, {10, 3000}, {19, 7500}, {20, 7500}, {99, 7500}};
   for (const auto& c : cases) EXPECT_EQ(unit.UpgradeCost(c.level), c.cost) << "level " << c.level;
   unit.upgradeMultiplier = 3;
   EXPECT_EQ(unit.UpgradeCost(9), 7500);

@@ -42,7 +42,9 @@ class AssetsTest : public testing::Test {
     std::error_code ec;
     fs::remove_all(m_Root, ec);
   }
-  void Write(const std::string& name, const std::string& text) { std::ofstream(m_Root / "nodes" / (name + ".json")) << text; }
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(m_Root / "nodes" / (name + ".json")) << text;
+  }
 
   fs::path m_Root;
   int m_Loads = 0;

@@ -179,8 +179,8 @@ TEST_F(DestroyTest, LoadIsDeferredAndTheLastRequestWins) {
   EXPECT_EQ(host.CurrentScreen(), "DestroyTestC");
   EXPECT_NE(host.Find("C"), nullptr);
   EXPECT_EQ(host.Find("B"), nullptr);
-  EXPECT_EQ(Journal(), (Strings{"Requester.Start", "late update still runs", "Requester.OnDisable",
-                                "Requester.OnDestroy"}));
+  EXPECT_EQ(Journal(),
+            (Strings{"Requester.Start", "late update still runs", "Requester.OnDisable", "Requester.OnDestroy"}));
 }
 
 TEST_F(DestroyTest, LoadingTheCurrentScreenReloadsIt) {

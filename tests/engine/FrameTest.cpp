@@ -45,9 +45,9 @@ TEST(FrameOrder, PhasesRunInTheDocumentedOrder) {
   Journal().clear();
   a->onUpdate = [](Recorder&) { Screens::Load("FrameOrderNext"); };
   host.Step();
-  EXPECT_EQ(Journal(), (Strings{"events", "a.Update", "a.routine", "a.LateUpdate", "a.OnDisable", "a.OnDestroy",
-                                "unloaded", "next.Awake", "next.OnEnable", "next.Start", "next.Update",
-                                "next.LateUpdate", "draw"}));
+  EXPECT_EQ(Journal(),
+            (Strings{"events", "a.Update", "a.routine", "a.LateUpdate", "a.OnDisable", "a.OnDestroy", "unloaded",
+                     "next.Awake", "next.OnEnable", "next.Start", "next.Update", "next.LateUpdate", "draw"}));
 }
 
 // The frame that loads a screen draws it as its Update leaves it. That

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, JsonBadNumbers,
 
 TEST(Json, MalformedTextFailsWithAMessageAndNeverThrows) {
   for (const std::string& text : {std::string("{\"version\":"), std::string("[1,2]"), std::string("\xff\xfe"),
-                                 std::string(300, '[') + std::string(300, ']'), std::string("")}) {
+                                  std::string(300, '[') + std::string(300, ']'), std::string("")}) {
     Profile p;
     Json::ReadResult r;
     EXPECT_NO_THROW(r = Json::Read(text, p));

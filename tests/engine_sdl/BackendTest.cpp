@@ -130,8 +130,8 @@ TEST(PngHeader, RefusesTruncatedAndAbsurdImages) {
   const auto truncated = dir.Path() / "short.png";
   std::ofstream(truncated, std::ios::binary) << "\x89PNG\r\n\x1a\n";
   // A valid signature and IHDR claiming 100000 x 1 pixels.
-  const unsigned char huge[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
-                                  0,    1,   0x86, 0xA0, 0, 0, 0, 1};
+  const unsigned char huge[24] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
+                                  'I',  'H', 'D', 'R', 0,    1,    0x86, 0xA0, 0, 0, 0, 1};
   const auto big = dir.Path() / "big.png";
   std::ofstream(big, std::ios::binary).write(reinterpret_cast<const char*>(huge), sizeof huge);
   int w = 0, h = 0;
@@ -207,9 +207,15 @@ TEST(ScreenshotOptions, SizeParsing) {
     bool ok;
     Vector2Int size;
   };
-  const Case cases[] = {{"1920x1080", true, {1920, 1080}}, {"640X360", true, {640, 360}}, {"0x10", false, {}},
-                        {"x10", false, {}},                {"10x", false, {}},          {"-5x10", false, {}},
-                        {"20000x10", false, {}},           {"10x10x10", false, {}},     {"", false, {}}};
+  const Case cases[] = {{"1920x1080", true, {1920, 1080}},
+                        {"640X360", true, {640, 360}},
+                        {"0x10", false, {}},
+                        {"x10", false, {}},
+                        {"10x", false, {}},
+                        {"-5x10", false, {}},
+                        {"20000x10", false, {}},
+                        {"10x10x10", false, {}},
+                        {"", false, {}}};
   for (const Case& c : cases) {
     Vector2Int v{7, 7};
     EXPECT_EQ(SdlBackend::ParseSize(c.text, v), c.ok) << c.text;

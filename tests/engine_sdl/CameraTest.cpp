@@ -45,19 +45,19 @@ TEST_P(ScreenToWorld, MapsPointerPixelsOntoTheView) {
 // 16:9 at 1920x1080 (aspect 1.778) and 20:9 at 2400x1080 (aspect 2.222), size 5.4.
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScreenToWorld,
-    ::testing::Values(
-        ScreenCase{"Wide_Centre", {1920, 1080}, {0, 0, -10}, 5.4f, {960, 540}, {0, 0}},
-        ScreenCase{"Wide_BottomLeft", {1920, 1080}, {0, 0, -10}, 5.4f, {0, 0}, {-9.6f, -5.4f}},
-        ScreenCase{"Wide_TopRight", {1920, 1080}, {0, 0, -10}, 5.4f, {1920, 1080}, {9.6f, 5.4f}},
-        ScreenCase{"Wide_TopLeft", {1920, 1080}, {0, 0, -10}, 5.4f, {0, 1080}, {-9.6f, 5.4f}},
-        ScreenCase{"Wide_BottomRight", {1920, 1080}, {0, 0, -10}, 5.4f, {1920, 0}, {9.6f, -5.4f}},
-        ScreenCase{"Phone_Centre", {2400, 1080}, {0, 0, -10}, 5.4f, {1200, 540}, {0, 0}},
-        ScreenCase{"Phone_BottomLeft", {2400, 1080}, {0, 0, -10}, 5.4f, {0, 0}, {-12.0f, -5.4f}},
-        ScreenCase{"Phone_TopRight", {2400, 1080}, {0, 0, -10}, 5.4f, {2400, 1080}, {12.0f, 5.4f}},
-        ScreenCase{"Moved_Centre", {1920, 1080}, {7.5f, -1, -10}, 5.4f, {960, 540}, {7.5f, -1}},
-        ScreenCase{"Moved_BottomLeft", {1920, 1080}, {7.5f, -1, -10}, 5.4f, {0, 0}, {-2.1f, -6.4f}},
-        ScreenCase{"Moved_TopRight", {2400, 1080}, {7.5f, -1, -10}, 5.4f, {2400, 1080}, {19.5f, 4.4f}},
-        ScreenCase{"SmallerView_Quarter", {1920, 1080}, {0, 0, -10}, 2.0f, {480, 270}, {-1.7777778f, -1.0f}}),
+    ::testing::Values(ScreenCase{"Wide_Centre", {1920, 1080}, {0, 0, -10}, 5.4f, {960, 540}, {0, 0}},
+                      ScreenCase{"Wide_BottomLeft", {1920, 1080}, {0, 0, -10}, 5.4f, {0, 0}, {-9.6f, -5.4f}},
+                      ScreenCase{"Wide_TopRight", {1920, 1080}, {0, 0, -10}, 5.4f, {1920, 1080}, {9.6f, 5.4f}},
+                      ScreenCase{"Wide_TopLeft", {1920, 1080}, {0, 0, -10}, 5.4f, {0, 1080}, {-9.6f, 5.4f}},
+                      ScreenCase{"Wide_BottomRight", {1920, 1080}, {0, 0, -10}, 5.4f, {1920, 0}, {9.6f, -5.4f}},
+                      ScreenCase{"Phone_Centre", {2400, 1080}, {0, 0, -10}, 5.4f, {1200, 540}, {0, 0}},
+                      ScreenCase{"Phone_BottomLeft", {2400, 1080}, {0, 0, -10}, 5.4f, {0, 0}, {-12.0f, -5.4f}},
+                      ScreenCase{"Phone_TopRight", {2400, 1080}, {0, 0, -10}, 5.4f, {2400, 1080}, {12.0f, 5.4f}},
+                      ScreenCase{"Moved_Centre", {1920, 1080}, {7.5f, -1, -10}, 5.4f, {960, 540}, {7.5f, -1}},
+                      ScreenCase{"Moved_BottomLeft", {1920, 1080}, {7.5f, -1, -10}, 5.4f, {0, 0}, {-2.1f, -6.4f}},
+                      ScreenCase{"Moved_TopRight", {2400, 1080}, {7.5f, -1, -10}, 5.4f, {2400, 1080}, {19.5f, 4.4f}},
+                      ScreenCase{
+                          "SmallerView_Quarter", {1920, 1080}, {0, 0, -10}, 2.0f, {480, 270}, {-1.7777778f, -1.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CameraTest, UsesThePlatformsScreenSizeByDefault) {

@@ -79,9 +79,9 @@ TEST_F(SdlInput, GameKeysMapAndRepeatsAreDropped) {
     SDL_Keycode sdl;
     Key key;
   };
-  const Case cases[] = {{SDLK_LEFT, Key::Left},     {SDLK_RIGHT, Key::Right},   {SDLK_a, Key::A},
-                        {SDLK_d, Key::D},           {SDLK_1, Key::Alpha1},      {SDLK_2, Key::Alpha2},
-                        {SDLK_3, Key::Alpha3},      {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}};
+  const Case cases[] = {{SDLK_LEFT, Key::Left}, {SDLK_RIGHT, Key::Right},   {SDLK_a, Key::A},
+                        {SDLK_d, Key::D},       {SDLK_1, Key::Alpha1},      {SDLK_2, Key::Alpha2},
+                        {SDLK_3, Key::Alpha3},  {SDLK_ESCAPE, Key::Escape}, {SDLK_AC_BACK, Key::Escape}};
   for (const Case& c : cases) {
     PushKey(c.sdl, true);
     PushKey(c.sdl, true, true);  // auto-repeat

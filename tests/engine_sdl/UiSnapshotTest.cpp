@@ -140,7 +140,7 @@ TEST_F(UiSnapshot, ListRowIsClippedByTheMask) {
     Vector2 at;
     bool drawn;
   };
-  const Probe probes[] = {{{200, 140}, true},  {{102, 140}, true}, {{298, 132}, true}, {{75, 140}, false},
+  const Probe probes[] = {{{200, 140}, true},  {{102, 140}, true},  {{298, 132}, true}, {{75, 140}, false},
                           {{325, 140}, false}, {{200, 155}, false}, {{200, 165}, false}};
   for (const Probe& p : probes) {
     const Color c = CanvasPixel(p.at.x, p.at.y);
@@ -163,8 +163,9 @@ class TextSnapshot : public UiSnapshot {
  protected:
   TextSnapshot() : UiSnapshot(true) {
     Fonts::SetEngine(&m_Fonts);
-    m_Font = FontAsset("Main", {{"NanumGothic", "Regular", "NanumGothic.ttf"}, {"DejaVu Sans", "Regular", "DejaVuSans.ttf"}},
-                       {{"NanumGothic", "Bold", "NanumGothicBold.ttf"}, {"DejaVu Sans", "Bold", "DejaVuSans-Bold.ttf"}});
+    m_Font =
+        FontAsset("Main", {{"NanumGothic", "Regular", "NanumGothic.ttf"}, {"DejaVu Sans", "Regular", "DejaVuSans.ttf"}},
+                  {{"NanumGothic", "Bold", "NanumGothicBold.ttf"}, {"DejaVu Sans", "Bold", "DejaVuSans-Bold.ttf"}});
   }
   ~TextSnapshot() override { Fonts::SetEngine(nullptr); }
 

@@ -23,11 +23,11 @@
 #include "engine/core/World.h"
 #include "engine/platform/EngineLoop.h"
 #include "engine/render/FrameDrawing.h"
+#include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlPlatform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/sdl/SdlBackend.h"
-#include "engine/sdl/SdlPlatform.h"
 #include "progress/ProfileStore.h"
 #include "screens/GameStartup.h"
 #include "ui/Popup.h"
@@ -307,13 +307,16 @@ TEST(NoDisplay, ReasonOnlyWhenNothingNamesADisplayOrADriver) {
     const char* driver;
     bool refused;
   };
-  const Case cases[] = {{nullptr, nullptr, nullptr, true}, {"", "", "", true},
-                        {":0", nullptr, nullptr, false},   {nullptr, "wayland-0", nullptr, false},
+  const Case cases[] = {{nullptr, nullptr, nullptr, true},  {"", "", "", true},
+                        {":0", nullptr, nullptr, false},    {nullptr, "wayland-0", nullptr, false},
                         {nullptr, nullptr, "dummy", false}, {"", nullptr, "kmsdrm", false}};
   for (const Case& c : cases) {
     const std::string why = SdlPlatform::NoDisplayReason([&](const char* name) -> const char* {
       const std::string n = name;
-      return n == "DISPLAY" ? c.display : n == "WAYLAND_DISPLAY" ? c.wayland : n == "SDL_VIDEODRIVER" ? c.driver : nullptr;
+      return n == "DISPLAY"           ? c.display
+             : n == "WAYLAND_DISPLAY" ? c.wayland
+             : n == "SDL_VIDEODRIVER" ? c.driver
+                                      : nullptr;
     });
     const std::string label = std::string(c.display ? c.display : "-") + "/" + (c.wayland ? c.wayland : "-") + "/" +
                               (c.driver ? c.driver : "-");

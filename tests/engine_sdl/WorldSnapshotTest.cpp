@@ -38,14 +38,13 @@ TEST_P(OverlapOrder, HigherOrderThenLaterInHierarchyDrawsInFront) {
   EXPECT_TRUE(Near(overlap, c.firstOnTop ? Red : Green)) << Describe(overlap);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OverlapOrder,
-    ::testing::Values(OrderCase{"Order11OverOrder10", 11, 10, false, true},
-                      OrderCase{"Order11OverOrder10CreatedFirst", 10, 11, false, false},
-                      OrderCase{"TieGoesToTheLaterSibling", 10, 10, false, false},
-                      OrderCase{"TieFollowsSiblingIndexNotCreation", 10, 10, true, true},
-                      OrderCase{"NegativeOrdersSortToo", -100, -300, false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OverlapOrder,
+                         ::testing::Values(OrderCase{"Order11OverOrder10", 11, 10, false, true},
+                                           OrderCase{"Order11OverOrder10CreatedFirst", 10, 11, false, false},
+                                           OrderCase{"TieGoesToTheLaterSibling", 10, 10, false, false},
+                                           OrderCase{"TieFollowsSiblingIndexNotCreation", 10, 10, true, true},
+                                           OrderCase{"NegativeOrdersSortToo", -100, -300, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WorldSnapshot, SortingGroupDrawsItsChildrenTogetherAtTheGroupsOrder) {
   MakeCamera();
@@ -132,10 +131,9 @@ TEST_F(WorldSnapshot, RotatedChildUnderSquashedParentIsARhombus) {
     Vector2 at;
     bool inside;
   };
-  const Probe probes[] = {{{0, 0}, true},        {{2.6f, 0}, true},      {{-2.6f, 0}, true},
-                          {{3.0f, 0}, false},    {{0, 0.6f}, true},      {{0, -0.6f}, true},
-                          {{0, 0.8f}, false},    {{1.0f, 0.25f}, true},  {{2.0f, 0.35f}, false},
-                          {{-2.0f, -0.35f}, false}};
+  const Probe probes[] = {{{0, 0}, true},         {{2.6f, 0}, true},       {{-2.6f, 0}, true}, {{3.0f, 0}, false},
+                          {{0, 0.6f}, true},      {{0, -0.6f}, true},      {{0, 0.8f}, false}, {{1.0f, 0.25f}, true},
+                          {{2.0f, 0.35f}, false}, {{-2.0f, -0.35f}, false}};
   for (const Probe& p : probes) {
     const Color c = WorldPixel(p.at);
     EXPECT_TRUE(Near(c, p.inside ? White : Color::Black())) << p.at.x << ", " << p.at.y << " " << Describe(c);

@@ -364,8 +364,10 @@ TEST_F(LayoutAndDrawTest, NumbersWriteIntoFormatsAndAnUnchangedValueDoesNoLayout
       {"{2} {x} {0", {1, 2}, "{2} {x} {0"},
   };
   for (const Case& c : cases) {
-    if (c.args.size() == 1) t->SetText(c.format, c.args[0]);
-    else t->SetText(c.format, c.args[0], c.args[1]);
+    if (c.args.size() == 1)
+      t->SetText(c.format, c.args[0]);
+    else
+      t->SetText(c.format, c.args[0], c.args[1]);
     EXPECT_EQ(t->GetText(), c.expected) << c.format;
   }
   t->SetText("{0}:{1:00}", 1, 0);

@@ -113,14 +113,12 @@ TEST(CanvasScalingTest, ExpandingKeepsTheWholeReferenceOnEveryShape) {
     float w, h, canvasW, canvasH;
   };
   const Case cases[] = {
-      {1920, 1080, 1920, 1080},  // the reference itself
-      {1280, 720, 1920, 1080},   // 16:9 smaller
-      {2400, 1080, 2400, 1080},  // 20:9: wider, never shorter
-      {2340, 1080, 2340, 1080},  // 19.5:9
-      {1440, 1080, 1920, 1440},  // 4:3: taller, never narrower
-      {2732, 2048, 1920, 1439.2972f},
-      {960, 540, 1920, 1080},
-      {600, 800, 1920, 2560},  // portrait
+      {1920, 1080, 1920, 1080},                                                        // the reference itself
+      {1280, 720, 1920, 1080},                                                         // 16:9 smaller
+      {2400, 1080, 2400, 1080},                                                        // 20:9: wider, never shorter
+      {2340, 1080, 2340, 1080},                                                        // 19.5:9
+      {1440, 1080, 1920, 1440},                                                        // 4:3: taller, never narrower
+      {2732, 2048, 1920, 1439.2972f}, {960, 540, 1920, 1080}, {600, 800, 1920, 2560},  // portrait
   };
   for (const Case& c : cases) {
     const float s = CanvasScaling::ExpandScaleFactor({c.w, c.h}, {1920, 1080});

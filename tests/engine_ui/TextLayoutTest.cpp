@@ -14,7 +14,8 @@ class TextLayoutTest : public ::testing::Test {
  protected:
   StubFontEngine stub;
   TextLayouter layouter{stub};
-  FontAsset font{"Main", {{"Primary", "Regular", ""}, {"Fallback", "Regular", ""}},
+  FontAsset font{"Main",
+                 {{"Primary", "Regular", ""}, {"Fallback", "Regular", ""}},
                  {{"Primary", "Bold", ""}, {"Fallback", "Bold", ""}}};
 
   TextLayoutRequest Request(std::string_view text, float size, Vector2 rect) {
@@ -61,10 +62,18 @@ TEST_F(TextLayoutTest, FallbackFaceMeasuresOnlyWhatTheFirstFaceLacks) {
   };
   const Case cases[] = {
       // A Latin-only first face: the Hangul syllable comes from the fallback.
-      {"latin first", [](char32_t c) { return c < 0x80; }, "A\xED\x95\x9C" "B", {0, 1, 0}, 5.5f + 20 + 5.5f},
+      {"latin first",
+       [](char32_t c) { return c < 0x80; },
+       "A\xED\x95\x9C"
+       "B",
+       {0, 1, 0},
+       5.5f + 20 + 5.5f},
       // The game's case: the first face has Hangul but no check mark.
-      {"no check mark", [](char32_t c) { return c != U'\u2713'; }, "\xED\x99\x95\xEC\x9D\xB8\xE2\x9C\x93",
-       {0, 0, 1}, 10 + 10 + 20},
+      {"no check mark",
+       [](char32_t c) { return c != U'\u2713'; },
+       "\xED\x99\x95\xEC\x9D\xB8\xE2\x9C\x93",
+       {0, 0, 1},
+       10 + 10 + 20},
   };
   for (const Case& c : cases) {
     stub.SetCoverage("Primary", c.primaryHas);
@@ -93,8 +102,7 @@ TEST_F(TextLayoutTest, MissingGlyphsListsWhatNoFaceHasOnce) {
   stub.SetCoverage("Primary", [](char32_t c) { return c < 0x80; });
   stub.SetCoverage("Fallback", [](char32_t c) { return c != U'\u2713' && c != U'\u2605'; });
   // "a ✓ 한 ✓ ★"
-  EXPECT_EQ(layouter.MissingGlyphs("a \xE2\x9C\x93 \xED\x95\x9C \xE2\x9C\x93 \xE2\x98\x85", font),
-            U"\u2713\u2605");
+  EXPECT_EQ(layouter.MissingGlyphs("a \xE2\x9C\x93 \xED\x95\x9C \xE2\x9C\x93 \xE2\x98\x85", font), U"\u2713\u2605");
   EXPECT_EQ(layouter.MissingGlyphs("plain text\n", font), U"");
 }
 
@@ -203,9 +211,9 @@ TEST_F(TextLayoutTest, AlignmentPlacesLinesInTheRect) {
     float x, baseline;
   };
   const Case cases[] = {
-      {TextAlign::TopLeft, 0, 8},        {TextAlign::Top, 44.5f, 8},       {TextAlign::TopRight, 89, 8},
-      {TextAlign::Left, 0, 28},          {TextAlign::Center, 44.5f, 28},   {TextAlign::Right, 89, 28},
-      {TextAlign::BottomLeft, 0, 48},    {TextAlign::Bottom, 44.5f, 48},   {TextAlign::BottomRight, 89, 48},
+      {TextAlign::TopLeft, 0, 8},     {TextAlign::Top, 44.5f, 8},     {TextAlign::TopRight, 89, 8},
+      {TextAlign::Left, 0, 28},       {TextAlign::Center, 44.5f, 28}, {TextAlign::Right, 89, 28},
+      {TextAlign::BottomLeft, 0, 48}, {TextAlign::Bottom, 44.5f, 48}, {TextAlign::BottomRight, 89, 48},
   };
   for (const Case& c : cases) {
     auto q = Request("ab", 10, {100, 50});
@@ -248,10 +256,12 @@ TEST_F(TextLayoutTest, MalformedUtf8DecodesToReplacementCharacters) {
     std::u32string expected;
   };
   const Case cases[] = {
-      {"a\xFF" "b", U"a\uFFFDb"},
-      {"\xE2\x9C", U"\uFFFD\uFFFD"},                  // truncated sequence
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},                  // overlong "/"
-      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},        // a surrogate
+      {"a\xFF"
+       "b",
+       U"a\uFFFDb"},
+      {"\xE2\x9C", U"\uFFFD\uFFFD"},            // truncated sequence
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong "/"
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
       {"\xF0\x9F\x98\x80", U"\U0001F600"},
       {"\xEA\xB5\xAD", U"\uAD6D"},
   };

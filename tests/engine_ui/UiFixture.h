@@ -100,9 +100,8 @@ class UiFixture : public ::testing::Test {
 inline std::size_t QuadCount(const DrawList& list) { return list.vertices.size() / 4; }
 
 inline std::shared_ptr<const Sprite> MakeSprite(int w, int h, float ppu, Vector4 border = {},
-                                                 const std::string& name = "s") {
-  return Sprite::Create(Texture::Create(w, h, name, FilterMode::Point), {0, 0, w, h}, {0.5f, 0.5f}, ppu, border,
-                        name);
+                                                const std::string& name = "s") {
+  return Sprite::Create(Texture::Create(w, h, name, FilterMode::Point), {0, 0, w, h}, {0.5f, 0.5f}, ppu, border, name);
 }
 
 }  // namespace Velmora::Ossward::Engine::UiTesting

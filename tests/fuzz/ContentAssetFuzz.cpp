@@ -82,11 +82,14 @@ const std::vector<AssetType>& Types() {
            }
            if (art.Sprite(static_cast<const char*>(nullptr))) std::abort();
          })},
-        {Audio::SoundCatalog::Folder, Loads<Audio::SoundCatalog>([](const Audio::SoundCatalog& sounds) {
-           // Entries with a clip are found; a later one of the same id replaces an earlier one.
-           for (const auto& e : sounds.sounds)
-             if (e.clip && !sounds.Find(e.id)) std::abort();
-         }, &Audio::SoundCatalog::Load)},
+        {Audio::SoundCatalog::Folder, Loads<Audio::SoundCatalog>(
+                                          [](const Audio::SoundCatalog& sounds) {
+                                            // Entries with a clip are found; a later one of the same id replaces an
+                                            // earlier one.
+                                            for (const auto& e : sounds.sounds)
+                                              if (e.clip && !sounds.Find(e.id)) std::abort();
+                                          },
+                                          &Audio::SoundCatalog::Load)},
     };
   }();
   return types;

@@ -35,8 +35,8 @@ inline const std::filesystem::path& Scratch() {
 inline void WriteBytes(const std::filesystem::path& file, const std::uint8_t* data, std::size_t size) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                 static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 inline std::string_view AsText(const std::uint8_t* data, std::size_t size) {

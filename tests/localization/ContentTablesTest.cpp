@@ -70,22 +70,22 @@ TEST(ContentTablesTest, TheCheckFindsEachKindOfFault) {
     const char* key;
     const char* says;
   } expected[] = {
-      {"UI.ko.json", "army.level", "\"lvl\""},               // a variable the key is not given
-      {"UI.ko.json", "shop.draw_one", "unknown format"},      // not a number format
-      {"UI.ko.json", "battle.rewards", "does not parse"},     // unclosed brace
+      {"UI.ko.json", "army.level", "\"lvl\""},             // a variable the key is not given
+      {"UI.ko.json", "shop.draw_one", "unknown format"},   // not a number format
+      {"UI.ko.json", "battle.rewards", "does not parse"},  // unclosed brace
       {"UI.en.json", "mission.summon_unit", "outside Korean"},
-      {"UI.en.json", "shop.draw_one", "\"gold\""},           // inside a plural choice
-      {"UI.en.json", "only.ko", "\"ko\" has it"},             // keys differ between languages
-      {"UI.ko.json", "tab.army", "is missing"},               // a key a screen looks up
-      {"UI.en.json", "chapter.1.name", "is missing"},         // a key built from content
-      {"Game.ko.json", "", "is missing"},                     // a whole table
+      {"UI.en.json", "shop.draw_one", "\"gold\""},     // inside a plural choice
+      {"UI.en.json", "only.ko", "\"ko\" has it"},      // keys differ between languages
+      {"UI.ko.json", "tab.army", "is missing"},        // a key a screen looks up
+      {"UI.en.json", "chapter.1.name", "is missing"},  // a key built from content
+      {"Game.ko.json", "", "is missing"},              // a whole table
       {"Game.en.json", "unit.a.desc", "\"amount\""},
-      {"Game.en.json", "unit.a.desc", "\"value\""},          // no screen gives a unit's text a figure
+      {"Game.en.json", "unit.a.desc", "\"value\""},             // no screen gives a unit's text a figure
       {"Game.en.json", "armor.b.desc", "never shows {value}"},  // the armour's figure goes unread
       {"Game.en.json", "armor.c.desc", "whole numbers only"},   // "D" on a real
       {"Game.en.json", "armor.d.desc", "unknown format"},       // a negative precision
-      {"UI.en.json", "mission.hero_hp", "\"unit\""},          // this mission names no unit
-      {"UI.en.json", "stage_select.region", "number format"},  // a text takes none
+      {"UI.en.json", "mission.hero_hp", "\"unit\""},            // this mission names no unit
+      {"UI.en.json", "stage_select.region", "number format"},   // a text takes none
       {"UI.en.json", "attendance.day", "unknown format"},
       {"Game.ko.json", "unit.a.name", "\"en\" has it"},
   };

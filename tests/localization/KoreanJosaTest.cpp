@@ -34,14 +34,14 @@ TEST(KoreanJosaTest, AttachChoosesTheFormByTheWordsFinalSound) {
       {"★", "으로/로", "★(으)로"},
       {"Å", "은/는", "Å은(는)"},
       {"검", "", "검"},
-      {"검", "을", "검을"},    // one piece: unchanged
+      {"검", "을", "검을"},     // one piece: unchanged
       {"1", "으로/로", "1로"},  // 일: a final ㄹ
       {"8", "이/가", "8이"},
-      {"사과 (3)", "와/과", "사과 (3)과"},  // pair swapped back, the digit decides
-      {"ㄱ", "이/가", "ㄱ이(가)"},           // a jamo is a letter but not Latin
-      {"Ｍ", "을/를", "Ｍ을(를)"},           // neither is a full-width letter
-      {"\u212A", "을/를", "\u212A를"},         // the Kelvin sign lower-cases to k
-      {"İ", "이/가", "İ가"},                   // and the dotted capital I to i
+      {"사과 (3)", "와/과", "사과 (3)과"},      // pair swapped back, the digit decides
+      {"ㄱ", "이/가", "ㄱ이(가)"},              // a jamo is a letter but not Latin
+      {"Ｍ", "을/를", "Ｍ을(를)"},              // neither is a full-width letter
+      {"\u212A", "을/를", "\u212A를"},          // the Kelvin sign lower-cases to k
+      {"İ", "이/가", "İ가"},                    // and the dotted capital I to i
       {"\xff\xfe", "을/를", "\xff\xfe을(를)"},  // malformed text is read as a symbol
   };
   for (const auto& c : cases) EXPECT_EQ(KoreanJosa::Attach(c.word, c.pair), c.expected) << c.word << " " << c.pair;
@@ -58,8 +58,8 @@ TEST(KoreanJosaTest, FinalSoundsAndFallbacks) {
   EXPECT_EQ(KoreanJosa::Fallback("이나", "나"), "(이)나");
   EXPECT_EQ(KoreanJosa::Fallback("과", "와"), "과(와)");
   const char* digits = "0123456789";
-  const FS expected[] = {FS::Consonant, FS::Rieul, FS::Vowel, FS::Consonant, FS::Vowel,
-                         FS::Vowel,     FS::Consonant, FS::Rieul, FS::Rieul, FS::Vowel};
+  const FS expected[] = {FS::Consonant, FS::Rieul,     FS::Vowel, FS::Consonant, FS::Vowel,
+                         FS::Vowel,     FS::Consonant, FS::Rieul, FS::Rieul,     FS::Vowel};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(KoreanJosa::DigitFinalSound(static_cast<char32_t>(digits[i])), expected[i]);
 }
 

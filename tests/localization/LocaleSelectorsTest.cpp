@@ -56,12 +56,12 @@ TEST_F(LocaleSelectorsTest, StoreCountry) {
     std::vector<StoreCountryLocaleSelector::CountryLanguage> rows;
     const char* expected;
   } cases[] = {
-      {"", {{"KR", "ko"}}, "ko"},                    // the default country and list
-      {"kr", {{"KR", "ko"}}, "ko"},                  // override upper-cased
-      {"US", {{"KR", "ko"}}, "none"},                // no row for the country
-      {"", {{"kr", "ko"}}, "ko"},                    // rows match ignoring case
-      {"", {{"KR", "en"}, {"KR", "ko"}}, "en"},      // the first row wins
-      {"", {{"KR", "fr"}, {"KR", "ko"}}, "none"},    // the first row's locale is not offered
+      {"", {{"KR", "ko"}}, "ko"},                  // the default country and list
+      {"kr", {{"KR", "ko"}}, "ko"},                // override upper-cased
+      {"US", {{"KR", "ko"}}, "none"},              // no row for the country
+      {"", {{"kr", "ko"}}, "ko"},                  // rows match ignoring case
+      {"", {{"KR", "en"}, {"KR", "ko"}}, "en"},    // the first row wins
+      {"", {{"KR", "fr"}, {"KR", "ko"}}, "none"},  // the first row's locale is not offered
       {"", {}, "none"},
   };
   for (const auto& c : cases) {

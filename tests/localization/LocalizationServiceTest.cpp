@@ -43,7 +43,9 @@ class LocalizationServiceTest : public ::testing::Test {
     LocalizationSettings::AddStartupSelector(std::make_unique<FixedSelector>(code, &asked));
     ASSERT_TRUE(LocalizationSettings::Initialize(kData / "tables"));
   }
-  static void Select(const char* code) { LocalizationSettings::SetSelectedLocale(LocalizationSettings::GetLocale(code)); }
+  static void Select(const char* code) {
+    LocalizationSettings::SetSelectedLocale(LocalizationSettings::GetLocale(code));
+  }
 
   std::vector<std::string> logged;
   std::vector<std::string> asked;
@@ -155,7 +157,7 @@ TEST_F(LocalizationServiceTest, LocaleSwitchRedeliversEverySubscribedStringWithN
   EXPECT_EQ(changedTo, std::vector<std::string>{"ko"});
   EXPECT_EQ(a.Last(), "지역 2: 무덤");
   EXPECT_EQ(b.Last(), "사과 소환하세요");  // "josa" is not registered in the bare service
-  Select("ko");                           // no change, no delivery
+  Select("ko");                            // no change, no delivery
   EXPECT_EQ(a.texts.size(), 2u);
   EXPECT_EQ(changedTo.size(), 1u);
 }

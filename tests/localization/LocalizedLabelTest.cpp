@@ -128,7 +128,8 @@ TEST_F(LabelTest, ALocaleSwitchReformatsEnabledLabelsAndADisabledOneCatchesUpWhe
     l.SetInt("region", 1);
     l.SetLocalized("name", "UI", "chapter.1.name");
   });
-  auto* summon = Build("Summon", "summon", [](LocalizedLabel& l) { l.SetLocalized("unit", "Game", "unit.sword.name"); });
+  auto* summon =
+      Build("Summon", "summon", [](LocalizedLabel& l) { l.SetLocalized("unit", "Game", "unit.sword.name"); });
   auto* hidden = Build("Hidden", "chapter.1.name");
   EXPECT_EQ(Shown(summon), "Summon Sword");
   hidden->Owner().SetActive(false);

@@ -48,6 +48,8 @@ struct RealCase {
 };
 
 TEST(NumberFormatTest, RealsRoundHalfAwayFromZeroAsTheyRead) {
+  // One case a line, so that each can carry its reason.
+  // clang-format off
   const RealCase cases[] = {
       {3.125f, "0.##", "3.13"},
       {3.125f, "0.00", "3.13"},
@@ -77,6 +79,7 @@ TEST(NumberFormatTest, RealsRoundHalfAwayFromZeroAsTheyRead) {
       {0.005f, "0.##", "0.01"},
       {0.5f, "#.#", ".5"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     auto got = NumberFormat::TryFormat(c.value, c.format);
     ASSERT_TRUE(got.has_value()) << c.value << " " << c.format;

@@ -40,7 +40,7 @@ TEST_F(SmartStringTest, PlaceholdersAndFormats) {
       {"{gold:N0} gold", "12,345 gold"},
       {"{pct:0.##}%", "3.13%"},
       {"{count:D2}", "03"},
-      {"{name:N0}", "Bone"},                // text takes no number format
+      {"{name:N0}", "Bone"},  // text takes no number format
       {"{missing} and {count}", "{missing} and 3"},
       {"{gold:nonsense}", "{gold:nonsense}"},  // a format that does not apply stays as written
       {"{gold:N-1}", "{gold:N-1}"},            // so does a negative precision

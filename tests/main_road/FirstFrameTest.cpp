@@ -22,8 +22,7 @@ std::string Difference(const Engine::DrawList& a, const Engine::DrawList& b) {
   for (std::size_t i = 0; i < a.vertices.size(); ++i) {
     const Engine::Vertex& u = a.vertices[i];
     const Engine::Vertex& v = b.vertices[i];
-    if (u.x != v.x || u.y != v.y || u.r != v.r || u.g != v.g || u.b != v.b || u.a != v.a || u.u != v.u ||
-        u.v != v.v)
+    if (u.x != v.x || u.y != v.y || u.r != v.r || u.g != v.g || u.b != v.b || u.a != v.a || u.u != v.u || u.v != v.v)
       return "vertex " + std::to_string(i) + " moved from (" + std::to_string(u.x) + ", " + std::to_string(u.y) +
              ") alpha " + std::to_string(u.a) + " to (" + std::to_string(v.x) + ", " + std::to_string(v.y) +
              ") alpha " + std::to_string(v.a);
@@ -81,15 +80,14 @@ TEST_F(MainRoadTest, ABattleLoadedFromABattleDrawsASettledFirstFrame) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    MainRoad, FirstFrameTest,
-    ::testing::Values(FirstFrameCase{"Title", false}, FirstFrameCase{"StageSelect", false},
-                      FirstFrameCase{"Battle", false}, FirstFrameCase{"Battle", true},
-                      FirstFrameCase{"Army", false}, FirstFrameCase{"Hero", true},
-                      FirstFrameCase{"Equipment", true}, FirstFrameCase{"Shop", true}),
-    [](const ::testing::TestParamInfo<FirstFrameCase>& info) {
-      return std::string(info.param.screen) + (info.param.veteran ? "Veteran" : "New");
-    });
+INSTANTIATE_TEST_SUITE_P(MainRoad, FirstFrameTest,
+                         ::testing::Values(FirstFrameCase{"Title", false}, FirstFrameCase{"StageSelect", false},
+                                           FirstFrameCase{"Battle", false}, FirstFrameCase{"Battle", true},
+                                           FirstFrameCase{"Army", false}, FirstFrameCase{"Hero", true},
+                                           FirstFrameCase{"Equipment", true}, FirstFrameCase{"Shop", true}),
+                         [](const ::testing::TestParamInfo<FirstFrameCase>& info) {
+                           return std::string(info.param.screen) + (info.param.veteran ? "Veteran" : "New");
+                         });
 
 }  // namespace
 }  // namespace Velmora::Ossward::MainRoad

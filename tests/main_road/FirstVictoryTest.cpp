@@ -38,8 +38,8 @@ TEST_F(MainRoadTest, ANewPlayerWinsStageOneWithTheFreeUnitAlone) {
   ASSERT_EQ(Battle()->Deck().size(), 1u);
   const int frames = PlayOut({}, 60 * 60 * 8);
   EXPECT_EQ(Sim().Result(), BattleResult::Victory)
-      << "after " << frames << " frames; hero " << Sim().Hero().Hp << " of " << Sim().Hero().MaxHp
-      << ", enemy base " << Sim().EnemyBase().Hp << ", " << Played("summon") << " summons";
+      << "after " << frames << " frames; hero " << Sim().Hero().Hp << " of " << Sim().Hero().MaxHp << ", enemy base "
+      << Sim().EnemyBase().Hp << ", " << Played("summon") << " summons";
   EXPECT_EQ(saveCount, 1);
 }
 

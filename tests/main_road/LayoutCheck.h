@@ -48,10 +48,13 @@ inline Rect Intersect(const Rect& a, const Rect& b) {
   const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
-inline Rect Grow(const Rect& r, float dx, float dy) { return {r.x - dx, r.y - dy, r.width + 2 * dx, r.height + 2 * dy}; }
+inline Rect Grow(const Rect& r, float dx, float dy) {
+  return {r.x - dx, r.y - dy, r.width + 2 * dx, r.height + 2 * dy};
+}
 inline bool Covers(const Rect& outer, const Rect& inner, float slack = 0.5f) {
   return outer.x <= inner.x + slack && outer.y <= inner.y + slack &&
-         outer.x + outer.width >= inner.x + inner.width - slack && outer.y + outer.height >= inner.y + inner.height - slack;
+         outer.x + outer.width >= inner.x + inner.width - slack &&
+         outer.y + outer.height >= inner.y + inner.height - slack;
 }
 inline std::string Describe(const Rect& r) {
   std::ostringstream out;
@@ -83,8 +86,8 @@ class Collector {
  private:
   Rect ToScreen(const Rect& r) const { return {r.x * m_Scale, r.y * m_Scale, r.width * m_Scale, r.height * m_Scale}; }
 
-  void Add(Drawn::Kind kind, const Engine::RectTransform& rt, Rect canvasRect, const Rect* clip, const std::string& path,
-           std::string content = {}) {
+  void Add(Drawn::Kind kind, const Engine::RectTransform& rt, Rect canvasRect, const Rect* clip,
+           const std::string& path, std::string content = {}) {
     Rect r = canvasRect;
     if (clip) r = Intersect(r, *clip);
     if (Empty(r)) return;
@@ -179,7 +182,8 @@ inline std::vector<std::string> Problems(Vector2 screen, Options options = {}) {
   const Rect screenRect{0, 0, screen.x, screen.y};
   auto outside = [&](const Drawn& d) {
     if (!Covers(screenRect, d.rect, 1.0f))
-      problems.push_back("outside the screen: " + d.path + " " + Describe(d.rect) + (d.content.empty() ? "" : " \"" + d.content + "\""));
+      problems.push_back("outside the screen: " + d.path + " " + Describe(d.rect) +
+                         (d.content.empty() ? "" : " \"" + d.content + "\""));
   };
   for (const Drawn* t : texts) outside(*t);
   for (const Drawn* b : buttons) outside(*b);
@@ -221,8 +225,8 @@ inline std::vector<std::string> Problems(Vector2 screen, Options options = {}) {
       const float slack = options.buttonSlack * b->scale;
       const Rect place = Intersect(Grow(b->rect, -slack, -slack), Grow(c->rect, -slack, -slack));
       if (Empty(place) || Covers(c->rect, b->rect) || Covers(b->rect, c->rect)) continue;
-      problems.push_back("button over part of an image: " + b->path + " " + Describe(b->rect) + " on " + c->path +
-                         " " + Describe(c->rect));
+      problems.push_back("button over part of an image: " + b->path + " " + Describe(b->rect) + " on " + c->path + " " +
+                         Describe(c->rect));
     }
 
   for (std::size_t i = 0; i < buttons.size(); ++i)

@@ -29,11 +29,14 @@ struct Shape {
 // The reference, 20:9 and 19.5:9 phones, 4:3 tablets (small and large), and
 // the smallest desktop window at its widest and at its squarest.
 constexpr Shape Shapes[] = {
-    {"1920x1080", 1920, 1080}, {"2400x1080", 2400, 1080}, {"2340x1080", 2340, 1080}, {"1440x1080", 1440, 1080},
+    {"1920x1080", 1920, 1080},
+    {"2400x1080", 2400, 1080},
+    {"2340x1080", 2340, 1080},
+    {"1440x1080", 1440, 1080},
     {"2732x2048", 2732, 2048},
     {"960x540", Engine::WindowShape::MinimumSize.x, Engine::WindowShape::MinimumSize.y},
     {"960x720", Engine::WindowShape::MinimumSize.x,
-     Engine::WindowShape::MinimumSize.x * Engine::WindowShape::NarrowestHeight / Engine::WindowShape::NarrowestWidth},
+     Engine::WindowShape::MinimumSize.x* Engine::WindowShape::NarrowestHeight / Engine::WindowShape::NarrowestWidth},
 };
 
 class LayoutOverlapTest : public MainRoadTest, public ::testing::WithParamInterface<const char*> {
@@ -60,8 +63,7 @@ class LayoutOverlapTest : public MainRoadTest, public ::testing::WithParamInterf
     for (const Shape& shape : Shapes) {
       host->Platform().SetScreenSize({shape.width, shape.height});
       host->Step(2);
-      const auto problems = LayoutCheck::Problems(
-          {static_cast<float>(shape.width), static_cast<float>(shape.height)});
+      const auto problems = LayoutCheck::Problems({static_cast<float>(shape.width), static_cast<float>(shape.height)});
       EXPECT_TRUE(problems.empty()) << state << " at " << shape.name << " in " << GetParam() << ":\n"
                                     << Joined(problems);
       if (also) also(shape);
@@ -209,8 +211,14 @@ TEST_P(LayoutOverlapTest, AVeteransBattleItsPauseMenuAndItsResult) {
   host->TapKey(Key::Escape);
   host->Step();
   Hud().ShowResult(Battle::BattleResult::Victory, true,
-                   Progress::BattleRewards{.gold = 123456, .exp = 98765, .gems = 250, .levelsGained = 2,
-                                           .firstClear = true, .items = 3, .stars = 7, .starGems = 50},
+                   Progress::BattleRewards{.gold = 123456,
+                                           .exp = 98765,
+                                           .gems = 250,
+                                           .levelsGained = 2,
+                                           .firstClear = true,
+                                           .items = 3,
+                                           .stars = 7,
+                                           .starGems = 50},
                    31);
   host->Step(120);
   CheckEveryShape("BattleVictory");

@@ -140,9 +140,7 @@ class MainRoadTest : public ::testing::Test {
     Engine::GameObject* go = host->Find(path);
     return go && go->ActiveInHierarchy();
   }
-  Engine::Button* ButtonAt(const std::string& path) const {
-    return host->Require(path).GetComponent<Engine::Button>();
-  }
+  Engine::Button* ButtonAt(const std::string& path) const { return host->Require(path).GetComponent<Engine::Button>(); }
 
   Battle::BattleController* Battle() const { return Engine::World::Get().FindAnyOfType<Battle::BattleController>(); }
   const Battle::BattleSimulation& Sim() const { return *Battle()->Simulation(); }
@@ -193,8 +191,8 @@ class MainRoadTest : public ::testing::Test {
     if (HasFatalFailure()) return;
     const int frames = PlayOut({}, 60 * 60 * 4);
     ASSERT_EQ(Sim().Result(), Battle::BattleResult::Victory)
-        << "after " << frames << " frames; hero " << Sim().Hero().Hp << " of " << Sim().Hero().MaxHp
-        << ", enemy base " << Sim().EnemyBase().Hp << ", " << Played("summon") << " summons";
+        << "after " << frames << " frames; hero " << Sim().Hero().Hp << " of " << Sim().Hero().MaxHp << ", enemy base "
+        << Sim().EnemyBase().Hp << ", " << Played("summon") << " summons";
   }
 
   struct Player {

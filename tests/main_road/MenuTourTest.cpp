@@ -153,8 +153,9 @@ TEST_P(MenuTourTest, EveryMenuWindowOpensOnEveryTabAndBackClosesItBeforeLeaving)
   Back("StageSelect");
 }
 
-INSTANTIATE_TEST_SUITE_P(MainRoad, MenuTourTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Veteran" : "NewPlayer"; });
+INSTANTIATE_TEST_SUITE_P(MainRoad, MenuTourTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "Veteran" : "NewPlayer";
+});
 
 }  // namespace
 }  // namespace Velmora::Ossward::MainRoad

@@ -169,7 +169,9 @@ TEST_P(StageModeTest, PlaysToAnEndWithOneSaveAndNoWarnings) {
 
 // Destiny, escort, graveyard and the region's boss.
 INSTANTIATE_TEST_SUITE_P(MainRoad, StageModeTest, ::testing::Values(4, 7, 10, 12),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Stage" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace Velmora::Ossward::MainRoad

@@ -10,9 +10,9 @@ namespace fs = std::filesystem;
 
 struct Breakage {
   const char* name;
-  const char* file;                  // under the content root
-  const char* text;                  // what the file becomes; null: removed
-  std::vector<std::string> named;    // each must appear on one line of the problems
+  const char* file;                // under the content root
+  const char* text;                // what the file becomes; null: removed
+  std::vector<std::string> named;  // each must appear on one line of the problems
 };
 
 // The shipped content copied to a folder of the test's own, where one file
@@ -50,8 +50,8 @@ TEST_P(BrokenContentTest, RefusesToStartNamingTheFile) {
   EXPECT_FALSE(UI::StartGame(problems));
   ASSERT_FALSE(problems.empty());
   for (const auto& word : b.named) {
-    const bool found =
-        std::any_of(problems.begin(), problems.end(), [&](const std::string& l) { return l.find(word) != std::string::npos; });
+    const bool found = std::any_of(problems.begin(), problems.end(),
+                                   [&](const std::string& l) { return l.find(word) != std::string::npos; });
     EXPECT_TRUE(found) << "no line names \"" << word << "\" in:\n" << Joined(problems);
   }
 
@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Breakage{"CutShortItems", "config/Items.json", "{\"staffs\": [", {"Items.json"}},
         Breakage{"MissingShop", "config/Shop.json", nullptr, {"Shop"}},
-        Breakage{"WrongTypeInProgression", "config/ProgressionConfig.json",
+        Breakage{"WrongTypeInProgression",
+                 "config/ProgressionConfig.json",
                  "{\"killGoldPerHp\": 0.01, \"clearGoldPerStage\": \"lots\"}",
                  {"ProgressionConfig.json", "clearGoldPerStage"}},
         Breakage{"EmptyBattleConfig", "config/BattleConfig.json", "", {"BattleConfig.json"}},

@@ -37,9 +37,9 @@ class LootTest : public ::testing::Test {
   }
 
   const Combatant* Body(CombatantKind kind, const Data::EnemyData* enemy) {
-    auto& body = bodies.emplace_back(static_cast<int>(bodies.size()), Battle::Team::Kingdom, kind,
-                                     enemy ? enemy->id : "enemy_base", 0.0f, 100.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-                                     0.0f, 0.0f);
+    auto& body =
+        bodies.emplace_back(static_cast<int>(bodies.size()), Battle::Team::Kingdom, kind,
+                            enemy ? enemy->id : "enemy_base", 0.0f, 100.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
     body.Enemy = enemy;
     return &body;
   }

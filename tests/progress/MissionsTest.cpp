@@ -145,12 +145,9 @@ TEST_F(MissionsTest, RecordMergesMasksAndPaysTheThirdStarOnce) {
     int paid;
     int storedAfter;  // -1: still no entry
   } cases[] = {
-      {"first victory", -1, 1, 0, 1},
-      {"all three over a stored 3", 3, 7, 3, 7},
-      {"all three again", 7, 7, 0, 7},
-      {"5 over a stored 3 completes", 3, 5, 3, 7},
-      {"nothing new", 5, 1, 0, 5},
-      {"a defeat writes nothing", -1, 0, 0, -1},
+      {"first victory", -1, 1, 0, 1},  {"all three over a stored 3", 3, 7, 3, 7},
+      {"all three again", 7, 7, 0, 7}, {"5 over a stored 3 completes", 3, 5, 3, 7},
+      {"nothing new", 5, 1, 0, 5},     {"a defeat writes nothing", -1, 0, 0, -1},
       {"all at once", -1, 7, 3, 7},
   };
   for (const auto& c : cases) {

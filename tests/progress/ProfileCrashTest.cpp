@@ -22,8 +22,7 @@ using CrashTest = ProfileFolder;
   for (int i = 0; i < 1000000; ++i) {
     ++profile.gold;
     if (!ProfileStore::Save()) ::_exit(3);
-    if (::write(reportFd, &profile.gold, sizeof profile.gold) != static_cast<ssize_t>(sizeof profile.gold))
-      ::_exit(4);
+    if (::write(reportFd, &profile.gold, sizeof profile.gold) != static_cast<ssize_t>(sizeof profile.gold)) ::_exit(4);
   }
   ::_exit(0);
 }

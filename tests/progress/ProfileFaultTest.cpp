@@ -77,8 +77,8 @@ TEST_P(SaveFaultTable, StopsAtTheStepAndLosesNothing) {
   const SaveFault& fault = GetParam();
   const Versions v = Prepare();
   const std::string& torn = fault.step == Step::Copy ? v.a : v.c;
-  const std::size_t k = fault.bytes >= 0 ? static_cast<std::size_t>(fault.bytes)
-                                         : torn.size() - static_cast<std::size_t>(-fault.bytes);
+  const std::size_t k =
+      fault.bytes >= 0 ? static_cast<std::size_t>(fault.bytes) : torn.size() - static_cast<std::size_t>(-fault.bytes);
 
   FaultyFileSystem faulty;
   faulty.fault = fault.mode;
@@ -220,8 +220,16 @@ TEST_P(SaveDeath, AnyMomentLeavesTheOldOrTheNewProfile) {
 INSTANTIATE_TEST_SUITE_P(
     , SaveDeath,
     ::testing::Values(
-        Death{0, [](const Versions& v) { return FolderBytes{{"profile.json", v.a}, {"profile.json.bak", v.b}}; }, 'A'},
-        Death{1, [](const Versions& v) { return FolderBytes{{"profile.json", v.a}, {"profile.json.bak", v.b}}; }, 'A'},
+        Death{0,
+              [](const Versions& v) {
+                return FolderBytes{{"profile.json", v.a}, {"profile.json.bak", v.b}};
+              },
+              'A'},
+        Death{1,
+              [](const Versions& v) {
+                return FolderBytes{{"profile.json", v.a}, {"profile.json.bak", v.b}};
+              },
+              'A'},
         Death{2,
               [](const Versions& v) {
                 return FolderBytes{{"profile.json", v.a}, {"profile.json.bak", v.b}, {"profile.json.tmp", v.c}};
@@ -232,8 +240,15 @@ INSTANTIATE_TEST_SUITE_P(
                 return FolderBytes{{"profile.json", v.a}, {"profile.json.bak", v.a}, {"profile.json.tmp", v.c}};
               },
               'A'},
-        Death{4, [](const Versions& v) { return FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.a}}; }, 'C'},
-        Death{5, [](const Versions& v) { return FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.a}}; },
+        Death{4,
+              [](const Versions& v) {
+                return FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.a}};
+              },
+              'C'},
+        Death{5,
+              [](const Versions& v) {
+                return FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.a}};
+              },
               'C'}),
     [](const auto& info) { return "After" + std::to_string(info.param.steps) + "Steps"; });
 
@@ -274,7 +289,11 @@ TEST_P(RecoveryDeath, TheGoodBackupSurvivesEveryMomentOfTheNextSave) {
 INSTANTIATE_TEST_SUITE_P(
     , RecoveryDeath,
     ::testing::Values(
-        Death{1, [](const Versions& v) { return FolderBytes{{"profile.json", v.a}, {"profile.json.bak", v.b}}; }, 'B'},
+        Death{1,
+              [](const Versions& v) {
+                return FolderBytes{{"profile.json", v.a}, {"profile.json.bak", v.b}};
+              },
+              'B'},
         Death{2,
               [](const Versions& v) {
                 return FolderBytes{{"profile.json", v.a}, {"profile.json.bak", v.b}, {"profile.json.tmp", v.c}};
@@ -286,16 +305,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {"profile.json.unreadable-1", v.a}, {"profile.json.bak", v.b}, {"profile.json.tmp", v.c}};
               },
               'B'},
-        Death{4,
-              [](const Versions& v) {
-                return FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.b}, {"profile.json.unreadable-1", v.a}};
-              },
-              'C'},
-        Death{5,
-              [](const Versions& v) {
-                return FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.b}, {"profile.json.unreadable-1", v.a}};
-              },
-              'C'}),
+        Death{
+            4,
+            [](const Versions& v) {
+              return FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.b}, {"profile.json.unreadable-1", v.a}};
+            },
+            'C'},
+        Death{
+            5,
+            [](const Versions& v) {
+              return FolderBytes{{"profile.json", v.c}, {"profile.json.bak", v.b}, {"profile.json.unreadable-1", v.a}};
+            },
+            'C'}),
     [](const auto& info) { return "After" + std::to_string(info.param.steps) + "Steps"; });
 
 TEST_F(SaveFaults, AfterRecoveryTheNextSavesKeepBackupsAsUsual) {
@@ -305,9 +326,9 @@ TEST_F(SaveFaults, AfterRecoveryTheNextSavesKeepBackupsAsUsual) {
   ProfileStore::Current().gold = 3;
   ASSERT_TRUE(ProfileStore::Save());
   const std::string third = ProfileStore::Current().ToJson();
-  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", third},
-                                  {"profile.json.bak", backup},
-                                  {"profile.json.unreadable-1", "garbage"}}));
+  EXPECT_EQ(
+      Files(),
+      (FolderBytes{{"profile.json", third}, {"profile.json.bak", backup}, {"profile.json.unreadable-1", "garbage"}}));
 
   ProfileStore::Current().gold = 4;
   ASSERT_TRUE(ProfileStore::Save());
@@ -390,8 +411,7 @@ const std::string GoodFive = ProfileWithGold(5).ToJson();
 INSTANTIATE_TEST_SUITE_P(
     , LoadInputs,
     ::testing::Values(
-        LoadInput{"Missing", [](const fs::path&) {}, true, nullptr},
-        LoadInput{"Empty", Bytes(""), true, "parse"},
+        LoadInput{"Missing", [](const fs::path&) {}, true, nullptr}, LoadInput{"Empty", Bytes(""), true, "parse"},
         LoadInput{"Truncated", Bytes(GoodFive.substr(0, GoodFive.size() / 2)), true, "parse"},
         LoadInput{"AllNulBytes", Bytes(std::string(64, '\0')), true, "parse"},
         LoadInput{"TopLevelNull", Bytes("null"), true, "not an object"},

@@ -207,7 +207,8 @@ TEST_F(KeepSafe, WhenTheUnreadableFileCannotBeMovedAsideTheSaveFailsAndWritesNot
   EXPECT_FALSE(status);
   EXPECT_NE(status.message.find("could not be kept aside"), std::string::npos) << status.message;
   EXPECT_EQ(m_SavedCount, 0);
-  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", "garbage"}, {"profile.json.tmp", ProfileStore::Current().ToJson()}}));
+  EXPECT_EQ(Files(),
+            (FolderBytes{{"profile.json", "garbage"}, {"profile.json.tmp", ProfileStore::Current().ToJson()}}));
 
   Engine::Files::SetFileSystem(nullptr);
   ASSERT_TRUE(ProfileStore::Save());

@@ -57,7 +57,7 @@ TEST_F(StoreTest, FirstSaveOfANewProfileWritesOnlyTheMainFileDurably) {
   ASSERT_TRUE(ProfileStore::Save());
   EXPECT_EQ(Files(), (FolderBytes{{"profile.json", ProfileStore::Current().ToJson()}}));
   EXPECT_EQ(watch.log, (std::vector<std::string>{"mkdir", "write profile.json.tmp",
-                                                  "replace profile.json.tmp profile.json", "sync"}));
+                                                 "replace profile.json.tmp profile.json", "sync"}));
   EXPECT_TRUE(watch.AllWritesDurable());
   EXPECT_EQ(m_SavedCount, 1);
 }
@@ -70,8 +70,7 @@ TEST_F(StoreTest, SaveKeepsThePreviousFileAsBackup) {
   Engine::Files::SetFileSystem(&watch);
   ProfileStore::Current().gold = 2;
   ASSERT_TRUE(ProfileStore::Save());
-  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", ProfileStore::Current().ToJson()},
-                                  {"profile.json.bak", previous}}));
+  EXPECT_EQ(Files(), (FolderBytes{{"profile.json", ProfileStore::Current().ToJson()}, {"profile.json.bak", previous}}));
   EXPECT_EQ(watch.log,
             (std::vector<std::string>{"mkdir", "write profile.json.tmp", "copy profile.json profile.json.bak",
                                       "replace profile.json.tmp profile.json", "sync"}));
@@ -208,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
                       R"({"version":2,"skills":[{"id":"ring_mastery","level":2},{"id":"armor_mastery","level":1}],)"
                       R"("skillOffer":["bone_wall","ring_mastery"]})",
                       [](const PlayerProfile& p) {
-                        EXPECT_EQ(p.skills,
-                                  (std::vector<LevelEntry>{{"armor_mastery", 2}, {"armor_mastery", 1}}));
+                        EXPECT_EQ(p.skills, (std::vector<LevelEntry>{{"armor_mastery", 2}, {"armor_mastery", 1}}));
                         EXPECT_EQ(p.SkillLevel("armor_mastery"), 2);
                         EXPECT_EQ(p.skillOffer, (std::vector<std::string>{"bone_wall", "armor_mastery"}));
                       }},

@@ -161,8 +161,8 @@ class FaultyFileSystem final : public IFileSystem {
   Mode fault = Mode::None;
   Step faultStep = Step::Write;
   std::size_t bytes = 0;
-  int dieAfter = -1;  // steps allowed before death; -1 never dies
-  std::vector<std::string> log;  // the steps that ran, in order
+  int dieAfter = -1;               // steps allowed before death; -1 never dies
+  std::vector<std::string> log;    // the steps that ran, in order
   std::vector<std::string> reads;  // the files read, by name
   // Reads of these files (by name) fail with the message, as a permission
   // or device error would, although the file is there.
@@ -190,31 +190,37 @@ class FaultyFileSystem final : public IFileSystem {
 
   IoStatus WriteAllText(const std::string& path, std::string_view text, bool durable) override {
     if (!durable) m_AllWritesDurable = false;
-    return Run(Step::Write, "write " + Name(path), [&] { return Real().WriteAllText(path, text, durable); },
-               [&](std::size_t k) { return Real().WriteAllText(path, text.substr(0, k), false); });
+    return Run(
+        Step::Write, "write " + Name(path), [&] { return Real().WriteAllText(path, text, durable); },
+        [&](std::size_t k) { return Real().WriteAllText(path, text.substr(0, k), false); });
   }
   IoStatus Copy(const std::string& from, const std::string& to) override {
-    return Run(Step::Copy, "copy " + Name(from) + " " + Name(to), [&] { return Real().Copy(from, to); },
-               [&](std::size_t k) {
-                 auto source = Real().ReadAllText(from);
-                 return Real().WriteAllText(to, source ? source.value->substr(0, k) : std::string(), false);
-               });
+    return Run(
+        Step::Copy, "copy " + Name(from) + " " + Name(to), [&] { return Real().Copy(from, to); },
+        [&](std::size_t k) {
+          auto source = Real().ReadAllText(from);
+          return Real().WriteAllText(to, source ? source.value->substr(0, k) : std::string(), false);
+        });
   }
   IoStatus Delete(const std::string& path) override {
-    return Run(Step::Delete, "delete " + Name(path), [&] { return Real().Delete(path); }, nullptr);
+    return Run(
+        Step::Delete, "delete " + Name(path), [&] { return Real().Delete(path); }, nullptr);
   }
   IoStatus Move(const std::string& from, const std::string& to) override {
-    return Run(Step::Move, "move " + Name(from) + " " + Name(to), [&] { return Real().Move(from, to); }, nullptr);
+    return Run(
+        Step::Move, "move " + Name(from) + " " + Name(to), [&] { return Real().Move(from, to); }, nullptr);
   }
   IoStatus Replace(const std::string& from, const std::string& to) override {
-    return Run(Step::Replace, "replace " + Name(from) + " " + Name(to), [&] { return Real().Replace(from, to); },
-               nullptr);
+    return Run(
+        Step::Replace, "replace " + Name(from) + " " + Name(to), [&] { return Real().Replace(from, to); }, nullptr);
   }
   IoStatus CreateDirectories(const std::string& path) override {
-    return Run(Step::CreateDirectories, "mkdir", [&] { return Real().CreateDirectories(path); }, nullptr);
+    return Run(
+        Step::CreateDirectories, "mkdir", [&] { return Real().CreateDirectories(path); }, nullptr);
   }
   IoStatus SyncDirectory(const std::string& path) override {
-    return Run(Step::SyncDirectory, "sync", [&] { return Real().SyncDirectory(path); }, nullptr);
+    return Run(
+        Step::SyncDirectory, "sync", [&] { return Real().SyncDirectory(path); }, nullptr);
   }
 
   bool AllWritesDurable() const { return m_AllWritesDurable; }
@@ -231,16 +237,12 @@ class FaultyFileSystem final : public IFileSystem {
     log.push_back(what);
     if (fault == Mode::None || step != faultStep) return doIt();
     switch (fault) {
-      case Mode::Refuse:
-        return IoStatus::Fail("injected failure of " + what);
+      case Mode::Refuse: return IoStatus::Fail("injected failure of " + what);
       case Mode::Torn:
         if constexpr (!std::is_same_v<std::decay_t<Tear>, std::nullptr_t>) (void)tear(bytes);
         return IoStatus::Fail("no space left on device (" + what + ")");
-      case Mode::Lying:
-        (void)doIt();
-        return IoStatus::Fail("injected failure after " + what);
-      case Mode::None:
-        break;
+      case Mode::Lying: (void)doIt(); return IoStatus::Fail("injected failure after " + what);
+      case Mode::None: break;
     }
     return doIt();
   }

@@ -150,9 +150,9 @@ TEST_F(SaveKillTest, KilledAnywhereInAProfileOrPreferencesSaveTheFolderLoadsALat
     const std::size_t bytes = std::uniform_int_distribution<std::size_t>(0, 20000)(rng);
     const bool after = std::uniform_int_distribution<int>(0, 1)(rng) == 1;
     const int delay = std::uniform_int_distribution<int>(0, 6000)(rng);
-    SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) +
-                 (inject ? ", dying at step " + std::to_string(dieAt) : ", killed after " + std::to_string(delay) +
-                                                                            " us"));
+    SCOPED_TRACE(
+        "seed " + std::to_string(seed) + ", round " + std::to_string(round) +
+        (inject ? ", dying at step " + std::to_string(dieAt) : ", killed after " + std::to_string(delay) + " us"));
 
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);

@@ -52,12 +52,9 @@ TEST_F(ShopTest, CanDrawNeedsGemsRoomAndAPool) {
     bool emptyCatalogue;
     bool ok;
   } cases[] = {
-      {"ten with 90 items", 90, 10, 300, false, true},
-      {"ten with 91 items", 91, 10, 300, false, false},
-      {"short of gems", 0, 1, 29, false, false},
-      {"empty catalogue", 0, 1, 1000, true, false},
-      {"no draws", 0, 0, 1000, false, false},
-      {"negative count would pay gems", 0, -3, 1000, false, false},
+      {"ten with 90 items", 90, 10, 300, false, true}, {"ten with 91 items", 91, 10, 300, false, false},
+      {"short of gems", 0, 1, 29, false, false},       {"empty catalogue", 0, 1, 1000, true, false},
+      {"no draws", 0, 0, 1000, false, false},          {"negative count would pay gems", 0, -3, 1000, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

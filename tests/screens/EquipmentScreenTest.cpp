@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "ShopScreenTestSupport.h"
 #include "data/BattleConfig.h"
 #include "data/ItemCatalog.h"
 #include "engine/core/Assets.h"
@@ -10,7 +11,6 @@
 #include "progress/Inventory.h"
 #include "screens/EquipmentScreen.h"
 #include "screens/ShopScreen.h"
-#include "ShopScreenTestSupport.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {
 namespace {
@@ -78,12 +78,12 @@ TEST_F(EquipmentScreenTest, SlotsHeadingsListAndPanelSitWhereTheLayoutPutsThem) 
     const char* path;
     Vector2 position, size;
   } cases[] = {
-      {"Equipment/equipment.staffs", {60, -220}, {480, 50}},  {"Equipment/StaffSlot_0", {60, -275}, {480, 78}},
-      {"Equipment/StaffSlot_1", {60, -361}, {480, 78}},       {"Equipment/StaffSlot_2", {60, -447}, {480, 78}},
-      {"Equipment/equipment.armor", {60, -548}, {480, 50}},   {"Equipment/ArmorSlot_0", {60, -603}, {480, 78}},
-      {"Equipment/ArmorSlot_1", {60, -689}, {480, 78}},       {"Equipment/ArmorSlot_2", {60, -775}, {480, 78}},
-      {"Equipment/equipment.bag", {600, -220}, {480, 50}},    {"Equipment/Capacity", {1080, -220}, {220, 50}},
-      {"Equipment/List", {600, -290}, {700, 620}},            {"Equipment/Detail", {1340, -210}, {520, 700}},
+      {"Equipment/equipment.staffs", {60, -220}, {480, 50}}, {"Equipment/StaffSlot_0", {60, -275}, {480, 78}},
+      {"Equipment/StaffSlot_1", {60, -361}, {480, 78}},      {"Equipment/StaffSlot_2", {60, -447}, {480, 78}},
+      {"Equipment/equipment.armor", {60, -548}, {480, 50}},  {"Equipment/ArmorSlot_0", {60, -603}, {480, 78}},
+      {"Equipment/ArmorSlot_1", {60, -689}, {480, 78}},      {"Equipment/ArmorSlot_2", {60, -775}, {480, 78}},
+      {"Equipment/equipment.bag", {600, -220}, {480, 50}},   {"Equipment/Capacity", {1080, -220}, {220, 50}},
+      {"Equipment/List", {600, -290}, {700, 620}},           {"Equipment/Detail", {1340, -210}, {520, 700}},
       {"Equipment/SelectHint", {1340, -530}, {520, 60}},
   };
   for (const Case& c : cases) {
@@ -105,9 +105,9 @@ TEST_F(EquipmentScreenTest, SlotsHeadingsListAndPanelSitWhereTheLayoutPutsThem) 
 }
 
 TEST_F(EquipmentScreenTest, BagListsEquippedFirstThenStaffsThenIdThenHigherEnhancement) {
-  auto p = WithBag({Staff(1, "soul_bolt", 9), Armor(2, "bone_plate", 2), Armor(3, "sage_hood", 3),
-                    Armor(4, "sage_hood", 5), Staff(5, "bone_mend", 1), Armor(6, "bat_boots", 0),
-                    Armor(7, "bat_boots", 0)});
+  auto p =
+      WithBag({Staff(1, "soul_bolt", 9), Armor(2, "bone_plate", 2), Armor(3, "sage_hood", 3), Armor(4, "sage_hood", 5),
+               Staff(5, "bone_mend", 1), Armor(6, "bat_boots", 0), Armor(7, "bat_boots", 0)});
   p.equippedArmor = {2};
   BootBag(std::move(p));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"Item_bone_plate", "Item_bone_mend", "Item_soul_bolt", "Item_bat_boots",
@@ -223,8 +223,8 @@ TEST_F(EquipmentScreenTest, StaffFiguresAreTheHitTheHealTheSoulOrTheStun) {
     SpellKind kind;
     float power;
     float shown;
-  } cases[] = {{SpellKind::Bolt, 1.25f, 50},     {SpellKind::Judgment, 1, 40}, {SpellKind::Rot, 2, 80},
-               {SpellKind::Mend, 1.5f, 90},     {SpellKind::Harvest, 1, 60},  {SpellKind::Shriek, 3, 1.5f}};
+  } cases[] = {{SpellKind::Bolt, 1.25f, 50}, {SpellKind::Judgment, 1, 40}, {SpellKind::Rot, 2, 80},
+               {SpellKind::Mend, 1.5f, 90},  {SpellKind::Harvest, 1, 60},  {SpellKind::Shriek, 3, 1.5f}};
   for (const Case& c : cases) {
     Data::SpellData spell;
     spell.kind = c.kind;
@@ -278,7 +278,8 @@ TEST_F(EquipmentScreenTest, StaffDetailShowsManaAndPowerRoundedToEven) {
 
 // What a piece gives, and what enhancing it changes, is read in its text.
 TEST_F(EquipmentScreenTest, ArmourDetailReadsThePiecesFigure) {
-  BootBag(WithBag({Armor(1, "bone_plate", 3), Armor(2, "sage_hood", 2), Armor(3, "moss_robe", 1), Armor(4, "jar_pack", 0)}));
+  BootBag(WithBag(
+      {Armor(1, "bone_plate", 3), Armor(2, "sage_hood", 2), Armor(3, "moss_robe", 1), Armor(4, "jar_pack", 0)}));
   const struct {
     int uid;
     const char* shown;

@@ -1,12 +1,12 @@
 #include <string>
 #include <vector>
 
+#include "ShopScreenTestSupport.h"
 #include "data/HeroSkillCatalog.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Time.h"
 #include "progress/HeroSkills.h"
 #include "screens/HeroSkillsScreen.h"
-#include "ShopScreenTestSupport.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {
 namespace {

@@ -1,11 +1,11 @@
 #include <string>
 
+#include "MenuFrameTestSupport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Input.h"
 #include "engine/render/Sprite.h"
-#include "MenuFrameTestSupport.h"
-#include "screens/ShopScreen.h"
 #include "screens/MenuWindows.h"
+#include "screens/ShopScreen.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {
 namespace {

@@ -82,8 +82,7 @@ class MenuTestScreen : public Engine::Behaviour {
 };
 
 inline void RegisterMenuTestScreens() {
-  Engine::Screens::Register("MenuTest",
-                            [] { Engine::GameObject::Create("Screen")->AddComponent<MenuTestScreen>(); });
+  Engine::Screens::Register("MenuTest", [] { Engine::GameObject::Create("Screen")->AddComponent<MenuTestScreen>(); });
   // The frame's targets; the real screens are used when they are registered.
   for (const char* name : {"StageSelect", "Army", "Hero", "Shop", "Equipment"})
     if (!Engine::Screens::IsRegistered(name))

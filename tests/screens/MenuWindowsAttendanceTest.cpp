@@ -1,9 +1,9 @@
 #include <climits>
 #include <string>
 
+#include "MenuFrameTestSupport.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/render/Sprite.h"
-#include "MenuFrameTestSupport.h"
 #include "progress/Goals.h"
 #include "screens/MenuWindows.h"
 
@@ -73,8 +73,9 @@ TEST_F(AttendanceTest, NewPlayerClaimsDayOneAndSeesTheRewardOverTheRebuiltWindow
   EXPECT_EQ(host->Text(std::string(Body) + "/ClaimAttendance/Label"), "Claimed");
   // The reward popup opened last, over the rebuilt window, and the frame redrew.
   Engine::Transform& canvas = host->Require("Canvas").GetTransform();
-  EXPECT_EQ(canvas.Child(canvas.ChildCount() - 1)->Find("Window/Title")->Owner().GetComponent<Engine::Text>()->GetText(),
-            "Reward");
+  EXPECT_EQ(
+      canvas.Child(canvas.ChildCount() - 1)->Find("Window/Title")->Owner().GetComponent<Engine::Text>()->GetText(),
+      "Reward");
   EXPECT_FALSE(Active("Canvas/MenuFrame/Menu_Attendance/Dot"));
 }
 
@@ -115,8 +116,8 @@ TEST_F(AttendanceTest, ADamagedCountStampsTheTilesOfTheRulesDay) {
     bool claimedToday;
     int stamped;
   };
-  const Case cases[] = {{-3, true, 4}, {-3, false, 4}, {INT_MIN, true, 5}, {INT_MIN, false, 5},
-                        {INT_MAX, true, 1}, {7, true, 7}, {7, false, 0}};
+  const Case cases[] = {{-3, true, 4},      {-3, false, 4}, {INT_MIN, true, 5}, {INT_MIN, false, 5},
+                        {INT_MAX, true, 1}, {7, true, 7},   {7, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.count) + (c.claimedToday ? " claimed today" : " open"));
     Progress::PlayerProfile p;
@@ -147,9 +148,9 @@ TEST_F(AttendanceTest, AShortRewardListCyclesAndEachTileShowsOneCurrency) {
     const char* amount;
     const char* icon;
   };
-  const Case cases[] = {{1, "500", "icon_currency_gold"}, {2, "5", "icon_currency_gem"},
-                        {3, "7", "icon_currency_gem"},    {4, "500", "icon_currency_gold"},
-                        {5, "5", "icon_currency_gem"},    {6, "7", "icon_currency_gem"},
+  const Case cases[] = {{1, "500", "icon_currency_gold"},      {2, "5", "icon_currency_gem"},
+                        {3, "7", "icon_currency_gem"},         {4, "500", "icon_currency_gold"},
+                        {5, "5", "icon_currency_gem"},         {6, "7", "icon_currency_gem"},
                         {7, "500", "icon_reward_chest_closed"}};
   for (const Case& c : cases) {
     EXPECT_EQ(host->Text(Tile(c.day, "Amount")), c.amount) << c.day;
@@ -214,11 +215,12 @@ TEST_F(MenuWindowsPiecesTest, BarClampsItsFillAndItsCount) {
     float fill;
     const char* count;
   };
-  const Case cases[] = {{0, 0, 0, "0/0"}, {150, 100, 1, "100/100"}, {1500, 3000, 0.5f, "1,500/3,000"}, {-5, 10, 0, "-5/10"}};
+  const Case cases[] = {
+      {0, 0, 0, "0/0"}, {150, 100, 1, "100/100"}, {1500, 3000, 0.5f, "1,500/3,000"}, {-5, 10, 0, "-5/10"}};
   int i = 0;
   for (const Case& c : cases) {
-    auto* parent = UiBuilder::Place(screen.Canvas(), "Bar" + std::to_string(i++), UiBuilder::TopLeft, {0, 0},
-                                    {400, 100});
+    auto* parent =
+        UiBuilder::Place(screen.Canvas(), "Bar" + std::to_string(i++), UiBuilder::TopLeft, {0, 0}, {400, 100});
     MenuWindows::Bar(screen.Ui(), parent, {10, 0}, {200, 26}, c.value, c.max);
     auto* fill = parent->GetTransform().Find("Progress/Fill")->Owner().GetComponent<Image>();
     EXPECT_FLOAT_EQ(fill->FillAmount(), c.fill) << c.count;
@@ -253,8 +255,8 @@ TEST_F(MenuWindowsPiecesTest, ClaimButtonStates) {
                         {true, false, "Claimed", MenuWindows::QuietColor, false}};
   int i = 0;
   for (const Case& c : cases) {
-    auto* row = UiBuilder::Place(screen.Canvas(), "Row" + std::to_string(i++), UiBuilder::BottomLeft, {0, 0},
-                                 {1000, 100});
+    auto* row =
+        UiBuilder::Place(screen.Canvas(), "Row" + std::to_string(i++), UiBuilder::BottomLeft, {0, 0}, {1000, 100});
     Engine::Button* b = MenuWindows::ClaimButton(screen.Ui(), row, "Claim", {-16, 0}, c.claimed, c.ready, [] {});
     host->Step();
     EXPECT_EQ(b->Interactable(), c.interactable);

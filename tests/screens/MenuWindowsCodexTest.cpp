@@ -1,11 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "MenuFrameTestSupport.h"
 #include "data/ItemCatalog.h"
 #include "data/UnitData.h"
 #include "engine/core/NumberFormat.h"
 #include "engine/render/Sprite.h"
-#include "MenuFrameTestSupport.h"
 #include "screens/MenuWindows.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {
@@ -95,7 +95,8 @@ TEST_F(CodexTest, RangeIsRoundedToEven) {
   };
   int i = 0;
   for (const Case c : {Case{62.5f, 62}, Case{63.5f, 64}, Case{40.4f, 40}}) {
-    auto* panel = UiBuilder::Place(screen.Canvas(), "Panel" + std::to_string(i++), UiBuilder::Center, {0, 0}, {700, 690});
+    auto* panel =
+        UiBuilder::Place(screen.Canvas(), "Panel" + std::to_string(i++), UiBuilder::Center, {0, 0}, {700, 690});
     MenuWindows::Stats(screen.Ui(), panel, 1200, 35, c.range);
     host->Step();
     EXPECT_EQ(panel->GetTransform().Find("Stats")->Owner().GetComponent<Engine::Text>()->GetText(),
@@ -107,11 +108,12 @@ TEST_F(CodexTest, SoldiersAndBossesHaveTheirOwnPagesInCatalogueOrder) {
   Progress::PlayerProfile p;
   p.seenEnemies = {"militia_captain"};
   SetProfile(p);
-  const std::vector<std::string> soldiers = {"militia", "village_guard", "slinger",        "blacksmith", "hunter",
-                                             "thief",   "forest_ranger", "bottle_thrower", "mace_monk",  "village_chief"};
-  const std::vector<std::string> bosses = {"militia_captain",   "court_magician", "iron_sentinel", "shadow_inquisitor",
-                                           "high_priestess",    "grand_templar",  "dragon_rider",  "blessed_effigy",
-                                           "royal_champion",    "kingdom_king"};
+  const std::vector<std::string> soldiers = {"militia",   "village_guard", "slinger",       "blacksmith",
+                                             "hunter",    "thief",         "forest_ranger", "bottle_thrower",
+                                             "mace_monk", "village_chief"};
+  const std::vector<std::string> bosses = {"militia_captain", "court_magician", "iron_sentinel", "shadow_inquisitor",
+                                           "high_priestess",  "grand_templar",  "dragon_rider",  "blessed_effigy",
+                                           "royal_champion",  "kingdom_king"};
   auto keys = [](const std::vector<std::string>& ids) {
     std::vector<std::string> out;
     for (const auto& id : ids) out.push_back("enemy." + id + ".name");

@@ -1,8 +1,8 @@
 #include <string>
 
+#include "MenuFrameTestSupport.h"
 #include "engine/core/Input.h"
 #include "engine/render/Sprite.h"
-#include "MenuFrameTestSupport.h"
 #include "screens/MenuWindows.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {
@@ -21,8 +21,8 @@ class MissionsTest : public MenuArtTest {
                    {"defeat_enemies", GoalStat::EnemiesDefeated, 10, {200, 0}, "icon_goal_enemies"},
                    {"draw_lottery", GoalStat::GachaDraws, 2, {0, 3}, "icon_goal_gacha"}};
     goals.dailyChest = {0, 25};
-    goals.achievements = {{"victories", GoalStat::Victories, "icon_goal_victories", {10, 50, 100},
-                           {{100, 0}, {200, 0}, {0, 30}}}};
+    goals.achievements = {
+        {"victories", GoalStat::Victories, "icon_goal_victories", {10, 50, 100}, {{100, 0}, {200, 0}, {0, 30}}}};
     UseGoals(&goals);
   }
 

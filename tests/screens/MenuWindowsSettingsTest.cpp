@@ -1,11 +1,11 @@
 #include <string>
 
+#include "MenuFrameTestSupport.h"
 #include "audio/GameSettings.h"
 #include "engine/core/Application.h"
 #include "engine/core/Preferences.h"
 #include "engine/render/Sprite.h"
 #include "localization/LanguagePreference.h"
-#include "MenuFrameTestSupport.h"
 #include "screens/MenuWindows.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ShopScreenTestSupport.h"
 #include "data/ItemCatalog.h"
 #include "data/ShopConfig.h"
 #include "engine/core/Assets.h"
@@ -10,7 +11,6 @@
 #include "progress/Shop.h"
 #include "screens/EquipmentScreen.h"
 #include "screens/ShopScreen.h"
-#include "ShopScreenTestSupport.h"
 
 namespace Velmora::Ossward::UI::MenuTesting {
 namespace {
@@ -110,8 +110,12 @@ TEST_F(ShopScreenTest, PricesReadInWonUnderKoreanAndInDollarsOtherwise) {
   namespace Settings = Engine::LocalizationSettings;
   ASSERT_NE(Settings::GetLocale("ko"), nullptr);
   Settings::SetSelectedLocale(Settings::GetLocale("ko"));
-  EXPECT_EQ(S::Price(1200, 0.99f), "\xE2\x82\xA9" "1,200");
-  EXPECT_EQ(S::Price(59000, 49.99f), "\xE2\x82\xA9" "59,000");
+  EXPECT_EQ(S::Price(1200, 0.99f),
+            "\xE2\x82\xA9"
+            "1,200");
+  EXPECT_EQ(S::Price(59000, 49.99f),
+            "\xE2\x82\xA9"
+            "59,000");
   BootShop(WithGems(0), S::Page::Gems);
   EXPECT_EQ(host->Text("Shop/Page/GemPack_" + shop->gemPacks[0].id + "/Buy/Label"),
             "\xE2\x82\xA9" + N0(shop->gemPacks[0].priceKrw));
@@ -123,7 +127,8 @@ TEST_F(ShopScreenTest, GemPacksGoThreeToARowAndAreGrantedOnTheTap) {
   for (std::size_t i = 0; i < packs.size(); ++i) {
     const std::string card = "Shop/Page/GemPack_" + packs[i].id;
     SCOPED_TRACE(card);
-    EXPECT_EQ(Anchored(card), (Vector2{620.f + static_cast<float>(i % 3) * 260.f, -230.f - static_cast<float>(i / 3) * 340.f}));
+    EXPECT_EQ(Anchored(card),
+              (Vector2{620.f + static_cast<float>(i % 3) * 260.f, -230.f - static_cast<float>(i / 3) * 340.f}));
     EXPECT_EQ(host->Require(card).Rect()->SizeDelta(), (Vector2{240, 320}));
     EXPECT_EQ(host->Text(card + "/Amount"), N0(packs[i].gems));
     EXPECT_EQ(host->Text(card + "/Buy/Label"), S::Price(packs[i].priceKrw, packs[i].priceUsd));

@@ -79,11 +79,10 @@ TEST_F(ArtBuildTest, UsableFilesArePackedAndEachBadOneIsNamedOnce) {
   auto pageSize = [&](const std::string& image) {
     const std::string png = Read(root / "out" / image);
     auto be32 = [&](std::size_t at) {
-      return png.size() < at + 4 ? 0
-                                 : (static_cast<unsigned char>(png[at]) << 24) |
-                                       (static_cast<unsigned char>(png[at + 1]) << 16) |
-                                       (static_cast<unsigned char>(png[at + 2]) << 8) |
-                                       static_cast<unsigned char>(png[at + 3]);
+      return png.size() < at + 4
+                 ? 0
+                 : (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+                       (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
     };
     return std::pair<int, int>{be32(16), be32(20)};
   };
@@ -190,8 +189,8 @@ TEST(ArtSourceTest, OptionalAttributesFallBackToTheirDefaultsWithANote) {
   EXPECT_EQ(h.border[3], 8);
   EXPECT_EQ(h.ppu, 50);
   ASSERT_TRUE(ArtBuild::ReadSvgHeader(
-      R"(<svg width="40" height="40" viewBox="0 0 40 40" data-pivot="middle" data-border="30 0 30 0" data-ppu="-1">)", h,
-      error, notes));
+      R"(<svg width="40" height="40" viewBox="0 0 40 40" data-pivot="middle" data-border="30 0 30 0" data-ppu="-1">)",
+      h, error, notes));
   EXPECT_EQ(h.pivotX, 0.5);
   EXPECT_EQ(h.border[0], 0);
   EXPECT_EQ(h.ppu, 100);

@@ -115,7 +115,8 @@ void WritePngHeader(const fs::path& file, int w, int h) {
 }
 
 std::string Svg(const std::string& size, const std::string& box) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size + " viewBox=\"" + box + "\"><rect width=\"8\" height=\"8\"/></svg>";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" " + size + " viewBox=\"" + box +
+         "\"><rect width=\"8\" height=\"8\"/></svg>";
 }
 
 // Art files: the SVG sources must say their size, and a catalogue entry must
@@ -161,7 +162,8 @@ TEST(ContentCheckTest, MissingFolderIsReportedNotCrashed) {
   const auto problems = CheckContent(root);
   EXPECT_FALSE(problems.empty());
   bool namesBattleConfig = false;
-  for (const auto& line : problems) namesBattleConfig = namesBattleConfig || line.find("BattleConfig.json") != std::string::npos;
+  for (const auto& line : problems)
+    namesBattleConfig = namesBattleConfig || line.find("BattleConfig.json") != std::string::npos;
   EXPECT_TRUE(namesBattleConfig) << Joined(problems);
 }
 

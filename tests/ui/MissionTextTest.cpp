@@ -1,9 +1,9 @@
 #include <string>
 
+#include "UiTestSupport.h"
 #include "data/StageData.h"
 #include "data/UnitData.h"
 #include "ui/MissionText.h"
-#include "UiTestSupport.h"
 
 namespace Velmora::Ossward::UI::Testing {
 namespace {
@@ -59,17 +59,14 @@ TEST_F(MissionTextTest, EachTypeSetsItsValueThenItsKey) {
       {MissionType::ClearWithin, 210, nullptr, "mission.clear_within", "minutes", 4, "Clear within 4 min"},
       {MissionType::StaffKills, 12, nullptr, "mission.staff_kills", "count", 12, "Defeat 12 foes with staff spells"},
       {MissionType::MaxUnitLosses, 3, nullptr, "mission.max_losses", "count", 3, "Lose at most 3 units"},
-      {MissionType::HeroHpAbove, 0.5f, nullptr, "mission.hero_hp", "percent", 50,
-       "Keep the Revenant above 50% HP"},
-      {MissionType::HeroHpAbove, 0.125f, nullptr, "mission.hero_hp", "percent", 12,
-       "Keep the Revenant above 12% HP"},
+      {MissionType::HeroHpAbove, 0.5f, nullptr, "mission.hero_hp", "percent", 50, "Keep the Revenant above 50% HP"},
+      {MissionType::HeroHpAbove, 0.125f, nullptr, "mission.hero_hp", "percent", 12, "Keep the Revenant above 12% HP"},
       {MissionType::CartHpAbove, 0.375f, nullptr, "mission.cart_hp", "percent", 38, "Keep the cart above 38% HP"},
       {MissionType::CartHpAbove, 0.7f, nullptr, "mission.cart_hp", "percent", 70, "Keep the cart above 70% HP"},
       {MissionType::SummonUnit, 3, &banshee, "mission.summon_unit", "count", 3, "Summon Banshee 3 times"},
       {MissionType::ForbidUnit, 0, &banshee, "mission.forbid_unit", "count", 0, "Win without summoning Banshee"},
       {MissionType::CardsLeft, 2, nullptr, "mission.cards_left", "count", 2, "Win with 2 cards left"},
-      {static_cast<MissionType>(42), 5, &banshee, "mission.forbid_unit", "count", 5,
-       "Win without summoning Banshee"},
+      {static_cast<MissionType>(42), 5, &banshee, "mission.forbid_unit", "count", 5, "Win without summoning Banshee"},
   };
   for (const auto& c : cases) {
     LocalizedLabel* label = Label();
@@ -123,9 +120,10 @@ TEST_F(MissionTextTest, KoreanMissionTextsTakeTheParticleTheNameNeeds) {
     MissionType type;
     const Data::UnitData* unit;
     const char* text;
-  } cases[] = {{MissionType::SummonUnit, &banshee, "\uBC34\uC2DC\uB97C 3\uBC88 \uC18C\uD658"},
-               {MissionType::SummonUnit, &ghoul, "\uAD6C\uC6B8\uC744 3\uBC88 \uC18C\uD658"},
-               {MissionType::ForbidUnit, &ghoul, "\uAD6C\uC6B8\uC744 \uC18C\uD658\uD558\uC9C0 \uC54A\uACE0 \uC2B9\uB9AC"}};
+  } cases[] = {
+      {MissionType::SummonUnit, &banshee, "\uBC34\uC2DC\uB97C 3\uBC88 \uC18C\uD658"},
+      {MissionType::SummonUnit, &ghoul, "\uAD6C\uC6B8\uC744 3\uBC88 \uC18C\uD658"},
+      {MissionType::ForbidUnit, &ghoul, "\uAD6C\uC6B8\uC744 \uC18C\uD658\uD558\uC9C0 \uC54A\uACE0 \uC2B9\uB9AC"}};
   for (const auto& c : cases) {
     LocalizedLabel* label = Label();
     MissionText::Apply(*label, {c.type, 3, c.unit});

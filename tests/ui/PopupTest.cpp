@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/core/Screens.h"
 #include "engine/render/Sprite.h"
 #include "ui/RewardPopup.h"
-#include "UiTestSupport.h"
 
 namespace Velmora::Ossward::UI::Testing {
 namespace {

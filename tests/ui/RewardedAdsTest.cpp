@@ -1,9 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/core/Screens.h"
 #include "ui/RewardedAds.h"
-#include "UiTestSupport.h"
 
 namespace Velmora::Ossward::UI::Testing {
 namespace {

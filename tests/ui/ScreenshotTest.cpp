@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "UiTestSupport.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameDrawing.h"
 #include "engine/sdl/SdlImage.h"
@@ -13,7 +14,6 @@
 #include "engine/sdl/TtfFontEngine.h"
 #include "engine/text/FontEngine.h"
 #include "ui/RewardPopup.h"
-#include "UiTestSupport.h"
 
 namespace Velmora::Ossward::UI::Testing {
 namespace {

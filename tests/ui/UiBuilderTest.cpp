@@ -1,10 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Canvas.h"
 #include "ui/UiSkin.h"
-#include "UiTestSupport.h"
 
 namespace Velmora::Ossward::UI::Testing {
 namespace {
@@ -135,12 +135,12 @@ TEST_F(BuilderTest, TextsAreStyledWithTheScreensFontAndShrinkToHalf) {
 TEST_F(BuilderTest, LabelsGetTheirVariablesBeforeTheirFirstText) {
   bool inactiveWhilePreparing = false;
   std::string textWhilePreparing = "unset";
-  LocalizedLabel* label = ui->LocalizedText(Canvas(), "Cost", "UI", "shop.draw_one", 40, TextAlign::Center,
-                                            [&](LocalizedLabel& l) {
-                                              inactiveWhilePreparing = !l.Owner().ActiveInHierarchy();
-                                              textWhilePreparing = l.Label()->GetText();
-                                              l.SetInt("gems", 1500);
-                                            });
+  LocalizedLabel* label =
+      ui->LocalizedText(Canvas(), "Cost", "UI", "shop.draw_one", 40, TextAlign::Center, [&](LocalizedLabel& l) {
+        inactiveWhilePreparing = !l.Owner().ActiveInHierarchy();
+        textWhilePreparing = l.Label()->GetText();
+        l.SetInt("gems", 1500);
+      });
   EXPECT_TRUE(inactiveWhilePreparing);
   EXPECT_EQ(textWhilePreparing, "");  // nothing was written before the variables were in
   EXPECT_TRUE(label->Owner().ActiveSelf());
@@ -189,8 +189,8 @@ TEST_F(BuilderTest, AButtonLabelShowsOnlyFormattedTexts) {
 }
 
 TEST_F(BuilderTest, AButtonsLabelFillsItLessTenUnits) {
-  auto* button = ui->Button(Canvas(), "Confirm", {0.5f, 0}, {0, 0}, {300, 100}, {0.45f, 0.78f, 0.30f, 1}, "UI",
-                            "common.ok", 44);
+  auto* button =
+      ui->Button(Canvas(), "Confirm", {0.5f, 0}, {0, 0}, {300, 100}, {0.45f, 0.78f, 0.30f, 1}, "UI", "common.ok", 44);
   EXPECT_EQ(button->Owner().Name(), "Confirm");
   EXPECT_FALSE(button->OnClick.HasSubscribers());
   auto* image = button->Owner().GetComponent<Image>();
@@ -236,7 +236,8 @@ TEST_F(BuilderTest, ButtonsTakeTheSkinOfTheirColourAndHeight) {
       {{0.15f, 0.12f, 0.20f, 1}, 76, "ui_button_small_secondary_normal"},
   };
   for (const auto& c : cases) {
-    auto* button = ui->Button(Canvas(), "B", UiBuilder::Center, {0, 0}, {300, c.height}, c.color, "UI", "common.ok", 30);
+    auto* button =
+        ui->Button(Canvas(), "B", UiBuilder::Center, {0, 0}, {300, c.height}, c.color, "UI", "common.ok", 30);
     auto* image = button->Owner().GetComponent<Image>();
     ASSERT_NE(image->GetSprite(), nullptr) << c.sprite;
     EXPECT_EQ(image->GetSprite(), UiSkin::Sprite(c.sprite));

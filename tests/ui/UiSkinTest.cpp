@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "UiTestSupport.h"
 #include "data/ArtCatalog.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteFiles.h"
 #include "engine/ui/LayoutGroup.h"
-#include "UiTestSupport.h"
 
 namespace Velmora::Ossward::UI::Testing {
 namespace {

@@ -82,8 +82,8 @@ class TestScreen : public Engine::Behaviour {
     UiBuilder::AddImage(backdrop->Owner(), {0.08f, 0.07f, 0.12f, 1});
     m_Ui->Button(m_Canvas, "Skinned", UiBuilder::TopLeft, {60, -60}, {360, 110}, {0.45f, 0.78f, 0.30f, 1}, "UI",
                  "common.ok", 44);
-    m_Ui->Button(m_Canvas, "SkinnedSmall", UiBuilder::TopLeft, {60, -200}, {260, 80}, {0.15f, 0.12f, 0.20f, 1},
-                 "UI", "quit.no", 32);
+    m_Ui->Button(m_Canvas, "SkinnedSmall", UiBuilder::TopLeft, {60, -200}, {260, 80}, {0.15f, 0.12f, 0.20f, 1}, "UI",
+                 "quit.no", 32);
     m_Ui->Button(m_Canvas, "Primary", UiBuilder::TopLeft, {60, -320}, {360, 110}, {0.36f, 0.27f, 0.52f, 1}, "UI",
                  "quit.yes", 44);
     // Built by hand, so never skinned: the flat look beside the skinned ones.
@@ -92,15 +92,15 @@ class TestScreen : public Engine::Behaviour {
     plain->Owner().AddComponent<Engine::Button>()->SetTargetGraphic(plain->Owner().GetComponent<Engine::Image>());
     auto* plainLabel = m_Ui->LocalizedText(plain, "Label", "UI", "quit.title", 40, Engine::TextAlign::Center);
     UiBuilder::Stretch(plainLabel->Owner().Rect(), {0, 0}, {1, 1}, 10);
-    auto* behind = m_Ui->Button(m_Canvas, "Behind", UiBuilder::BottomLeft, {40, 40}, {200, 100},
-                                {0.8f, 0.5f, 0.2f, 1}, "UI", "common.ok", 40);
+    auto* behind = m_Ui->Button(m_Canvas, "Behind", UiBuilder::BottomLeft, {40, 40}, {200, 100}, {0.8f, 0.5f, 0.2f, 1},
+                                "UI", "common.ok", 40);
     behind->OnClick.Connect([this] { ++behindClicks; });
 
     auto* panel = UiBuilder::Place(m_Canvas, "SettingsPanel", UiBuilder::Center, {600, 0}, {500, 400});
     UiBuilder::AddImage(panel->Owner(), {0.13f, 0.11f, 0.18f, 1});
     auto* menu = Owner().AddComponent<SettingsMenu>([panel](SettingsMenu& m) { m.panel = &panel->Owner(); });
-    auto* close = m_Ui->Button(panel, "CloseButton", UiBuilder::TopRight, {-20, -20}, {96, 96},
-                               {0.8f, 0.25f, 0.25f, 1}, "UI", "common.ok", 30);
+    auto* close = m_Ui->Button(panel, "CloseButton", UiBuilder::TopRight, {-20, -20}, {96, 96}, {0.8f, 0.25f, 0.25f, 1},
+                               "UI", "common.ok", 30);
     close->OnClick.Connect([menu] { menu->Close(); });
     panel->Owner().SetActive(false);
     auto* open = m_Ui->Button(m_Canvas, "SettingsButton", UiBuilder::TopRight, {-60, -60}, {240, 100},

@@ -13,12 +13,12 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
-#include <exception>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -176,14 +176,14 @@ Group GroupOf(const std::string& name) {
     for (const char* layer : battleLayers)
       if (name == std::string(layer) + moods[m]) return {4 + m, true};
   // What the battle's HUD, pause menu and end panel draw.
-  static const char* hud[] = {"portrait_unit_", "ui_bar_",      "ui_btn_",      "ui_card_",   "ui_summon_",
-                              "ui_result_",     "ui_button_",   "ui_iconbutton_", "ui_toggle_", "ui_window",
-                              "ui_panel",       "icon_pause",   "icon_play",    "icon_retry", "icon_exit",
-                              "icon_currency_", "icon_music_",  "icon_sound_"};
+  static const char* hud[] = {"portrait_unit_", "ui_bar_",     "ui_btn_",        "ui_card_",   "ui_summon_",
+                              "ui_result_",     "ui_button_",  "ui_iconbutton_", "ui_toggle_", "ui_window",
+                              "ui_panel",       "icon_pause",  "icon_play",      "icon_retry", "icon_exit",
+                              "icon_currency_", "icon_music_", "icon_sound_"};
   for (const char* prefix : hud)
     if (name.rfind(prefix, 0) == 0) return {3, false};
-  static const std::pair<const char*, int> prefixes[] = {{"rig_", 0},   {"prop_", 1},  {"fx_", 2},
-                                                         {"ui_", 7},    {"icon_", 8},  {"codex_", 9},
+  static const std::pair<const char*, int> prefixes[] = {{"rig_", 0},      {"prop_", 1},    {"fx_", 2},
+                                                         {"ui_", 7},       {"icon_", 8},    {"codex_", 9},
                                                          {"portrait_", 9}, {"illust_", 10}, {"bg_", 11}};
   for (const auto& [prefix, rank] : prefixes)
     if (name.rfind(prefix, 0) == 0) return {rank, rank == 7 || rank == 11};
@@ -271,7 +271,8 @@ json RigFrom(const fs::path& file, const std::string& folderId, const std::set<s
     return nullptr;
   }
   const std::string id = doc.value("id", folderId);
-  if (id != folderId) Warn(file.string() + " names rig \"" + id + "\" in folder \"" + folderId + "\"; the folder's name is used");
+  if (id != folderId)
+    Warn(file.string() + " names rig \"" + id + "\" in folder \"" + folderId + "\"; the folder's name is used");
   json rig = {{"id", folderId}, {"parts", json::array()}};
   for (const auto& part : doc["parts"]) {
     if (!part.is_object() || !part.contains("name") || !part["name"].is_string()) {
@@ -305,8 +306,10 @@ int Run(int argc, char** argv) {
   int jobs = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
   int pageSize = 2048;
   for (int i = 3; i + 1 < argc; i += 2) {
-    if (std::strcmp(argv[i], "--jobs") == 0) jobs = std::max(1, std::atoi(argv[i + 1]));
-    else if (std::strcmp(argv[i], "--page") == 0) pageSize = std::clamp(std::atoi(argv[i + 1]), 64, MaxPage);
+    if (std::strcmp(argv[i], "--jobs") == 0)
+      jobs = std::max(1, std::atoi(argv[i + 1]));
+    else if (std::strcmp(argv[i], "--page") == 0)
+      pageSize = std::clamp(std::atoi(argv[i + 1]), 64, MaxPage);
   }
   std::error_code ec;
   fs::create_directories(outDir / "cache", ec);
@@ -323,7 +326,8 @@ int Run(int argc, char** argv) {
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
       if (!it->is_regular_file(ec)) continue;
       const fs::path rel = it->path().lexically_relative(artDir);
-      if (rel.extension() == ".svg") svgs.push_back(rel);
+      if (rel.extension() == ".svg")
+        svgs.push_back(rel);
       else if (rel.filename() == "rig.json") {
         auto first = rel.begin();
         if (first != rel.end() && *first == "rigs" && std::distance(rel.begin(), rel.end()) == 3)
@@ -365,7 +369,7 @@ int Run(int argc, char** argv) {
     p.name = name;
     p.source = rel;
     p.hash = Fnv1a(text, Fnv1a(std::to_string(RenderVersion) + " " + std::to_string(p.header.width) + "x" +
-                              std::to_string(p.header.height)));
+                               std::to_string(p.header.height)));
     pictures.push_back(std::move(p));
     documents.push_back(std::move(text));
   }
@@ -384,7 +388,8 @@ int Run(int argc, char** argv) {
     p.pixels = Render(artDir / p.source, documents[i], p.header);
     if (!p.pixels) return;
     ++rendered;
-    if (cairo_surface_write_to_png(p.pixels.get(), png.c_str()) == CAIRO_STATUS_SUCCESS) WriteIfChanged(key, Hex(p.hash));
+    if (cairo_surface_write_to_png(p.pixels.get(), png.c_str()) == CAIRO_STATUS_SUCCESS)
+      WriteIfChanged(key, Hex(p.hash));
   });
   documents.clear();
   std::set<std::string> usable;
@@ -480,10 +485,11 @@ int Run(int argc, char** argv) {
   }
 
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-  std::printf("art_build: %zu sprites (%d rendered, %zu from cache), %zu rigs, %zu atlas pages (%d written), "
-              "%d warnings, %.2f s on %d threads\n",
-              order.size(), rendered.load(), order.size() - static_cast<std::size_t>(rendered.load()), rigFiles.size(),
-              pages.size(), written.load(), g_Warnings, seconds, jobs);
+  std::printf(
+      "art_build: %zu sprites (%d rendered, %zu from cache), %zu rigs, %zu atlas pages (%d written), "
+      "%d warnings, %.2f s on %d threads\n",
+      order.size(), rendered.load(), order.size() - static_cast<std::size_t>(rendered.load()), rigFiles.size(),
+      pages.size(), written.load(), g_Warnings, seconds, jobs);
   return 0;
 }
 

@@ -116,8 +116,8 @@ bool ReadSvgHeader(std::string_view document, SvgHeader& out, std::string& error
   }
   const auto width = WholePixels(*w), height = WholePixels(*h);
   if (!width || !height) {
-    error = "has size \"" + *w + "\" x \"" + *h + "\"; it needs whole pixels from 1 to " +
-            std::to_string(MaxSpriteSide);
+    error =
+        "has size \"" + *w + "\" x \"" + *h + "\"; it needs whole pixels from 1 to " + std::to_string(MaxSpriteSide);
     return false;
   }
   const std::string* box = get("viewBox");

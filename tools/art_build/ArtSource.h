@@ -12,9 +12,9 @@
 namespace Velmora::Ossward::ArtBuild {
 
 struct SvgHeader {
-  int width = 0, height = 0;  // pixels
+  int width = 0, height = 0;          // pixels
   double pivotX = 0.5, pivotY = 0.5;  // normalised, from the bottom-left
-  double border[4] = {0, 0, 0, 0};  // left, bottom, right, top, pixels
+  double border[4] = {0, 0, 0, 0};    // left, bottom, right, top, pixels
   double ppu = 100;
 };
 

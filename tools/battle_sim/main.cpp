@@ -63,9 +63,11 @@ struct Options {
 };
 
 void Usage() {
-  std::fprintf(stderr,
-               "usage: battle_sim STAGE [--seed N] [--strategy cheapest|dearest|idle] [--level N] [--units N] [--content DIR]\n"
-               "       battle_sim --table [--seeds N] [--seed FIRST] [--levels A,B,...] [--strategy NAME] [--units N] [--content DIR]\n");
+  std::fprintf(
+      stderr,
+      "usage: battle_sim STAGE [--seed N] [--strategy cheapest|dearest|idle] [--level N] [--units N] [--content DIR]\n"
+      "       battle_sim --table [--seeds N] [--seed FIRST] [--levels A,B,...] [--strategy NAME] [--units N] "
+      "[--content DIR]\n");
 }
 
 // Whole decimal numbers only: a typo must not quietly become stage 0.
@@ -148,8 +150,7 @@ const Data::StageData* FindStage(const Data::GameContent& content, const std::st
 
 class Player {
  public:
-  Player(const Data::GameContent& content, const Options& options, int level)
-      : m_Options(options), m_Level(level) {
+  Player(const Data::GameContent& content, const Options& options, int level) : m_Options(options), m_Level(level) {
     m_Units = content.menu->units;
     std::erase(m_Units, nullptr);
     // The first N units of the army, as a player who has unlocked only those.
@@ -205,8 +206,8 @@ struct PlayedBattle {
   BattleSimulation sim;
   int summons = 0;
 
-  PlayedBattle(const Data::GameContent& content, const Data::StageData& stage, const Options& options, std::int32_t seed,
-         int level)
+  PlayedBattle(const Data::GameContent& content, const Data::StageData& stage, const Options& options,
+               std::int32_t seed, int level)
       : sim(*content.battle, stage, seed, Battle::HeroBonuses{}) {
     Player player(content, options, level);
     auto counter = sim.Spawned.Connect([this](const Combatant& b) {
@@ -239,7 +240,9 @@ void PrintOne(const Data::StageData& stage, const Options& options) {
 bool PrintTable(const Options& options) {
   std::printf("Outcomes after at most %.0f s: V victories, D defeats, U undecided; seeds %d to %d, strategy %s%s\n",
               GiveUpSeconds, options.seed, options.seed + (options.seeds - 1),
-              options.strategy == Strategy::Idle ? "idle" : options.strategy == Strategy::Dearest ? "dearest" : "cheapest",
+              options.strategy == Strategy::Idle      ? "idle"
+              : options.strategy == Strategy::Dearest ? "dearest"
+                                                      : "cheapest",
               options.units > 0 ? (", first " + std::to_string(options.units) + " units").c_str() : "");
   std::printf("stage %-5s %-9s", "", "mode");
   for (int level : options.levels) std::printf("  %-14s", ("level " + std::to_string(level)).c_str());
@@ -259,7 +262,8 @@ bool PrintTable(const Options& options) {
     for (std::size_t l = 0; l < options.levels.size(); ++l) {
       Tally t;
       for (int k = 0; k < options.seeds; ++k) {
-        const auto seed = static_cast<std::int32_t>(static_cast<std::uint32_t>(options.seed) + static_cast<std::uint32_t>(k));
+        const auto seed =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(options.seed) + static_cast<std::uint32_t>(k));
         const PlayedBattle battle(*s_Content, *stage, options, seed, options.levels[l]);
         const BattleResult r = battle.sim.Result();
         (r == BattleResult::Victory ? t.won : r == BattleResult::Defeat ? t.lost : t.open)++;

@@ -141,7 +141,8 @@ class Walk {
     HeroBonuses bonuses{};
     if (m_UseSkills)
       for (const HeroSkill& s : c.heroSkills->skills)
-        if (auto it = p.skillLevels.find(s.id); it != p.skillLevels.end()) AddBonus(bonuses, s.effect, s.perLevel * it->second);
+        if (auto it = p.skillLevels.find(s.id); it != p.skillLevels.end())
+          AddBonus(bonuses, s.effect, s.perLevel * it->second);
     BattleSimulation sim(*c.battle, stage, seed, bonuses);
     int lane = 0;
     while (sim.Result() == BattleResult::InProgress && sim.Elapsed() < GiveUpSeconds) {
@@ -158,8 +159,8 @@ class Walk {
       }
     RegionEconomy& region = m_Economy[static_cast<std::size_t>(Progress::Loot::RegionLevel(stage.number) % Regions)];
     ++region.battles;
-    Progress::BattleRewards rewards = Progress::Progression::Grant(p.profile, *c.progression, stage, won,
-                                                                   sim.DefeatedEnemyHp(), bonuses);
+    Progress::BattleRewards rewards =
+        Progress::Progression::Grant(p.profile, *c.progression, stage, won, sim.DefeatedEnemyHp(), bonuses);
     region.battleGold += rewards.gold;
     region.exp += rewards.exp;
     if (won && m_Doubled) {
@@ -195,7 +196,8 @@ class Walk {
     p.equipped.clear();
     for (const SpellData* s : p.staffs)
       if (s->kind == SpellKind::Mend) p.equipped.push_back(s);
-    for (auto it = p.staffs.rbegin(); it != p.staffs.rend() && static_cast<int>(p.equipped.size()) < c.items->staffSlots; ++it)
+    for (auto it = p.staffs.rbegin();
+         it != p.staffs.rend() && static_cast<int>(p.equipped.size()) < c.items->staffSlots; ++it)
       if ((*it)->kind != SpellKind::Mend) p.equipped.push_back(*it);
 
     for (bool spent = true; spent;) {
@@ -216,7 +218,8 @@ class Walk {
       const UnitData* cheapest = nullptr;
       for (const UnitData* u : c.menu->units) {
         const int level = p.Level(*u);
-        if (level > 0 && level < UnitData::MaxLevel && (!cheapest || u->UpgradeCost(level) < cheapest->UpgradeCost(p.Level(*cheapest))))
+        if (level > 0 && level < UnitData::MaxLevel &&
+            (!cheapest || u->UpgradeCost(level) < cheapest->UpgradeCost(p.Level(*cheapest))))
           cheapest = u;
       }
       if (cheapest && p.profile.gold - cheapest->UpgradeCost(p.Level(*cheapest)) >= reserve) {
@@ -251,7 +254,8 @@ class Walk {
       // Saves up for a dear unit it nearly affords instead of spending on a cheap one.
       if (r == Battle::SummonResult::NotEnoughSoul && sim.Soul() < 0.6f * static_cast<float>(u->soulCost)) break;
     }
-    if (sim.Mode() == StageMode::Graveyard && !owned.empty() && sim.Mana() >= static_cast<float>(c.battle->graveyardRallyMana))
+    if (sim.Mode() == StageMode::Graveyard && !owned.empty() &&
+        sim.Mana() >= static_cast<float>(c.battle->graveyardRallyMana))
       sim.TryRally(*owned.front(), p.Level(*owned.front()));
 
     const auto& hero = sim.Hero();
@@ -274,14 +278,14 @@ class Walk {
       }
     }
     sim.HeroTargetX = hero.Hp < 0.4f * hero.MaxHp ? BattleSimulation::HeroStartX
-                                                 : std::max(BattleSimulation::HeroStartX, front - HeroBehindFront);
+                                                  : std::max(BattleSimulation::HeroStartX, front - HeroBehindFront);
   }
 
   void SpendSkillPoints() {
-    static const char* const order[] = {"soul_siphon",   "war_banner",  "defense_aura",   "sturdy_bones",  "bone_armor",
-                                        "soul_vessel",   "swift_rising", "frenzy",        "skill_aura",    "unholy_mending",
-                                        "undying_flesh", "wide_dominion", "last_stand",   "death_march",   "dark_meditation",
-                                        "staff_mastery", "deep_well",    "frugal_caster"};
+    static const char* const order[] = {
+        "soul_siphon",  "war_banner",  "defense_aura",    "sturdy_bones",   "bone_armor",    "soul_vessel",
+        "swift_rising", "frenzy",      "skill_aura",      "unholy_mending", "undying_flesh", "wide_dominion",
+        "last_stand",   "death_march", "dark_meditation", "staff_mastery",  "deep_well",     "frugal_caster"};
     int& points = p.profile.skillPoints;
     for (bool any = true; any && points > 0;) {
       any = false;

@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "ArtSource.h"
 #include "data/BattleConfig.h"
 #include "data/ContentJson.h"
 #include "data/ContentLoader.h"
@@ -16,7 +17,6 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteFiles.h"
-#include "ArtSource.h"
 #include "localization/StringTableCheck.h"
 
 namespace Velmora::Ossward::Tools {
@@ -30,8 +30,8 @@ using namespace Data;
 // Armour that replaced the old rings in saved profiles; a profile migrated
 // from an old save holds these ids, so they must exist.
 constexpr std::string_view MigratedArmorIds[] = {"sage_hood", "robbers_gloves", "lucky_cloak", "bone_plate",
-                                                  "moss_robe", "bat_boots",      "mana_helm",   "dark_vestment",
-                                                  "soul_belt", "jar_pack"};
+                                                 "moss_robe", "bat_boots",      "mana_helm",   "dark_vestment",
+                                                 "soul_belt", "jar_pack"};
 
 // A Judgment blast this wide could reach the enemy base's body, and its kill
 // chance must never take the base.
@@ -99,8 +99,9 @@ void CheckSpell(const SpellData& s, const std::string& f, Report& r) {
   r.Fraction(f, "killChance", s.killChance);
   r.Fraction(f, "killChanceMax", s.killChanceMax);
   if (s.kind == SpellKind::Judgment && !(s.radius < JudgmentRadiusLimit))
-    r.Add(f, "radius", "a Judgment spell's radius must be below " + Report::Show(JudgmentRadiusLimit) + ", is " +
-                           Report::Show(s.radius));
+    r.Add(f, "radius",
+          "a Judgment spell's radius must be below " + Report::Show(JudgmentRadiusLimit) + ", is " +
+              Report::Show(s.radius));
 }
 
 void CheckStage(const StageData& s, const std::string& f, Report& r) {
@@ -115,7 +116,8 @@ void CheckStage(const StageData& s, const std::string& f, Report& r) {
   for (std::size_t i = 0; i < s.missions.size(); ++i) {
     const StageMission& m = s.missions[i];
     if ((m.type == MissionType::SummonUnit || m.type == MissionType::ForbidUnit) && !m.unit)
-      r.Add(f, Index("missions", i) + ".unit", "is empty; a " + std::string(EnumName(m.type)) + " mission needs a unit");
+      r.Add(f, Index("missions", i) + ".unit",
+            "is empty; a " + std::string(EnumName(m.type)) + " mission needs a unit");
   }
   if (s.mode == StageMode::Destiny && s.destinyUnits.empty() && s.destinySpells.empty())
     r.Add(f, "destinyUnits", "a Destiny stage must deal at least one unit or spell");
@@ -144,8 +146,9 @@ void CheckItems(const ItemCatalog& c, const std::string& f, Report& r) {
   }
   // The starting kit is equipped in order into the staff slots.
   if (static_cast<int>(c.starterStaffs.size()) > c.staffSlots)
-    r.Add(f, "starterStaffs", "holds " + std::to_string(c.starterStaffs.size()) + " staffs for " +
-                                  std::to_string(c.staffSlots) + " staff slots");
+    r.Add(f, "starterStaffs",
+          "holds " + std::to_string(c.starterStaffs.size()) + " staffs for " + std::to_string(c.staffSlots) +
+              " staff slots");
   for (std::string_view id : MigratedArmorIds)
     if (!c.FindArmor(id)) r.Add(f, "armor", "has no piece \"" + std::string(id) + "\"");
   r.Fraction(f, "sellRatio", c.sellRatio);
@@ -173,22 +176,26 @@ void CheckProgression(const ProgressionConfig& c, const std::string& f, Report& 
 
 void CheckGoals(const GoalsConfig& c, const std::string& f, Report& r) {
   if (c.attendance.size() != AttendanceDays)
-    r.Add(f, "attendance", "must hold exactly " + std::to_string(AttendanceDays) + " rewards, holds " +
-                               std::to_string(c.attendance.size()));
+    r.Add(f, "attendance",
+          "must hold exactly " + std::to_string(AttendanceDays) + " rewards, holds " +
+              std::to_string(c.attendance.size()));
   if (c.daily.size() > MaxDailyMissions)
-    r.Add(f, "daily", "holds " + std::to_string(c.daily.size()) + " missions; at most " +
-                          std::to_string(MaxDailyMissions) + " fit");
+    r.Add(
+        f, "daily",
+        "holds " + std::to_string(c.daily.size()) + " missions; at most " + std::to_string(MaxDailyMissions) + " fit");
   if (c.achievements.size() > MaxAchievements)
-    r.Add(f, "achievements", "holds " + std::to_string(c.achievements.size()) + " achievements; at most " +
-                                 std::to_string(MaxAchievements) + " fit");
+    r.Add(f, "achievements",
+          "holds " + std::to_string(c.achievements.size()) + " achievements; at most " +
+              std::to_string(MaxAchievements) + " fit");
   for (std::size_t i = 0; i < c.achievements.size(); ++i) {
     const auto& a = c.achievements[i];
     const std::string where = Index("achievements", i);
     for (std::size_t t = 1; t < a.targets.size(); ++t)
       if (!(a.targets[t] > a.targets[t - 1])) r.Add(f, Index(where + ".targets", t), "targets must rise tier by tier");
     if (a.targets.size() != a.rewards.size())
-      r.Add(f, where + ".rewards", "holds " + std::to_string(a.rewards.size()) + " rewards for " +
-                                       std::to_string(a.targets.size()) + " targets");
+      r.Add(f, where + ".rewards",
+            "holds " + std::to_string(a.rewards.size()) + " rewards for " + std::to_string(a.targets.size()) +
+                " targets");
   }
 }
 
@@ -196,8 +203,8 @@ void CheckMenu(const MenuCatalog& c, const std::string& f, Report& r) {
   r.NotNull(f, "goals", c.goals, "the goals");
   r.NotNull(f, "items", c.items, "the item catalogue");
   if (c.units.size() > MaxArmyUnits)
-    r.Add(f, "units", "holds " + std::to_string(c.units.size()) + " units; the army has room for " +
-                          std::to_string(MaxArmyUnits));
+    r.Add(f, "units",
+          "holds " + std::to_string(c.units.size()) + " units; the army has room for " + std::to_string(MaxArmyUnits));
   for (std::size_t i = 0; i < c.units.size(); ++i) r.NotNull(f, Index("units", i), c.units[i], "a unit");
   for (std::size_t i = 0; i < c.enemies.size(); ++i) r.NotNull(f, Index("enemies", i), c.enemies[i], "an enemy");
 }
@@ -213,8 +220,9 @@ void CheckCatalog(const StageCatalog& c, const std::string& f, Report& r) {
       continue;
     }
     if (s->number != expected)
-      r.Add(f, where, "is stage " + std::to_string(s->number) + " where stage " + std::to_string(expected) +
-                          " belongs; stages must run 1 to " + std::to_string(BattleConfig::StageCount) + " in order");
+      r.Add(f, where,
+            "is stage " + std::to_string(s->number) + " where stage " + std::to_string(expected) +
+                " belongs; stages must run 1 to " + std::to_string(BattleConfig::StageCount) + " in order");
     expected = s->number + 1;
     const bool bossStage = s->number % BossEvery == 0;
     if (bossStage && !s->boss) r.Add(f, where, "stage " + std::to_string(s->number) + " must have a boss");
@@ -230,8 +238,9 @@ void CheckCatalog(const StageCatalog& c, const std::string& f, Report& r) {
     if (present.count(n)) continue;
     int last = n;
     while (last + 1 <= BattleConfig::StageCount && !present.count(last + 1)) ++last;
-    r.Add(f, "stages", last == n ? "stage " + std::to_string(n) + " is missing"
-                                 : "stages " + std::to_string(n) + " to " + std::to_string(last) + " are missing");
+    r.Add(f, "stages",
+          last == n ? "stage " + std::to_string(n) + " is missing"
+                    : "stages " + std::to_string(n) + " to " + std::to_string(last) + " are missing");
     n = last;
   }
 }
@@ -319,8 +328,9 @@ class Checker {
       if (!asset) continue;
       if constexpr (std::is_same_v<T, StageData>) {
         if (name != StageAssetName(asset->number))
-          m_Report.Add(file, "number", "stage " + std::to_string(asset->number) + " must be stored as " +
-                                           StageAssetName(asset->number) + ".json");
+          m_Report.Add(file, "number",
+                       "stage " + std::to_string(asset->number) + " must be stored as " +
+                           StageAssetName(asset->number) + ".json");
       } else {
         // References are written as asset names, and saves and text keys use
         // the id: the two must be the same.
@@ -355,7 +365,8 @@ class Checker {
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(art, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec))
-      if (it->is_regular_file(ec) && it->path().extension() == ".svg") files.push_back(it->path().lexically_relative(art));
+      if (it->is_regular_file(ec) && it->path().extension() == ".svg")
+        files.push_back(it->path().lexically_relative(art));
     std::sort(files.begin(), files.end());
     for (const fs::path& rel : files) {
       const std::string f = "art/" + rel.generic_string();

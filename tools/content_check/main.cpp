@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   }
   // The checker prints the asset database's lines itself, once each.
   Velmora::Ossward::Engine::Log::SetEchoToStderr(false);
-  const auto problems = Velmora::Ossward::Tools::CheckContent(std::filesystem::path(argv[1]), withArt ? std::filesystem::path(argv[3]) : std::filesystem::path());
+  const auto problems = Velmora::Ossward::Tools::CheckContent(
+      std::filesystem::path(argv[1]), withArt ? std::filesystem::path(argv[3]) : std::filesystem::path());
   for (const auto& p : problems) std::printf("%s\n", p.c_str());
   if (!problems.empty()) {
     std::printf("content check failed: %zu problem(s)\n", problems.size());

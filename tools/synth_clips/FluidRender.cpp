@@ -40,26 +40,17 @@ void FluidRender::BendRange(int channel, int semitones) {
 void FluidRender::Send(const MidiMessage& m) {
   const int channel = m.status & 0x0F;
   switch (m.status & 0xF0) {
-    case 0x80:
-      fluid_synth_noteoff(m_Synth, channel, m.data1);
-      break;
+    case 0x80: fluid_synth_noteoff(m_Synth, channel, m.data1); break;
     case 0x90:
       if (m.data2 == 0)
         fluid_synth_noteoff(m_Synth, channel, m.data1);
       else
         fluid_synth_noteon(m_Synth, channel, m.data1, m.data2);
       break;
-    case 0xB0:
-      fluid_synth_cc(m_Synth, channel, m.data1, m.data2);
-      break;
-    case 0xC0:
-      fluid_synth_program_change(m_Synth, channel, m.data1);
-      break;
-    case 0xE0:
-      fluid_synth_pitch_bend(m_Synth, channel, m.data1 | m.data2 << 7);
-      break;
-    default:
-      break;
+    case 0xB0: fluid_synth_cc(m_Synth, channel, m.data1, m.data2); break;
+    case 0xC0: fluid_synth_program_change(m_Synth, channel, m.data1); break;
+    case 0xE0: fluid_synth_pitch_bend(m_Synth, channel, m.data1 | m.data2 << 7); break;
+    default: break;
   }
 }
 

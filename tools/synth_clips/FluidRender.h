@@ -15,8 +15,8 @@ struct _fluid_synth_t;
 namespace Velmora::Ossward::ClipIo {
 
 struct MidiMessage {
-  long frame = 0;       // when, in samples from the start
-  int order = 0;        // among messages of one frame: lower first
+  long frame = 0;  // when, in samples from the start
+  int order = 0;   // among messages of one frame: lower first
   unsigned char status = 0, data1 = 0, data2 = 0;
 };
 

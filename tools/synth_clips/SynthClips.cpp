@@ -66,14 +66,10 @@ enum class Wave { Sine, Square, Saw, Triangle };
 float Osc(Wave w, float phase) {
   const float p = phase - std::floor(phase);
   switch (w) {
-    case Wave::Sine:
-      return std::sin(2 * Pi * p);
-    case Wave::Square:
-      return p < 0.5f ? 0.6f : -0.6f;
-    case Wave::Saw:
-      return (2 * p - 1) * 0.7f;
-    case Wave::Triangle:
-      return p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
+    case Wave::Sine: return std::sin(2 * Pi * p);
+    case Wave::Square: return p < 0.5f ? 0.6f : -0.6f;
+    case Wave::Saw: return (2 * p - 1) * 0.7f;
+    case Wave::Triangle: return p < 0.5f ? 4 * p - 1 : 3 - 4 * p;
   }
   return 0;
 }
@@ -82,9 +78,9 @@ struct Note {
   float start, length;
   int program;  // -1: the percussion kit
   int key, velocity;
-  float pan;                  // -1 left .. 1 right
-  float bendFrom, bendTo;     // semitones over the note
-  int reverb;                 // send 0..127
+  float pan;               // -1 left .. 1 right
+  float bendFrom, bendTo;  // semitones over the note
+  int reverb;              // send 0..127
 };
 
 // One effect being made: soundfont notes and a stereo synthesised mix.
@@ -92,8 +88,8 @@ class Effect {
  public:
   double level = -14;  // LUFS of the loudest 400 ms
 
-  void Instrument(float start, float length, int program, int key, int velocity, float pan = 0,
-                  float bendFrom = 0, float bendTo = 0, int reverb = 40) {
+  void Instrument(float start, float length, int program, int key, int velocity, float pan = 0, float bendFrom = 0,
+                  float bendTo = 0, int reverb = 40) {
     m_Notes.push_back({start, length, program, key, velocity, pan, bendFrom, bendTo, reverb});
   }
   void Drum(float start, int key, int velocity, float pan = 0, float length = 0.6f, int reverb = 30) {
@@ -101,8 +97,8 @@ class Effect {
   }
 
   // A tone sliding from `from` to `to` Hz; `smooth` 0..1 low-passes it (1: none).
-  void Tone(float start, float length, float from, float to, Wave w, float gain, float attack = 0.003f,
-            float pan = 0, float smooth = 1, float vibratoHz = 0, float vibratoDepth = 0) {
+  void Tone(float start, float length, float from, float to, Wave w, float gain, float attack = 0.003f, float pan = 0,
+            float smooth = 1, float vibratoHz = 0, float vibratoDepth = 0) {
     Buffer b(static_cast<std::size_t>(Samples(length)), 0);
     float phase = 0, low = 0;
     for (std::size_t i = 0; i < b.size(); ++i) {
@@ -232,8 +228,8 @@ class Effect {
       const int ch = n.program < 0 ? 9 : channels[next++ % 15];
       const long on = Samples(n.start), off = Samples(n.start + n.length);
       auto add = [&](long frame, int rank, unsigned char status, int a, int b) {
-        out.push_back({frame, rank * 1000000 + order++, status, static_cast<unsigned char>(a),
-                       static_cast<unsigned char>(b)});
+        out.push_back(
+            {frame, rank * 1000000 + order++, status, static_cast<unsigned char>(a), static_cast<unsigned char>(b)});
       };
       if (n.program >= 0) add(on, 0, static_cast<unsigned char>(0xC0 | ch), n.program, 0);
       add(on, 0, static_cast<unsigned char>(0xB0 | ch), 10, std::clamp(static_cast<int>(64 + n.pan * 63), 0, 127));
@@ -261,14 +257,42 @@ class Effect {
 
 // General MIDI programs and percussion keys the recipes use.
 enum Program {
-  Celesta = 8, Glockenspiel = 9, MusicBox = 10, TubularBells = 14, Pizzicato = 45, Harp = 46, Timpani = 47,
-  Strings = 48, Choir = 52, Oohs = 53, SynthVoice = 54, OrchestraHit = 55, Trombone = 57, Tuba = 58, Horn = 60,
-  Brass = 61, Crystal = 98, ReverseCymbal = 119
+  Celesta = 8,
+  Glockenspiel = 9,
+  MusicBox = 10,
+  TubularBells = 14,
+  Pizzicato = 45,
+  Harp = 46,
+  Timpani = 47,
+  Strings = 48,
+  Choir = 52,
+  Oohs = 53,
+  SynthVoice = 54,
+  OrchestraHit = 55,
+  Trombone = 57,
+  Tuba = 58,
+  Horn = 60,
+  Brass = 61,
+  Crystal = 98,
+  ReverseCymbal = 119
 };
 enum Kit {
-  BassDrum = 35, Kick = 36, SideStick = 37, LowFloorTom = 41, LowTom = 45, Crash = 49, ChinaCymbal = 52,
-  RideBell = 53, Tambourine = 54, Splash = 55, Crash2 = 57, Maracas = 70, Claves = 75, HighBlock = 76,
-  LowBlock = 77, OpenTriangle = 81
+  BassDrum = 35,
+  Kick = 36,
+  SideStick = 37,
+  LowFloorTom = 41,
+  LowTom = 45,
+  Crash = 49,
+  ChinaCymbal = 52,
+  RideBell = 53,
+  Tambourine = 54,
+  Splash = 55,
+  Crash2 = 57,
+  Maracas = 70,
+  Claves = 75,
+  HighBlock = 76,
+  LowBlock = 77,
+  OpenTriangle = 81
 };
 
 using W = Wave;
@@ -285,25 +309,49 @@ void Arpeggio(Effect& e, float start, int program, std::initializer_list<int> ke
 const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
   static const std::map<std::string, std::function<void(Effect&)>> recipes = {
       // Interface: small wooden clicks, told apart by their steps.
-      {"ui_tap", [](Effect& e) { e.level = -17; e.Drum(0, HighBlock, 64, 0, 0.2f, 10); e.Tone(0, 0.03f, 1900, 1500, W::Sine, 0.15f); }},
-      {"ui_tab", [](Effect& e) { e.level = -17; e.Drum(0, LowBlock, 66, -0.2f, 0.2f, 10); e.Drum(0.055f, HighBlock, 58, 0.2f, 0.2f, 10); }},
-      {"ui_close", [](Effect& e) { e.level = -17; e.Drum(0, HighBlock, 58, 0.2f, 0.2f, 10); e.Drum(0.06f, LowBlock, 54, -0.2f, 0.2f, 10); e.Tone(0, 0.09f, 900, 480, W::Sine, 0.12f); }},
-      {"ui_buy", [](Effect& e) {
+      {"ui_tap",
+       [](Effect& e) {
+         e.level = -17;
+         e.Drum(0, HighBlock, 64, 0, 0.2f, 10);
+         e.Tone(0, 0.03f, 1900, 1500, W::Sine, 0.15f);
+       }},
+      {"ui_tab",
+       [](Effect& e) {
+         e.level = -17;
+         e.Drum(0, LowBlock, 66, -0.2f, 0.2f, 10);
+         e.Drum(0.055f, HighBlock, 58, 0.2f, 0.2f, 10);
+       }},
+      {"ui_close",
+       [](Effect& e) {
+         e.level = -17;
+         e.Drum(0, HighBlock, 58, 0.2f, 0.2f, 10);
+         e.Drum(0.06f, LowBlock, 54, -0.2f, 0.2f, 10);
+         e.Tone(0, 0.09f, 900, 480, W::Sine, 0.12f);
+       }},
+      {"ui_buy",
+       [](Effect& e) {
          e.level = -14;
          e.Drum(0, Tambourine, 76, 0.3f, 0.4f);
          e.Instrument(0, 0.15f, Glockenspiel, 95, 92, -0.2f);
          e.Instrument(0.07f, 0.6f, Glockenspiel, 100, 100, 0.2f);
          e.Metal(0.07f, 0.35f, 2637, 0.12f, 0.1f);
        }},
-      {"ui_claim", [](Effect& e) { e.level = -14; Arpeggio(e, 0, Harp, {62, 66, 69, 74, 78, 81}, 0.035f, 96, 0.8f); e.Instrument(0.22f, 1.0f, Glockenspiel, 86, 90); }},
+      {"ui_claim",
+       [](Effect& e) {
+         e.level = -14;
+         Arpeggio(e, 0, Harp, {62, 66, 69, 74, 78, 81}, 0.035f, 96, 0.8f);
+         e.Instrument(0.22f, 1.0f, Glockenspiel, 86, 90);
+       }},
       // Refusals: a dull low buzz for soul, a fizzle for mana.
-      {"ui_error", [](Effect& e) {
+      {"ui_error",
+       [](Effect& e) {
          e.level = -14;
          e.Tone(0, 0.11f, 130, 128, W::Square, 0.5f, 0.004f, 0, 0.25f);
          e.Tone(0.13f, 0.16f, 123, 118, W::Square, 0.5f, 0.004f, 0, 0.25f);
          e.Drum(0, SideStick, 70, 0, 0.2f, 10);
        }},
-      {"mana_deny", [](Effect& e) {
+      {"mana_deny",
+       [](Effect& e) {
          e.level = -14;
          e.Tone(0, 0.32f, 760, 240, W::Sine, 0.35f, 0.004f, 0, 1, 23, 0.04f);
          e.Whoosh(0, 0.3f, 5000, 900, 3, 0.5f, 9, 0.01f);
@@ -311,33 +359,38 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.Instrument(0, 0.25f, Celesta, 77, 80, 0.3f);
        }},
       // Menus.
-      {"unlock", [](Effect& e) {
+      {"unlock",
+       [](Effect& e) {
          e.level = -13;
          e.Drum(0, Claves, 96, -0.2f, 0.2f);
          e.Drum(0.03f, RideBell, 72, 0.2f, 0.5f);
          Arpeggio(e, 0.09f, Harp, {67, 71, 74, 79, 83}, 0.04f, 94, 0.9f);
          e.Instrument(0.3f, 1.0f, Glockenspiel, 91, 86);
        }},
-      {"coin", [](Effect& e) {
+      {"coin",
+       [](Effect& e) {
          e.level = -14;
          e.Instrument(0, 0.08f, Celesta, 95, 100);
          e.Instrument(0.06f, 0.5f, Celesta, 100, 108);
          e.Metal(0, 0.06f, 3951, 0.14f);
          e.Metal(0.06f, 0.4f, 5274, 0.14f);
        }},
-      {"gem", [](Effect& e) {
+      {"gem",
+       [](Effect& e) {
          e.level = -14;
          e.Instrument(0, 1.0f, Crystal, 84, 100);
          Arpeggio(e, 0.02f, Celesta, {84, 88, 91, 96}, 0.05f, 84, 0.5f, 0.3f);
          e.Metal(0.2f, 0.6f, 4186, 0.06f, -0.4f);
        }},
-      {"stamp", [](Effect& e) {
+      {"stamp",
+       [](Effect& e) {
          e.level = -14;
          e.Drum(0, BassDrum, 112, 0, 0.4f, 10);
          e.Drum(0, LowBlock, 90, 0, 0.3f, 10);
          e.Whoosh(0, 0.06f, 1500, 900, 1.5f, 0.4f, 13, 0.002f);
        }},
-      {"gacha_open", [](Effect& e) {
+      {"gacha_open",
+       [](Effect& e) {
          e.level = -12;
          e.Instrument(0, 1.05f, ReverseCymbal, 60, 110);
          e.Instrument(0.1f, 1.0f, Choir, 50, 70, -0.3f);
@@ -346,13 +399,15 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.Drum(1.0f, Crash2, 96, 0, 1.0f);
          e.Instrument(1.0f, 1.2f, TubularBells, 62, 100);
        }},
-      {"gacha_card", [](Effect& e) {
+      {"gacha_card",
+       [](Effect& e) {
          e.level = -16;
          e.Whoosh(0, 0.05f, 3200, 2400, 1.2f, 0.8f, 19, 0.002f);
          e.Drum(0.02f, SideStick, 50, 0, 0.2f, 10);
          e.Tone(0.02f, 0.05f, 2300, 2000, W::Sine, 0.08f);
        }},
-      {"gacha_new", [](Effect& e) {
+      {"gacha_new",
+       [](Effect& e) {
          e.level = -12;
          Arpeggio(e, 0, Glockenspiel, {74, 78, 81, 86, 90}, 0.05f, 96, 0.8f, 0.2f);
          Arpeggio(e, 0, Celesta, {62, 66, 69, 74, 78}, 0.05f, 80, 0.8f, -0.2f);
@@ -360,22 +415,30 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.Drum(0.2f, OpenTriangle, 90, 0.3f, 1.0f);
          e.Drum(0.2f, Splash, 80, -0.3f, 1.0f);
        }},
-      {"star", [](Effect& e) { e.level = -13; e.Instrument(0, 1.2f, TubularBells, 79, 110); e.Instrument(0, 0.8f, Celesta, 91, 96, 0.3f); }},
-      {"level_up", [](Effect& e) {
+      {"star",
+       [](Effect& e) {
+         e.level = -13;
+         e.Instrument(0, 1.2f, TubularBells, 79, 110);
+         e.Instrument(0, 0.8f, Celesta, 91, 96, 0.3f);
+       }},
+      {"level_up",
+       [](Effect& e) {
          e.level = -12;
          Arpeggio(e, 0, Brass, {60, 64, 67}, 0.08f, 104, 0.12f);
          for (int key : {72, 76, 79}) e.Instrument(0.24f, 0.7f, Brass, key, 112);
          e.Drum(0.24f, Crash, 96, 0, 1.0f);
          e.Instrument(0.24f, 0.5f, Timpani, 48, 110);
        }},
-      {"ad_gem", [](Effect& e) {
+      {"ad_gem",
+       [](Effect& e) {
          e.level = -13;
          e.Tone(0, 0.35f, 600, 1600, W::Sine, 0.25f, 0.05f, -0.3f);
          e.Instrument(0.25f, 0.8f, Glockenspiel, 91, 96, 0.2f);
          e.Instrument(0.33f, 0.8f, Glockenspiel, 96, 90, 0.3f);
          e.Drum(0.25f, OpenTriangle, 80, 0.4f, 1.0f);
        }},
-      {"boss_appear", [](Effect& e) {
+      {"boss_appear",
+       [](Effect& e) {
          e.level = -10;
          e.Instrument(0, 1.7f, Tuba, 36, 112);
          e.Instrument(0.05f, 1.6f, Trombone, 42, 104, -0.3f);
@@ -388,7 +451,8 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.Thump(1.0f, 1.3f, 70, 35, 0.5f);
        }},
       // Battle: summons rise out of the grave.
-      {"summon", [](Effect& e) {
+      {"summon",
+       [](Effect& e) {
          e.level = -11;
          e.Instrument(0, 0.62f, ReverseCymbal, 66, 100);
          e.Instrument(0.05f, 0.8f, Choir, 45, 80, -0.3f);
@@ -397,21 +461,24 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.Drum(0.6f, LowFloorTom, 100, 0, 0.5f);
        }},
       // Blows by weapon kind: the undead's clubs and bones thud, the kingdom's blades ring.
-      {"hit_melee", [](Effect& e) {
+      {"hit_melee",
+       [](Effect& e) {
          e.level = -11;
          e.Drum(0, Kick, 96, 0, 0.3f, 10);
          e.Drum(0, LowFloorTom, 104, 0, 0.3f, 10);
          e.Hiss(0, 0.07f, 0.3f, 0.5f, 37, 0.001f);
          e.Thump(0, 0.14f, 200, 70, 0.5f);
        }},
-      {"hit_blade", [](Effect& e) {
+      {"hit_blade",
+       [](Effect& e) {
          e.level = -11;
          e.Whoosh(0, 0.05f, 6500, 4000, 1.5f, 1.0f, 41, 0.001f, -0.3f, 0.3f);
          e.Metal(0.01f, 0.7f, 1760, 0.3f, 0.2f);
          e.Metal(0.012f, 0.5f, 2489, 0.18f, -0.2f);
          e.Drum(0.01f, RideBell, 80, 0.2f, 0.6f);
        }},
-      {"hero_hurt", [](Effect& e) {
+      {"hero_hurt",
+       [](Effect& e) {
          e.level = -10;
          e.Drum(0, BassDrum, 110, 0, 0.4f, 10);
          e.Drum(0, LowFloorTom, 96, 0, 0.4f, 10);
@@ -419,7 +486,8 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.Instrument(0.02f, 0.38f, Oohs, 45, 110, 0, 0, -3, 20);
          e.Instrument(0.02f, 0.38f, SynthVoice, 40, 90, 0, 0, -3, 20);
        }},
-      {"base_hit", [](Effect& e) {
+      {"base_hit",
+       [](Effect& e) {
          e.level = -11;
          e.Instrument(0, 0.6f, Timpani, 38, 112);
          e.Drum(0, BassDrum, 127, 0, 0.5f, 10);
@@ -428,14 +496,16 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.Thump(0, 0.35f, 95, 40, 0.6f);
        }},
       // Deaths: a falling cry for the kingdom's soldiers, a clatter of bones for the undead.
-      {"enemy_die", [](Effect& e) {
+      {"enemy_die",
+       [](Effect& e) {
          e.level = -11;
          e.Instrument(0, 0.5f, Oohs, 57, 104, 0, 0, -7, 30);
          e.Instrument(0, 0.5f, Oohs, 52, 88, 0, 0, -7, 30);
          e.Drum(0.18f, LowFloorTom, 90, 0, 0.4f, 20);
          e.Hiss(0.18f, 0.15f, 0.25f, 0.3f, 53);
        }},
-      {"skeleton_die", [](Effect& e) {
+      {"skeleton_die",
+       [](Effect& e) {
          e.level = -11;
          Noise rnd(59);
          const int keys[] = {Claves, HighBlock, LowBlock};
@@ -446,19 +516,22 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.Drum(0, Maracas, 90, 0, 0.3f);
          e.Hiss(0, 0.3f, 0.8f, 0.12f, 61);
        }},
-      {"arrow_shot", [](Effect& e) {
+      {"arrow_shot",
+       [](Effect& e) {
          e.level = -13;
          e.Instrument(0, 0.12f, Pizzicato, 40, 118, -0.2f);
          e.Whoosh(0.01f, 0.16f, 1800, 5200, 2.5f, 0.9f, 61, 0.02f, -0.3f, 0.5f);
        }},
-      {"arrow_hit", [](Effect& e) {
+      {"arrow_hit",
+       [](Effect& e) {
          e.level = -13;
          e.Drum(0, LowBlock, 110, 0, 0.2f, 10);
          e.Hiss(0, 0.04f, 0.6f, 0.3f, 67);
          e.Thump(0, 0.08f, 420, 160, 0.3f);
        }},
       // Thrown flasks break and slosh.
-      {"splash", [](Effect& e) {
+      {"splash",
+       [](Effect& e) {
          e.level = -11;
          e.Metal(0, 0.12f, 3100, 0.12f, 0.3f);
          e.Metal(0.01f, 0.1f, 4300, 0.08f, -0.3f);
@@ -466,30 +539,35 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          Noise rnd(73);
          for (int i = 0; i < 7; ++i) {
            const float hz = 500 + 250 * rnd.Next();
-           e.Tone(0.08f + 0.045f * static_cast<float>(i), 0.03f, hz, hz * 1.8f, W::Sine, 0.12f, 0.002f, 0.6f * rnd.Next());
+           e.Tone(0.08f + 0.045f * static_cast<float>(i), 0.03f, hz, hz * 1.8f, W::Sine, 0.12f, 0.002f,
+                  0.6f * rnd.Next());
          }
        }},
       // Spells and the banshee's cry.
-      {"wail", [](Effect& e) {
+      {"wail",
+       [](Effect& e) {
          e.level = -11;
          e.Instrument(0, 0.9f, Oohs, 76, 110, -0.2f, 0, -5, 70);
          e.Instrument(0, 0.9f, SynthVoice, 69, 96, 0.2f, 1, -4, 70);
          e.Tone(0, 0.9f, 660, 520, W::Sine, 0.08f, 0.15f, 0, 1, 6, 0.015f);
        }},
-      {"soul_bolt", [](Effect& e) {
+      {"soul_bolt",
+       [](Effect& e) {
          e.level = -11;
          e.Whoosh(0, 0.35f, 4000, 700, 4, 0.9f, 79, 0.01f, -0.5f, 0.5f);
          e.Tone(0, 0.3f, 900, 300, W::Sine, 0.2f, 0.002f);
          e.Instrument(0, 0.4f, Oohs, 72, 90, 0, 0, -2, 60);
          e.Instrument(0.25f, 0.4f, Celesta, 84, 84, 0.4f);
        }},
-      {"heal", [](Effect& e) {
+      {"heal",
+       [](Effect& e) {
          e.level = -13;
          Arpeggio(e, 0, Harp, {60, 64, 67, 72, 76, 79}, 0.05f, 92, 0.8f, -0.2f);
          for (int key : {60, 64, 67}) e.Instrument(0.05f, 0.8f, Choir, key, 70, 0.2f);
          e.Instrument(0.3f, 0.8f, Celesta, 84, 86, 0.3f);
        }},
-      {"spell_big", [](Effect& e) {
+      {"spell_big",
+       [](Effect& e) {
          e.level = -10;
          for (int key : {50, 53, 57, 62}) e.Instrument(0, 0.6f, OrchestraHit, key, 118);
          e.Instrument(0, 0.8f, Timpani, 38, 127);

@@ -18,7 +18,7 @@ std::uint32_t Le32(const unsigned char* p) {
 }
 
 struct Cache {
-  std::vector<std::filesystem::path> folders;  // empty: the default
+  std::vector<std::filesystem::path> folders;                            // empty: the default
   std::map<std::string, std::unique_ptr<AudioClip>, std::less<>> clips;  // null: not found
   // Clips forgotten by name but still pointed at by sources and catalogues.
   std::vector<std::unique_ptr<AudioClip>> retired;
@@ -95,7 +95,8 @@ float AudioClip::ReadOggLength(const std::string& path) {
     at = at == 0 ? std::string::npos : bytes.rfind("OggS", at - 1);
   if (at == std::string::npos) return 0;
   std::uint64_t granule = 0;
-  for (int i = 7; i >= 0; --i) granule = granule << 8 | static_cast<unsigned char>(bytes[at + 6 + static_cast<std::size_t>(i)]);
+  for (int i = 7; i >= 0; --i)
+    granule = granule << 8 | static_cast<unsigned char>(bytes[at + 6 + static_cast<std::size_t>(i)]);
   if (granule == ~std::uint64_t{0}) return 0;  // a page with no packet end
   return static_cast<float>(static_cast<double>(granule) / rate);
 }

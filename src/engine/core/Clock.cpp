@@ -67,9 +67,8 @@ LocalDateTime FromTicks(std::int64_t ticks) {
 
 std::int64_t UtcNowTicks() {
   if (s_Utc) return s_Utc();
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                      std::chrono::system_clock::now().time_since_epoch())
-                      .count();
+  const auto ns =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
   return UnixEpochTicks + ns / 100;
 }
 
@@ -88,14 +87,19 @@ LocalDateTime LocalNow() {
   std::tm local{};
   localtime_r(&secs, &local);
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-          local.tm_sec < 60 ? local.tm_sec : 59, static_cast<int>(ms < 0 ? ms + 1000 : ms)};
+  return {local.tm_year + 1900,
+          local.tm_mon + 1,
+          local.tm_mday,
+          local.tm_hour,
+          local.tm_min,
+          local.tm_sec < 60 ? local.tm_sec : 59,
+          static_cast<int>(ms < 0 ? ms + 1000 : ms)};
 }
 
 std::int32_t TickCountMs() {
   if (s_TickCount) return s_TickCount();
-  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - s_Start)
-                      .count();
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - s_Start).count();
   // Wraps like a 32-bit counter (two's complement on every target we build for).
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(ms)));
 }

@@ -20,9 +20,9 @@ inline constexpr std::int64_t TicksPerDay = TicksPerSecond * 86'400;
 inline constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
 
 LocalDateTime LocalNow();
-std::int64_t UtcNowTicks();   // 100-ns ticks since 0001-01-01 UTC
-std::int32_t TickCountMs();   // milliseconds since start-up, wraps like a 32-bit counter
-int UtcOffsetMinutes();       // of the local time zone, now
+std::int64_t UtcNowTicks();  // 100-ns ticks since 0001-01-01 UTC
+std::int32_t TickCountMs();  // milliseconds since start-up, wraps like a 32-bit counter
+int UtcOffsetMinutes();      // of the local time zone, now
 
 // Tests: UTC ticks come from the function, local time is UTC + the offset.
 void SetOverride(std::function<std::int64_t()> utcTicks, int utcOffsetMinutes);

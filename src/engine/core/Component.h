@@ -72,8 +72,8 @@ class Behaviour : public Component {
   bool m_EnableDelivered = false;  // OnEnable ran and OnDisable has not yet
   bool m_Started = false;
   bool m_StartQueued = false;
-  bool m_Held = false;            // created while a screen recipe holds callbacks
-  bool m_TornDown = false;        // teardown callbacks ran
+  bool m_Held = false;      // created while a screen recipe holds callbacks
+  bool m_TornDown = false;  // teardown callbacks ran
   int m_RoutineCount = 0;
   std::size_t m_RegistryIndex = 0;
 };

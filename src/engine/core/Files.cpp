@@ -207,7 +207,8 @@ class PosixFileSystem final : public IFileSystem {
     const int e = errno;
     ::close(fd);
     // Some file systems cannot sync a folder; the rename itself stands.
-    if (rc != 0 && e != EINVAL && e != EROFS) return IoStatus::Fail("cannot flush folder " + path + ": " + ErrnoText(e));
+    if (rc != 0 && e != EINVAL && e != EROFS)
+      return IoStatus::Fail("cannot flush folder " + path + ": " + ErrnoText(e));
     return IoStatus::Ok();
   }
 
@@ -240,7 +241,9 @@ IoResult<std::string> IFileSystem::ReadAllTextUpTo(const std::string& path, std:
   return r;
 }
 
-IoResult<std::vector<std::string>> IFileSystem::List(const std::string& folder) { return RealFileSystem().List(folder); }
+IoResult<std::vector<std::string>> IFileSystem::List(const std::string& folder) {
+  return RealFileSystem().List(folder);
+}
 
 IFileSystem& RealFileSystem() {
   static PosixFileSystem real;

@@ -69,8 +69,8 @@ IoResult<std::string> ReadAllTextUpTo(const std::string& path, std::size_t limit
 IoResult<std::vector<std::string>> List(const std::string& folder);
 [[nodiscard]] IoStatus WriteAllText(const std::string& path, std::string_view text, bool durable = false);
 [[nodiscard]] IoStatus Copy(const std::string& from, const std::string& to);  // replaces `to`
-[[nodiscard]] IoStatus Delete(const std::string& path);                      // missing file: ok
-[[nodiscard]] IoStatus Move(const std::string& from, const std::string& to); // fails if `to` exists
+[[nodiscard]] IoStatus Delete(const std::string& path);                       // missing file: ok
+[[nodiscard]] IoStatus Move(const std::string& from, const std::string& to);  // fails if `to` exists
 [[nodiscard]] IoStatus Replace(const std::string& from, const std::string& to);
 [[nodiscard]] IoStatus CreateDirectories(const std::string& path);
 [[nodiscard]] IoStatus SyncDirectory(const std::string& path);

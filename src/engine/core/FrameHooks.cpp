@@ -33,7 +33,9 @@ int Add(FramePhase phase, std::function<void()> hook) {
   return id;
 }
 
-void Remove(int id) { std::erase_if(Hooks(), [id](const Hook& h) { return h.id == id; }); }
+void Remove(int id) {
+  std::erase_if(Hooks(), [id](const Hook& h) { return h.id == id; });
+}
 
 void Run(FramePhase phase) {
   // Copy: a hook may add or remove hooks.

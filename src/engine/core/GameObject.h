@@ -53,9 +53,8 @@ class GameObject final : public Object {
 
   // Transforms come with the object (Create / CreateWith), never added.
   template <class T, class... A>
-    requires std::is_base_of_v<Component, T> && (!std::is_base_of_v<Transform, T>) &&
-             std::is_constructible_v<T, A&&...>
-  T* AddComponent(A&&... args) {
+  requires std::is_base_of_v<Component, T> &&
+      (!std::is_base_of_v<Transform, T>)&&std::is_constructible_v<T, A&&...> T* AddComponent(A&&... args) {
     auto c = std::make_unique<T>(std::forward<A>(args)...);
     T* raw = c.get();
     Attach(std::move(c), {});
@@ -64,9 +63,8 @@ class GameObject final : public Object {
   // `init` runs after OnAttached and before Awake: the screen recipes use it
   // to set a component's authored references.
   template <class T, class F>
-    requires std::is_base_of_v<Component, T> && (!std::is_base_of_v<Transform, T>) && std::is_invocable_v<F, T&> &&
-             (!std::is_constructible_v<T, F &&>)
-  T* AddComponent(F&& init) {
+  requires std::is_base_of_v<Component, T> &&(!std::is_base_of_v<Transform, T>)&&std::is_invocable_v<F, T&> &&
+      (!std::is_constructible_v<T, F&&>)T* AddComponent(F&& init) {
     auto c = std::make_unique<T>();
     T* raw = c.get();
     Attach(std::move(c), [&init](Component& comp) { init(static_cast<T&>(comp)); });
@@ -100,8 +98,7 @@ class GameObject final : public Object {
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
     if (IsDestroyed() || (!includeInactive && !m_ActiveInHierarchy)) return;
     GetComponents<T>(out);
-    for (Transform* child : m_Transform->Children())
-      child->Owner().GetComponentsInChildren<T>(out, includeInactive);
+    for (Transform* child : m_Transform->Children()) child->Owner().GetComponentsInChildren<T>(out, includeInactive);
   }
   // This object first, then its ancestors.
   template <class T>

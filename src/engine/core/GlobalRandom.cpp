@@ -18,9 +18,7 @@ float Value() {
   return static_cast<float>(bits) / 16777215.0f;
 }
 
-float Range(float minInclusive, float maxInclusive) {
-  return minInclusive + (maxInclusive - minInclusive) * Value();
-}
+float Range(float minInclusive, float maxInclusive) { return minInclusive + (maxInclusive - minInclusive) * Value(); }
 
 Vector2 InsideUnitCircle() {
   for (;;) {

@@ -47,7 +47,8 @@ void Write(Level level, std::string_view message) {
 // Exceptions that escape event handlers (the game's events live in the
 // shared code, which cannot see this log) are reported as warnings here.
 const bool s_EventErrorsReported = [] {
-  SetEventErrorReporter([](const char* what) { Write(Level::Warning, std::string("An event handler failed: ") + what); });
+  SetEventErrorReporter(
+      [](const char* what) { Write(Level::Warning, std::string("An event handler failed: ") + what); });
   return true;
 }();
 }  // namespace
@@ -61,7 +62,9 @@ int AddSink(Sink sink) {
   Sinks().push_back({id, std::move(sink)});
   return id;
 }
-void RemoveSink(int id) { std::erase_if(Sinks(), [id](const Entry& e) { return e.id == id; }); }
+void RemoveSink(int id) {
+  std::erase_if(Sinks(), [id](const Entry& e) { return e.id == id; });
+}
 void ClearSinks() { Sinks().clear(); }
 void SetEchoToStderr(bool echo) { s_Echo = echo; }
 

@@ -54,8 +54,8 @@ float Perlin(float x, float y) {
   const float u = Fade(dx), v = Fade(dy);
   const int aa = p[p[xi] + yi], ab = p[p[xi] + yi + 1];
   const int ba = p[p[xi + 1] + yi], bb = p[p[xi + 1] + yi + 1];
-  const float n = Lerp(Lerp(Grad(aa, dx, dy), Grad(ba, dx - 1, dy), u),
-                       Lerp(Grad(ab, dx, dy - 1), Grad(bb, dx - 1, dy - 1), u), v);
+  const float n =
+      Lerp(Lerp(Grad(aa, dx, dy), Grad(ba, dx - 1, dy), u), Lerp(Grad(ab, dx, dy - 1), Grad(bb, dx - 1, dy - 1), u), v);
   // The 2D gradient sum lies in [-1, 1] for these gradients.
   const float r = (n + 1) * 0.5f;
   return r < 0 ? 0 : (r > 1 ? 1 : r);

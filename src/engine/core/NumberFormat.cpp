@@ -173,8 +173,7 @@ std::optional<Pattern> ParsePattern(std::string_view format) {
 
 std::string Render(Decimal d, const Pattern& p, bool integral) {
   switch (p.kind) {
-    case Pattern::Kind::Plain:
-      return {};  // callers handle plain text themselves
+    case Pattern::Kind::Plain: return {};  // callers handle plain text themselves
     case Pattern::Kind::Decimal: {
       std::string digits = IntegerDigits(d);
       if (digits.empty()) digits = "0";

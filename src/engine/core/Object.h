@@ -64,7 +64,8 @@ class Ref {
   bool operator==(const T* p) const { return Get() == p; }
   void Reset(T* obj = nullptr) {
     m_Ptr = obj;
-    m_Life = obj ? std::weak_ptr<const void>(static_cast<const Object*>(obj)->LifeToken()) : std::weak_ptr<const void>();
+    m_Life =
+        obj ? std::weak_ptr<const void>(static_cast<const Object*>(obj)->LifeToken()) : std::weak_ptr<const void>();
   }
 
  private:

@@ -43,10 +43,8 @@ bool WaitOver(Entry& e) {
   if (Time::FrameCount() <= w.frame) return false;  // never in the frame the wait began
   switch (w.kind) {
     case Detail::WaitKind::None:
-    case Detail::WaitKind::NextFrame:
-      return true;
-    case Detail::WaitKind::Scaled:
-      return Time::TimeSinceStart() - w.start + Slack >= static_cast<double>(w.seconds);
+    case Detail::WaitKind::NextFrame: return true;
+    case Detail::WaitKind::Scaled: return Time::TimeSinceStart() - w.start + Slack >= static_cast<double>(w.seconds);
     case Detail::WaitKind::Real:
       return Time::RealtimeSinceStartup() - w.start + Slack >= static_cast<double>(w.seconds);
     case Detail::WaitKind::Until: {

@@ -5,9 +5,7 @@
 
 namespace Velmora::Ossward::Engine {
 
-FakeAudioDevice::FakeAudioDevice() {
-  AudioDevice::Set(this);
-}
+FakeAudioDevice::FakeAudioDevice() { AudioDevice::Set(this); }
 
 FakeAudioDevice::~FakeAudioDevice() {
   if (&AudioDevice::Current() == this) AudioDevice::Set(nullptr);

@@ -41,8 +41,10 @@ GlyphBitmap StubFontEngine::Rasterize(FontFaceId face, char32_t c, int pixelSize
   b.height = static_cast<int>(std::lround(0.8f * static_cast<float>(pixelSize)));
   b.bearingX = 0;
   b.bearingY = b.height;
-  if (c != U' ') b.alpha.assign(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height), 255);
-  else b.alpha.assign(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height), 0);
+  if (c != U' ')
+    b.alpha.assign(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height), 255);
+  else
+    b.alpha.assign(static_cast<std::size_t>(b.width) * static_cast<std::size_t>(b.height), 0);
   return b;
 }
 

@@ -128,7 +128,8 @@ void TestHost::Drag(std::string_view path, Vector2 deltaPx, int steps, int id) {
   const Vector2 from = ScreenCenter(path);
   if (steps < 1) steps = 1;
   PointerDown(from, id);
-  for (int i = 1; i <= steps; ++i) PointerMove(from + deltaPx * (static_cast<float>(i) / static_cast<float>(steps)), id);
+  for (int i = 1; i <= steps; ++i)
+    PointerMove(from + deltaPx * (static_cast<float>(i) / static_cast<float>(steps)), id);
   PointerUp(from + deltaPx, id);
 }
 

@@ -65,7 +65,8 @@ LocaleList ReadLocaleList(const std::filesystem::path& file) {
   Json::Value doc;
   if (auto r = Json::Parse(*text.value, doc); !r) return fail(file.string() + " is not valid JSON: " + r.message);
   const auto list = doc.is_object() ? doc.find("locales") : doc.end();
-  if (!doc.is_object() || list == doc.end() || !list->is_array()) return fail(file.string() + " has no \"locales\" list");
+  if (!doc.is_object() || list == doc.end() || !list->is_array())
+    return fail(file.string() + " has no \"locales\" list");
   for (const auto& entry : *list) {
     const auto code = entry.is_object() ? entry.find("code") : entry.end();
     if (!entry.is_object() || code == entry.end() || !code->is_string() || code->get<std::string>().empty()) {
@@ -73,9 +74,10 @@ LocaleList ReadLocaleList(const std::filesystem::path& file) {
       continue;
     }
     Locale locale{code->get<std::string>(), code->get<std::string>()};
-    if (auto name = entry.find("name"); name != entry.end() && name->is_string()) locale.name = name->get<std::string>();
-    const bool duplicate = std::any_of(out.locales.begin(), out.locales.end(),
-                                       [&](const Locale& l) { return l.code == locale.code; });
+    if (auto name = entry.find("name"); name != entry.end() && name->is_string())
+      locale.name = name->get<std::string>();
+    const bool duplicate =
+        std::any_of(out.locales.begin(), out.locales.end(), [&](const Locale& l) { return l.code == locale.code; });
     if (duplicate) {
       out.problems.push_back("locale \"" + locale.code + "\" is listed twice in " + file.string() +
                              "; the first is kept");
@@ -167,9 +169,7 @@ void SetSelectedLocale(const Locale* locale) {
   Deliver();
 }
 
-AsyncResult<const Locale*> SelectedLocaleAsync() {
-  return AsyncResult<const Locale*>(S().initialized, S().selected);
-}
+AsyncResult<const Locale*> SelectedLocaleAsync() { return AsyncResult<const Locale*>(S().initialized, S().selected); }
 
 const StringTable* GetTable(std::string_view table, const Locale* locale) {
   if (!locale) return nullptr;

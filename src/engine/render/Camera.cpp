@@ -56,8 +56,7 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 p, Vector2 screen) const {
   const Vector3 cam = GetTransform().Position();
   const float w = screen.x > 0 ? screen.x : 1.0f, h = screen.y > 0 ? screen.y : 1.0f;
   const float aspect = Aspect(screen);
-  return {cam.x + (p.x / w - 0.5f) * 2.0f * m_Size * aspect, cam.y + (p.y / h - 0.5f) * 2.0f * m_Size,
-          cam.z + p.z};
+  return {cam.x + (p.x / w - 0.5f) * 2.0f * m_Size * aspect, cam.y + (p.y / h - 0.5f) * 2.0f * m_Size, cam.z + p.z};
 }
 
 Vector2 Camera::WorldToScreenPoint(Vector3 world) const { return WorldToScreenPoint(world, CurrentScreen()); }

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/text/FontEngine.h"
 #include "engine/core/Math.h"
+#include "engine/text/FontEngine.h"
 
 namespace Velmora::Ossward::Engine {
 

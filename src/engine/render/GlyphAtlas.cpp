@@ -10,8 +10,8 @@ constexpr int Padding = 1;  // keeps bilinear sampling from bleeding into a neig
 
 std::uint64_t GlyphAtlas::Key(FontFaceId face, int pixelSize, bool bold, int outlinePx) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(face)) << 32) |
-         (static_cast<std::uint64_t>(pixelSize & 0xFFFF) << 16) | (static_cast<std::uint64_t>(outlinePx & 0x7FFF) << 1) |
-         (bold ? 1u : 0u);
+         (static_cast<std::uint64_t>(pixelSize & 0xFFFF) << 16) |
+         (static_cast<std::uint64_t>(outlinePx & 0x7FFF) << 1) | (bold ? 1u : 0u);
 }
 
 std::size_t GlyphAtlas::PageCount() const {

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/render/Texture.h"
 #include "engine/core/Math.h"
+#include "engine/render/Texture.h"
 
 namespace Velmora::Ossward::Engine {
 

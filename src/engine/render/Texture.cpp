@@ -32,17 +32,19 @@ void Texture::SetPixelsTopDown(int x, int y, int width, int height, const std::u
   for (int row = 0; row < height; ++row) {
     const int ty = y + height - 1 - row;  // the block's first row is its top
     if (ty < 0 || ty >= m_Height) continue;
-    const std::uint8_t* src = rgba + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
-                                      static_cast<std::size_t>(x0 - x)) * 4;
-    std::uint8_t* dst = m_Pixels.data() + (static_cast<std::size_t>(ty) * static_cast<std::size_t>(m_Width) +
-                                           static_cast<std::size_t>(x0)) * 4;
+    const std::uint8_t* src =
+        rgba + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x0 - x)) * 4;
+    std::uint8_t* dst =
+        m_Pixels.data() +
+        (static_cast<std::size_t>(ty) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x0)) * 4;
     std::memcpy(dst, src, static_cast<std::size_t>(x1 - x0) * 4);
   }
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
   m_Pixels[i] = ToByte(c.r);
   m_Pixels[i + 1] = ToByte(c.g);
   m_Pixels[i + 2] = ToByte(c.b);
@@ -51,7 +53,8 @@ void Texture::SetPixel(int x, int y, Color c) {
 
 Color Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return {0, 0, 0, 0};
-  const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
+  const std::size_t i =
+      (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
   return {m_Pixels[i] / 255.0f, m_Pixels[i + 1] / 255.0f, m_Pixels[i + 2] / 255.0f, m_Pixels[i + 3] / 255.0f};
 }
 

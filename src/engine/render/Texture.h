@@ -17,8 +17,7 @@ enum class FilterMode { Point, Bilinear };
 class Texture {
  public:
   // Null for a non-positive or absurd size.
-  static std::shared_ptr<Texture> Create(int width, int height, std::string name, FilterMode filter,
-                                         bool clamp = true);
+  static std::shared_ptr<Texture> Create(int width, int height, std::string name, FilterMode filter, bool clamp = true);
 
   // Pixel (0, 0) is the bottom-left corner; out-of-range writes are ignored.
   void SetPixel(int x, int y, Color c);

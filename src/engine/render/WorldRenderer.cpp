@@ -58,7 +58,7 @@ std::unordered_map<const GameObject*, int>& Marks() {
 
 struct SortEntry {
   int order;
-  std::uint32_t index;  // hierarchy order
+  std::uint32_t index;      // hierarchy order
   WorldRenderer* renderer;  // null for a group
   std::uint32_t group;
 };

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "engine/core/Math.h"
-#include "engine/text/TextLayout.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/text/TextLayout.h"
 
 namespace Velmora::Ossward::Engine {
 

@@ -35,7 +35,9 @@ bool Decode(const std::filesystem::path& file, DecodedImage& out, std::string& e
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
     std::memcpy(out.rgba.data() + static_cast<std::size_t>(y) * row,
-                static_cast<const std::uint8_t*>(rgba->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch), row);
+                static_cast<const std::uint8_t*>(rgba->pixels) +
+                    static_cast<std::size_t>(y) * static_cast<std::size_t>(rgba->pitch),
+                row);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   return true;

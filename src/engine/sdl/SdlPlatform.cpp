@@ -10,8 +10,9 @@
 namespace Velmora::Ossward::Engine {
 
 namespace {
-constexpr const char* ScreenshotHint = "; to see a screen without one, save it as a picture with "
-                                       "--screenshot OUT.png --screen Title (see --help)";
+constexpr const char* ScreenshotHint =
+    "; to see a screen without one, save it as a picture with "
+    "--screenshot OUT.png --screen Title (see --help)";
 
 bool Set(const char* value) { return value != nullptr && *value != '\0'; }
 
@@ -38,10 +39,14 @@ bool MapKey(SDL_Keycode code, Key& out) {
     case SDLK_RIGHT: out = Key::Right; return true;
     case SDLK_a: out = Key::A; return true;
     case SDLK_d: out = Key::D; return true;
-    case SDLK_1: case SDLK_KP_1: out = Key::Alpha1; return true;
-    case SDLK_2: case SDLK_KP_2: out = Key::Alpha2; return true;
-    case SDLK_3: case SDLK_KP_3: out = Key::Alpha3; return true;
-    case SDLK_ESCAPE: case SDLK_AC_BACK: out = Key::Escape; return true;
+    case SDLK_1:
+    case SDLK_KP_1: out = Key::Alpha1; return true;
+    case SDLK_2:
+    case SDLK_KP_2: out = Key::Alpha2; return true;
+    case SDLK_3:
+    case SDLK_KP_3: out = Key::Alpha3; return true;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: out = Key::Escape; return true;
     default: return false;
   }
 }
@@ -135,9 +140,7 @@ void SdlPlatform::PollEvents(PlatformEvents& out) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT:
-        out.quit = true;
-        break;
+      case SDL_QUIT: out.quit = true; break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         Key k;
@@ -148,21 +151,30 @@ void SdlPlatform::PollEvents(PlatformEvents& out) {
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         m_MouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-        out.pointers.push_back({m_MouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up, 0,
-                                ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), {}, false});
+        out.pointers.push_back({m_MouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                                0,
+                                ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                                {},
+                                false});
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        out.pointers.push_back({PointerEvent::Kind::Move, 0,
-                                ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), {}, false});
+        out.pointers.push_back({PointerEvent::Kind::Move,
+                                0,
+                                ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                                {},
+                                false});
         break;
       case SDL_MOUSEWHEEL: {
         if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
         int mx = 0, my = 0;
         SDL_GetMouseState(&mx, &my);
         const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        out.pointers.push_back({PointerEvent::Kind::Wheel, 0, ToScreen(static_cast<float>(mx), static_cast<float>(my)),
-                                {e.wheel.preciseX * flip, e.wheel.preciseY * flip}, false});
+        out.pointers.push_back({PointerEvent::Kind::Wheel,
+                                0,
+                                ToScreen(static_cast<float>(mx), static_cast<float>(my)),
+                                {e.wheel.preciseX * flip, e.wheel.preciseY * flip},
+                                false});
         break;
       }
       case SDL_FINGERDOWN:
@@ -171,16 +183,15 @@ void SdlPlatform::PollEvents(PlatformEvents& out) {
         const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
                           : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
                                                    : PointerEvent::Kind::Move;
-        out.pointers.push_back({kind, PointerMapping::FingerPointerId(e.tfinger.fingerId),
-                                FingerToScreen(e.tfinger.x, e.tfinger.y), {}, true});
+        out.pointers.push_back({kind,
+                                PointerMapping::FingerPointerId(e.tfinger.fingerId),
+                                FingerToScreen(e.tfinger.x, e.tfinger.y),
+                                {},
+                                true});
         break;
       }
-      case SDL_APP_WILLENTERBACKGROUND:
-        out.pauses.push_back(true);
-        break;
-      case SDL_APP_DIDENTERFOREGROUND:
-        out.pauses.push_back(false);
-        break;
+      case SDL_APP_WILLENTERBACKGROUND: out.pauses.push_back(true); break;
+      case SDL_APP_DIDENTERFOREGROUND: out.pauses.push_back(false); break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) KeepLandscape();
         // Restored also follows an un-maximise; only a restore from minimised resumes.
@@ -193,8 +204,7 @@ void SdlPlatform::PollEvents(PlatformEvents& out) {
           out.pauses.push_back(false);
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

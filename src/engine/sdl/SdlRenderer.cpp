@@ -112,8 +112,8 @@ void SdlRenderer::Flush() {
       cached->blend = want;
     }
   }
-  SDL_RenderGeometry(m_Renderer, tex, m_RunVertices.data(), static_cast<int>(m_RunVertices.size()),
-                     m_RunIndices.data(), static_cast<int>(m_RunIndices.size()));
+  SDL_RenderGeometry(m_Renderer, tex, m_RunVertices.data(), static_cast<int>(m_RunVertices.size()), m_RunIndices.data(),
+                     static_cast<int>(m_RunIndices.size()));
   ++m_Stats.calls;
   m_Stats.triangles += static_cast<std::uint32_t>(m_RunIndices.size() / 3);
   m_RunVertices.clear();
@@ -277,9 +277,9 @@ bool OffscreenRenderer::Resize(Vector2Int size, std::string& error) {
     Band b;
     b.top = size.y * i / bands;
     const int bottom = size.y * (i + 1) / bands;
-    b.view = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<std::uint8_t*>(m_Surface->pixels) +
-                                                    static_cast<std::ptrdiff_t>(b.top) * m_Surface->pitch,
-                                                size.x, bottom - b.top, 32, m_Surface->pitch, SDL_PIXELFORMAT_RGBA32);
+    b.view = SDL_CreateRGBSurfaceWithFormatFrom(
+        static_cast<std::uint8_t*>(m_Surface->pixels) + static_cast<std::ptrdiff_t>(b.top) * m_Surface->pitch, size.x,
+        bottom - b.top, 32, m_Surface->pitch, SDL_PIXELFORMAT_RGBA32);
     b.renderer = b.view ? SDL_CreateSoftwareRenderer(b.view) : nullptr;
     if (!b.renderer) {
       error = std::string("no software renderer: ") + SDL_GetError();
@@ -333,7 +333,8 @@ bool OffscreenRenderer::SavePng(const std::filesystem::path& png, std::string& e
 
 Color OffscreenRenderer::PixelAt(int x, int y) const {
   if (!m_Surface || x < 0 || y < 0 || x >= m_Surface->w || y >= m_Surface->h) return {0, 0, 0, 0};
-  const auto* p = static_cast<const std::uint8_t*>(m_Surface->pixels) + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Surface->pitch) +
+  const auto* p = static_cast<const std::uint8_t*>(m_Surface->pixels) +
+                  static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Surface->pitch) +
                   static_cast<std::size_t>(x) * 4;
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }
@@ -345,8 +346,7 @@ void OffscreenRenderer::InstallSnapshotWriter() {
     // draws (and an upload buffer the size of the largest), which for a
     // picture drawn once cost far more than the bands save in filling.
     static OffscreenRenderer s_Offscreen(1);
-    return s_Offscreen.Resize(size, error) && s_Offscreen.Render(list, clear, error) &&
-           s_Offscreen.SavePng(png, error);
+    return s_Offscreen.Resize(size, error) && s_Offscreen.Render(list, clear, error) && s_Offscreen.SavePng(png, error);
   });
 }
 

@@ -45,9 +45,9 @@ class SdlRenderer {
   static void ResolveGlyphs(const DrawList& list);
 
   struct Stats {
-    std::uint32_t calls = 0;      // SDL_RenderGeometry calls
-    std::uint32_t uploads = 0;    // texture uploads this frame
-    std::uint32_t textures = 0;   // live SDL textures
+    std::uint32_t calls = 0;     // SDL_RenderGeometry calls
+    std::uint32_t uploads = 0;   // texture uploads this frame
+    std::uint32_t textures = 0;  // live SDL textures
     std::uint32_t triangles = 0;
   };
   const Stats& LastStats() const { return m_Stats; }

@@ -129,8 +129,7 @@ FontFaceId TtfFontEngine::Open(const FontFaceSpec& spec) {
       }
     }
   }
-  if (id == InvalidFace)
-    Log::Warning("Font face \"" + spec.family + "\" (" + spec.style + ") not available: " + why);
+  if (id == InvalidFace) Log::Warning("Font face \"" + spec.family + "\" (" + spec.style + ") not available: " + why);
   m_BySpec.emplace(key, id);
   return id;
 }
@@ -143,7 +142,7 @@ TtfFontEngine::Face* TtfFontEngine::Get(FontFaceId face) {
 const std::filesystem::path& TtfFontEngine::FaceFile(FontFaceId face) const {
   static const std::filesystem::path s_None;
   return face >= 0 && static_cast<std::size_t>(face) < m_Faces.size() ? m_Faces[static_cast<std::size_t>(face)].file
-                                                                       : s_None;
+                                                                      : s_None;
 }
 
 FaceMetrics TtfFontEngine::Metrics(FontFaceId face) {
@@ -194,7 +193,8 @@ GlyphBitmap TtfFontEngine::Rasterize(FontFaceId face, char32_t c, int pixelSize,
     out.advancePx = static_cast<float>(advance);
   SDL_Surface* s = TTF_RenderGlyph32_Blended(font, static_cast<Uint32>(c), SDL_Color{255, 255, 255, 255});
   if (!s) return out;
-  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* argb =
+      s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb) {
     SDL_FreeSurface(s);
     return out;

@@ -45,8 +45,7 @@ class TtfFontEngine final : public IFontEngine {
   // The file fontconfig gives for the family and style, only when the match
   // really is that family (fontconfig otherwise substitutes silently, which
   // would defeat per-glyph fallback). Empty with a message otherwise.
-  static std::filesystem::path FindSystemFont(const std::string& family, const std::string& style,
-                                              std::string& error);
+  static std::filesystem::path FindSystemFont(const std::string& family, const std::string& style, std::string& error);
 
   static constexpr int ReferenceSize = 256;
 

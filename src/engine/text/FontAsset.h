@@ -32,9 +32,7 @@ class FontAsset {
 
   const std::string& Name() const { return m_Name; }
   // Bold falls back to the regular faces when the asset lists none.
-  const std::vector<FontFaceSpec>& Faces(bool bold) const {
-    return bold && !boldFaces.empty() ? boldFaces : faces;
-  }
+  const std::vector<FontFaceSpec>& Faces(bool bold) const { return bold && !boldFaces.empty() ? boldFaces : faces; }
 
   // Loads content/fonts/<name>.json through the asset database (cached).
   static const FontAsset* Load(std::string_view name);

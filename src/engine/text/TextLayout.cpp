@@ -21,9 +21,7 @@ bool HorizontalLeft(TextAlign a) {
 bool HorizontalRight(TextAlign a) {
   return a == TextAlign::TopRight || a == TextAlign::Right || a == TextAlign::BottomRight;
 }
-bool VerticalTop(TextAlign a) {
-  return a == TextAlign::TopLeft || a == TextAlign::Top || a == TextAlign::TopRight;
-}
+bool VerticalTop(TextAlign a) { return a == TextAlign::TopLeft || a == TextAlign::Top || a == TextAlign::TopRight; }
 bool VerticalBottom(TextAlign a) {
   return a == TextAlign::BottomLeft || a == TextAlign::Bottom || a == TextAlign::BottomRight;
 }
@@ -69,8 +67,10 @@ std::u32string DecodeUtf8(std::string_view s) {
     }
     bool ok = i + len <= n;
     for (int k = 1; ok && k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) ok = false;
-      else c = (c << 6) | (p[i + k] & 0x3F);
+      if ((p[i + k] & 0xC0) != 0x80)
+        ok = false;
+      else
+        c = (c << 6) | (p[i + k] & 0x3F);
     }
     // Overlong forms, surrogates and values past U+10FFFF are malformed too.
     if (ok) {
@@ -101,13 +101,11 @@ const std::vector<FontFaceId>& TextLayouter::Faces(const FontAsset& font, bool b
     }
     ids.push_back(id);
   }
-  if (ids.empty())
-    Log::Warning("Font \"" + font.Name() + "\" has no face that can be opened; its texts stay empty");
+  if (ids.empty()) Log::Warning("Font \"" + font.Name() + "\" has no face that can be opened; its texts stay empty");
   return m_Faces.emplace(key, std::move(ids)).first->second;
 }
 
-void TextLayouter::Shape(const std::u32string& text, const std::vector<FontFaceId>& faces,
-                         std::vector<Shaped>& out) {
+void TextLayouter::Shape(const std::u32string& text, const std::vector<FontFaceId>& faces, std::vector<Shaped>& out) {
   out.clear();
   out.reserve(text.size());
   for (char32_t c : text) {
@@ -199,8 +197,10 @@ TextLayoutResult TextLayouter::Place(const std::vector<Shaped>& shaped, FaceMetr
   const std::size_t n = ranges.size();
   r.height = n == 0 ? 0 : static_cast<float>(n - 1) * r.lineHeight + r.ascent + r.descent;
   float top = 0;
-  if (VerticalBottom(align)) top = rect.y - r.height;
-  else if (!VerticalTop(align)) top = (rect.y - r.height) * 0.5f;
+  if (VerticalBottom(align))
+    top = rect.y - r.height;
+  else if (!VerticalTop(align))
+    top = (rect.y - r.height) * 0.5f;
 
   r.lines.reserve(n);
   r.glyphs.reserve(shaped.size());
@@ -211,8 +211,10 @@ TextLayoutResult TextLayouter::Place(const std::vector<Shaped>& shaped, FaceMetr
     TextLine line;
     line.width = widthOf(b, trimmed);
     line.baseline = top + r.ascent + static_cast<float>(li) * r.lineHeight;
-    if (HorizontalRight(align)) line.x = rect.x - line.width;
-    else if (!HorizontalLeft(align)) line.x = (rect.x - line.width) * 0.5f;
+    if (HorizontalRight(align))
+      line.x = rect.x - line.width;
+    else if (!HorizontalLeft(align))
+      line.x = (rect.x - line.width) * 0.5f;
     line.firstGlyph = static_cast<std::uint32_t>(r.glyphs.size());
     float pen = line.x;
     for (std::size_t k = b; k < trimmed; ++k) {

@@ -12,9 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/text/FontAsset.h"
 #include "engine/text/FontEngine.h"
-#include "engine/core/Math.h"
 
 namespace Velmora::Ossward::Engine {
 
@@ -47,7 +47,7 @@ struct TextLine {
 };
 
 struct TextLayoutResult {
-  float fontSize = 0;  // the resolved size
+  float fontSize = 0;                             // the resolved size
   float ascent = 0, descent = 0, lineHeight = 0;  // at fontSize
   float width = 0, height = 0;                    // of the laid-out block
   bool fits = true;                               // inside the rect at fontSize
@@ -98,14 +98,12 @@ class TextLayouter {
     bool operator==(const FaceKey&) const = default;
   };
   struct FaceKeyHash {
-    std::size_t operator()(const FaceKey& k) const {
-      return std::hash<const void*>()(k.font) * 2 + (k.bold ? 1 : 0);
-    }
+    std::size_t operator()(const FaceKey& k) const { return std::hash<const void*>()(k.font) * 2 + (k.bold ? 1 : 0); }
   };
 
   void Shape(const std::u32string& text, const std::vector<FontFaceId>& faces, std::vector<Shaped>& out);
-  TextLayoutResult Place(const std::vector<Shaped>& shaped, FaceMetrics metrics, float size, bool wrap,
-                         TextAlign align, Vector2 rect) const;
+  TextLayoutResult Place(const std::vector<Shaped>& shaped, FaceMetrics metrics, float size, bool wrap, TextAlign align,
+                         Vector2 rect) const;
 
   IFontEngine& m_Engine;
   std::unordered_map<FaceKey, std::vector<FontFaceId>, FaceKeyHash> m_Faces;

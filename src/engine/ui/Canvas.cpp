@@ -6,9 +6,7 @@
 
 namespace Velmora::Ossward::Engine {
 
-void Canvas::SetSortingOrder(int order) {
-  m_SortingOrder = order;
-}
+void Canvas::SetSortingOrder(int order) { m_SortingOrder = order; }
 
 float Canvas::ScaleFactor() const {
   const CanvasScaler* scaler = GetComponent<CanvasScaler>();

@@ -208,8 +208,10 @@ void EventSystem::Wheel(int id, Pointer& p, const PointerEvent& e) {
 
 void EventSystem::DropPointers() {
   // Handlers run with a reference into the table: defer until they return.
-  if (m_Dispatching > 0) m_DropRequested = true;
-  else m_Pointers.clear();
+  if (m_Dispatching > 0)
+    m_DropRequested = true;
+  else
+    m_Pointers.clear();
 }
 
 void EventSystem::Reset() {

@@ -16,10 +16,8 @@ void Image::Populate(UiDrawContext& ctx) {
   DrawItem& item = ctx.list.Begin(DrawItem::Kind::Sprite, sprite ? sprite->GetTexture() : nullptr, ctx.clip);
   for (const UiQuad& q : m_Quads) {
     const Vector2 mn = q.rect.Min(), mx = q.rect.Max();
-    ctx.list.AddQuad(item, ctx.MakeVertex({mn.x, mx.y}, {q.uvMin.x, q.uvMax.y}, c),
-                     ctx.MakeVertex(mx, q.uvMax, c),
-                     ctx.MakeVertex({mx.x, mn.y}, {q.uvMax.x, q.uvMin.y}, c),
-                     ctx.MakeVertex(mn, q.uvMin, c));
+    ctx.list.AddQuad(item, ctx.MakeVertex({mn.x, mx.y}, {q.uvMin.x, q.uvMax.y}, c), ctx.MakeVertex(mx, q.uvMax, c),
+                     ctx.MakeVertex({mx.x, mn.y}, {q.uvMax.x, q.uvMin.y}, c), ctx.MakeVertex(mn, q.uvMin, c));
   }
 }
 

@@ -77,7 +77,8 @@ void Build(const Rect& rect, Vector2 pivot, const Sprite* sprite, const ImageSha
 
   Rect r = rect;
   if (shape.preserveAspect && sprite && sprite->RectPx().height > 0)
-    r = FitAspect(rect, pivot, static_cast<float>(sprite->RectPx().width) / static_cast<float>(sprite->RectPx().height));
+    r = FitAspect(rect, pivot,
+                  static_cast<float>(sprite->RectPx().width) / static_cast<float>(sprite->RectPx().height));
 
   if (shape.type == ImageType::Filled) {
     const float amount = Mathf::Clamp01(shape.fillAmount);

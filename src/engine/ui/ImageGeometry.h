@@ -23,8 +23,8 @@ struct ImageShape {
 };
 
 struct UiQuad {
-  Rect rect;              // canvas units
-  Vector2 uvMin, uvMax;   // v up
+  Rect rect;             // canvas units
+  Vector2 uvMin, uvMax;  // v up
 };
 
 namespace ImageGeometry {

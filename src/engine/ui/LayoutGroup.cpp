@@ -53,8 +53,8 @@ bool VerticalLayoutGroup::Apply() {
   int count = 0;
   ForEachLaidOutChild(GetTransform(), [&](RectTransform&) { ++count; });
   // Controlled and expanded heights share what the padding and spacing leave.
-  const float innerHeight = area.height - m_Padding.top - m_Padding.bottom -
-                            m_Spacing * static_cast<float>(count > 0 ? count - 1 : 0);
+  const float innerHeight =
+      area.height - m_Padding.top - m_Padding.bottom - m_Spacing * static_cast<float>(count > 0 ? count - 1 : 0);
   const float sharedHeight = count > 0 ? innerHeight / static_cast<float>(count) : 0;
 
   bool changed = false;

@@ -28,9 +28,7 @@ inline Rect Resolve(const Rect& parent, const RectPlacement& p) {
   return Rect::FromMinMax(mn, mx);
 }
 
-inline Vector2 OffsetMin(const RectPlacement& p) {
-  return p.anchoredPosition - Vector2::Scale(p.sizeDelta, p.pivot);
-}
+inline Vector2 OffsetMin(const RectPlacement& p) { return p.anchoredPosition - Vector2::Scale(p.sizeDelta, p.pivot); }
 inline Vector2 OffsetMax(const RectPlacement& p) {
   return p.anchoredPosition + Vector2::Scale(p.sizeDelta, One - p.pivot);
 }

@@ -20,11 +20,11 @@ const bool s_Installed = [] {
 
 void RectTransform::Changed() { UiSystem::MarkRectsDirty(); }
 
-#define OSSWARD_RECT_SETTER(Name, field)        \
-  void RectTransform::Set##Name(Vector2 v) {    \
-    if (m_Placement.field == v) return;         \
-    m_Placement.field = v;                      \
-    Changed();                                  \
+#define OSSWARD_RECT_SETTER(Name, field)     \
+  void RectTransform::Set##Name(Vector2 v) { \
+    if (m_Placement.field == v) return;      \
+    m_Placement.field = v;                   \
+    Changed();                               \
   }
 OSSWARD_RECT_SETTER(AnchorMin, anchorMin)
 OSSWARD_RECT_SETTER(AnchorMax, anchorMax)

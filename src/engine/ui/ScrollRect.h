@@ -12,7 +12,10 @@ namespace Velmora::Ossward::Engine {
 
 class RectTransform;
 
-class ScrollRect : public Behaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler,
+class ScrollRect : public Behaviour,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler,
                    public IScrollHandler {
  public:
   void SetContent(RectTransform* content);

@@ -69,8 +69,7 @@ void Selectable::Show(bool instant) {
   m_HasShown = true;
   if (!m_Target) return;
   switch (m_Transition) {
-    case Transition::None:
-      break;
+    case Transition::None: break;
     case Transition::ColorTint: {
       const Color to = TargetTint(s);
       if (instant || !(m_Colors.fadeSeconds > 0)) {

@@ -33,7 +33,9 @@ std::string FormatArgument(float v, std::string_view numberFormat) {
     return NumberFormat::Plain(static_cast<std::int64_t>(v));
   return NumberFormat::Format(v, numberFormat);
 }
-std::string FormatArgument(std::int64_t v, std::string_view numberFormat) { return NumberFormat::Format(v, numberFormat); }
+std::string FormatArgument(std::int64_t v, std::string_view numberFormat) {
+  return NumberFormat::Format(v, numberFormat);
+}
 
 template <class Arg>
 void ComposeInto(std::string& out, std::string_view format, const Arg* args, int count) {
@@ -59,7 +61,8 @@ void ComposeInto(std::string& out, std::string_view format, const Arg* args, int
     const std::string_view inner = format.substr(i + 1, close - i - 1);
     const std::size_t colon = inner.find(':');
     const std::string_view index = inner.substr(0, colon);
-    const std::string_view numberFormat = colon == std::string_view::npos ? std::string_view{} : inner.substr(colon + 1);
+    const std::string_view numberFormat =
+        colon == std::string_view::npos ? std::string_view{} : inner.substr(colon + 1);
     int n = -1;
     if (!index.empty() && index.size() <= 2) {
       n = 0;

@@ -4,8 +4,8 @@
 // the layout pass (or on demand when read); setting an unchanged value does
 // no work.
 
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -78,7 +78,6 @@ class Text : public Graphic {
   bool m_Queued = false;
   Vector2 m_LaidOutSize{-1, -1};
   std::shared_ptr<const TextLayoutResult> m_Layout;
-
 };
 
 }  // namespace Velmora::Ossward::Engine

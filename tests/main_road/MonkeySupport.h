@@ -2,12 +2,14 @@
 // A seeded monkey for the headless game: each frame it may press, drag or
 // release fingers and the mouse (on a button's rectangle half the time,
 // anywhere the rest), hold a key, send the game to the background and back,
-// or scroll, and it runs the frame with a random frame time from 0 past the
-// cap. The same seed gives the same frames, so a failure replays.
+// plug or unplug the keyboard, or scroll, and it runs the frame with a
+// random frame time from 0 past the cap. The same seed gives the same
+// frames, so a failure replays.
 //
 // A calm monkey plays rather than storms: it taps only buttons, never the
-// pause button nor the pause menu's retry and exit, and neither presses the back key nor leaves the app, so a
-// battle runs long enough to be decided and a screen is seen at length.
+// pause button nor the pause menu's retry and exit, and neither presses the
+// back key nor leaves the app, so a battle runs long enough to be decided
+// and a screen is seen at length.
 
 #include <algorithm>
 #include <array>
@@ -201,6 +203,8 @@ class Monkey {
         queue.keys.push_back({static_cast<Engine::Key>(k), true});
         hold = Between(1, 30);
       }
+    } else if (pick < 91) {  // a keyboard plugged in or taken away
+      queue.keyboardPresent = Chance(0.7);
     } else if (pick < 95) {  // to the background and back, at once or a few frames later
       if (m_Background == 0) {
         queue.pauses.push_back(true);

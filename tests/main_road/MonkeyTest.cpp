@@ -31,13 +31,7 @@
 namespace Velmora::Ossward::MainRoad {
 namespace {
 
-#ifdef OSSWARD_MONKEY_SANITIZED
-// The sanitized build runs several times slower; it still covers every
-// screen, with fewer frames.
-constexpr int DefaultFrames = 2'500;
-#else
 constexpr int DefaultFrames = 10'000;
-#endif
 
 struct Scenario {
   const char* name;
@@ -46,6 +40,8 @@ struct Scenario {
   int stage;              // the battle's stage, 0 on the menus
   bool veteran;           // a player far along, else a new one
 };
+
+void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
 
 const Scenario Scenarios[] = {
     {"Title", "Title", nullptr, 0, false},
@@ -143,10 +139,9 @@ class MonkeyTest : public MainRoadTest, public ::testing::WithParamInterface<Sce
       if (undecided && UI::Popup::AnyOpen() && scale != 0)
         return "time scale " + std::to_string(scale) + " with a popup open";
       // Closing the last popup gives the time back within its frame.
-      m_StillWithoutPopup = undecided && !UI::Popup::AnyOpen() && scale != 1 ? m_StillWithoutPopup + 1 : 0;
-      if (m_StillWithoutPopup > 1) return "time scale " + std::to_string(scale) + " with no popup open";
+      if (undecided && !UI::Popup::AnyOpen() && scale != 1)
+        return "time scale " + std::to_string(scale) + " with no popup open";
     } else {
-      m_StillWithoutPopup = 0;
       if (Engine::Time::TimeScale() != 1) return "time scale " + std::to_string(Engine::Time::TimeScale()) + " off the battle";
     }
     if (m_Loaded && host->CurrentScreen() == "StageSelect") {
@@ -164,7 +159,6 @@ class MonkeyTest : public MainRoadTest, public ::testing::WithParamInterface<Sce
   bool m_Loaded = false;
   std::size_t m_LogSeen = 0;
   int m_SavesSeen = 0;
-  int m_StillWithoutPopup = 0;
   std::map<std::string, std::size_t> m_Baseline;
 };
 

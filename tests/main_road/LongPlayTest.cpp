@@ -86,7 +86,7 @@ class LongPlayTest : public MainRoadTest {
 TEST_F(LongPlayTest, BattlesBackToBackStayFlatInMemoryAndObjects) {
   const int battles = static_cast<int>(EnvNumber("OSSWARD_LONGPLAY_BATTLES").value_or(20));
   ASSERT_GE(battles, 11) << "the figures settle over the first ten battles";
-  RaiseArmy(4);
+  RaiseArmy(8);
   host->Boot("Title");
   Tap("Canvas/StartButton");
   ExpectScreen("StageSelect");
@@ -147,6 +147,7 @@ TEST_F(LongPlayTest, BattlesBackToBackStayFlatInMemoryAndObjects) {
       ExpectScreen("StageSelect");
       ASSERT_FALSE(HasFatalFailure());
       const std::size_t objects = Engine::World::Get().ObjectCount();
+      std::printf("stage select after battle %d: objects %zu heap %zu\n", battle, objects, HeapInUse());
       const auto [at, first] = atMenu.try_emplace(StageSelectShape(ProfileStore::Current()), objects);
       if (!first && at->second != objects)
         menuFaults.push_back("after battle " + std::to_string(battle) + ": " + std::to_string(objects) +
@@ -175,7 +176,7 @@ TEST_F(LongPlayTest, BattlesBackToBackStayFlatInMemoryAndObjects) {
               settled.heap, settled.resident, mostHeap, mostResident, battles, wins);
   // The profile grows with every battle (a few bytes of stars and drops) and
   // a new stage's content loads once, so the heap may rise by a little:
-  // over 200 battles it rose by about 400 KB; in the full run a leak of 5 KB a
+  // over 200 battles it rose by about 100 KB; in the full run a leak of 5 KB a
   // battle fails.
   EXPECT_LT(mostHeap, settled.heap + 1024 * 1024) << "the heap grows battle after battle";
 #ifndef OSSWARD_LONGPLAY_SANITIZED

@@ -19,6 +19,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -84,7 +85,7 @@ class Monkey {
       int& hold = m_KeyHolds[static_cast<std::size_t>(k)];
       if (hold > 0 && --hold == 0) queue.keys.push_back({static_cast<Engine::Key>(k), false});
     }
-    if (m_Background > 0 && --m_Background == 0) queue.pauses.push_back(false);
+    if (m_Background > 0 && --m_Background == 0) Return();
 
     if (Chance(0.4)) Act();
     m_Host.Step(1, FrameTime());
@@ -209,7 +210,7 @@ class Monkey {
       if (m_Background == 0) {
         queue.pauses.push_back(true);
         const int away = Between(0, 8);
-        if (away == 0) queue.pauses.push_back(false);
+        if (away == 0) Return();
         m_Background = away;
       }
     } else {  // the wheel, where the mouse is
@@ -217,6 +218,17 @@ class Monkey {
       e.wheel = {0, Real(-3, 3)};
       queue.pointers.push_back(e);
     }
+  }
+
+  // Back from the background: away for a moment, or for hours, and then
+  // the wall clock and the first frame's real time jump by as much (a day
+  // may turn meanwhile).
+  void Return() {
+    m_Host.Platform().Queue().pauses.push_back(false);
+    if (Chance(0.5)) return;
+    const float seconds = Chance(0.5) ? Real(1, 120) : Real(120, 30 * 3600);
+    m_Host.AdvanceClock(seconds);
+    m_Hitch = seconds;
   }
 
   // A finger already down lets go first, in the same frame.
@@ -230,6 +242,7 @@ class Monkey {
 
   // Mostly steady frames, sometimes a zero, a slow one, the cap or a hitch past it.
   float FrameTime() {
+    if (m_Hitch > 0) return std::exchange(m_Hitch, 0.f);
     const int pick = Between(0, 99);
     if (pick < 35) return 1.f / 60;
     if (pick < 50) return 1.f / 30;
@@ -244,6 +257,7 @@ class Monkey {
   std::array<Finger, Fingers> m_Fingers{};
   std::array<int, Engine::KeyCount> m_KeyHolds{};
   int m_Background = 0;
+  float m_Hitch = 0;
   bool m_Calm = false;
 };
 

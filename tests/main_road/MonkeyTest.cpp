@@ -25,6 +25,8 @@
 #include "MainRoadSupport.h"
 #include "MonkeySupport.h"
 #include "engine/core/Application.h"
+#include "engine/core/Clock.h"
+#include "progress/Goals.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Screens.h"
 
@@ -127,9 +129,21 @@ class MonkeyTest : public MainRoadTest, public ::testing::WithParamInterface<Sce
     }
     if (saveCount != m_SavesSeen) {
       m_SavesSeen = saveCount;
-      const auto saved = ProfileStore::Read(ProfileStore::FilePath());
+      auto saved = ProfileStore::Read(ProfileStore::FilePath());
       if (!saved) return "the profile saved cannot be read back";
-      if (!(*saved == ProfileStore::Current())) return "the profile on disk differs from the one in memory";
+      // A read of today's missions (the menu's badge, redrawn on the save)
+      // rolls the daily state over to a new day in memory only; whichever
+      // copy is read next rolls over the same way, so both are compared as
+      // of today.
+      Progress::PlayerProfile current = ProfileStore::Current();
+      Progress::Goals::StartDay(*saved, Engine::Clock::LocalNow());
+      Progress::Goals::StartDay(current, Engine::Clock::LocalNow());
+      if (!(*saved == current)) {
+        const auto disk = nlohmann::json::parse(saved->ToJson(), nullptr, false);
+        const auto memory = nlohmann::json::parse(current.ToJson(), nullptr, false);
+        return "the profile on disk differs from the one in memory on " + host->CurrentScreen() + ": " +
+               nlohmann::json::diff(disk, memory).dump();
+      }
     }
     if (host->CurrentScreen() == "Battle") {
       const auto* battle = Battle();

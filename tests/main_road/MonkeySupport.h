@@ -134,7 +134,8 @@ class Monkey {
   }
 
   Engine::Vector2 Size() const {
-    return {static_cast<float>(m_Host.GetOptions().width), static_cast<float>(m_Host.GetOptions().height)};
+    const Engine::Vector2Int size = m_Host.Platform().ScreenSize();
+    return {static_cast<float>(size.x), static_cast<float>(size.y)};
   }
   // A drag may run a little past the edges, as a mouse held down does.
   Engine::Vector2 Clamp(Engine::Vector2 p) const {

@@ -5,6 +5,7 @@
 // and stage select, whenever it is loaded again, holds as many objects as
 // the first time. A failure names its seed and frame; the seed replays it:
 //   OSSWARD_MONKEY_SEED=123 OSSWARD_MONKEY_FRAMES=4000 ossward_main_road_tests --gtest_filter='*Monkey*/Army'
+// and OSSWARD_MONKEY_SIZE=2340x1080 runs it on another screen shape.
 
 #include <csignal>
 #include <cstdio>
@@ -88,6 +89,11 @@ class MonkeyTest : public MainRoadTest, public ::testing::WithParamInterface<Sce
     if (HasFatalFailure()) return;
     if (GetParam().veteran) MakeVeteran(ProfileStore::Current());
     if (HasFatalFailure()) return;
+    // Another window or phone shape, as "2340x1080".
+    if (const char* size = std::getenv("OSSWARD_MONKEY_SIZE")) {
+      int w = 0, h = 0;
+      if (std::sscanf(size, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) host->Platform().SetScreenSize({w, h});
+    }
     m_Unloads = Engine::FrameHooks::Add(Engine::FramePhase::ScreenUnloaded, [this] { m_Loaded = true; });
     for (int signal : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(signal, OnFatalSignal);
 #ifdef OSSWARD_MONKEY_SANITIZED
@@ -225,7 +231,7 @@ TEST_P(MonkeyTest, SurvivesSeededRandomInput) {
       ++seen.quits;
       // The player left the game; the next launch comes back here.
       Engine::Application::Detail::Reset();
-      Engine::Application::Detail::SetScreenSize({host->GetOptions().width, host->GetOptions().height});
+      Engine::Application::Detail::SetScreenSize(host->Platform().ScreenSize());
       Enter();
     }
     const std::string fault = Check();

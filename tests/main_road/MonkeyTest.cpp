@@ -27,9 +27,9 @@
 #include "MonkeySupport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
-#include "progress/Goals.h"
 #include "engine/core/FrameHooks.h"
 #include "engine/core/Screens.h"
+#include "progress/Goals.h"
 
 namespace Velmora::Ossward::MainRoad {
 namespace {
@@ -128,6 +128,7 @@ class MonkeyTest : public MainRoadTest, public ::testing::WithParamInterface<Sce
 
   // The checks after one frame; a message names what failed.
   std::string Check() {
+    // No warning is expected anywhere: each names a fault.
     const auto& entries = host->LogEntries();
     for (; m_LogSeen < entries.size(); ++m_LogSeen) {
       const auto& e = entries[m_LogSeen];
@@ -161,8 +162,8 @@ class MonkeyTest : public MainRoadTest, public ::testing::WithParamInterface<Sce
       // Closing the last popup gives the time back within its frame.
       if (undecided && !UI::Popup::AnyOpen() && scale != 1)
         return "time scale " + std::to_string(scale) + " with no popup open";
-    } else {
-      if (Engine::Time::TimeScale() != 1) return "time scale " + std::to_string(Engine::Time::TimeScale()) + " off the battle";
+    } else if (Engine::Time::TimeScale() != 1) {
+      return "time scale " + std::to_string(Engine::Time::TimeScale()) + " off the battle";
     }
     if (m_Loaded && host->CurrentScreen() == "StageSelect") {
       const std::size_t objects = Engine::World::Get().ObjectCount();

@@ -50,6 +50,10 @@ const FakeAudioDevice::Voice* FakeAudioDevice::Find(VoiceId voice) const {
   return it == m_Voices.end() ? nullptr : &it->second;
 }
 
+void FakeAudioDevice::ForgetFinished() {
+  std::erase_if(m_Voices, [this](const auto& entry) { return !IsPlaying(entry.first); });
+}
+
 std::vector<const FakeAudioDevice::Voice*> FakeAudioDevice::Playing() {
   std::vector<const Voice*> out;
   for (auto& [id, v] : m_Voices)

@@ -45,6 +45,9 @@ class FakeAudioDevice final : public IAudioDevice {
   void SetDefaultLength(double seconds) { m_DefaultLength = seconds; }
   const std::vector<struct Start>& Log() const { return m_Log; }
   void ClearLog() { m_Log.clear(); }
+  // Drops voices that stopped or ran out, which Find then no longer knows: a
+  // long run keeps only what still plays.
+  void ForgetFinished();
   // Null for an id never started here.
   const Voice* Find(VoiceId voice) const;
   // Voices playing now, in start order.

@@ -91,9 +91,9 @@ TEST_F(LongPlayTest, BattlesBackToBackStayFlatInMemoryAndObjects) {
   Tap("Canvas/StartButton");
   ExpectScreen("StageSelect");
 
-  std::vector<Sample> atEnd;                   // each battle's result panel
-  std::map<std::string, std::size_t> atMenu;   // stage select's objects by what it shows
-  std::map<int, std::size_t> atStart;          // a battle's first frame, by stage
+  std::vector<Sample> atEnd;                  // each battle's result panel
+  std::map<std::string, std::size_t> atMenu;  // stage select's objects by what it shows
+  std::map<int, std::size_t> atStart;         // a battle's first frame, by stage
   std::vector<std::string> menuFaults;
   std::string warnings;
   int wins = 0, stage = 1;
@@ -136,9 +136,10 @@ TEST_F(LongPlayTest, BattlesBackToBackStayFlatInMemoryAndObjects) {
     const Sample& s = atEnd.back();
     std::error_code ec;
     const auto profileBytes = std::filesystem::file_size(ProfileStore::FilePath(), ec);
-    std::printf("battle %3d stage %3d %-4s heap %8zu resident %9zu objects %4zu behaviours %4zu layouts %4zu profile %6ju\n",
-                battle, stage, won ? "won" : "lost", s.heap, s.resident, s.objects, s.behaviours, layouts,
-                static_cast<std::uintmax_t>(ec ? 0 : profileBytes));
+    std::printf(
+        "battle %3d stage %3d %-4s heap %8zu resident %9zu objects %4zu behaviours %4zu layouts %4zu profile %6ju\n",
+        battle, stage, won ? "won" : "lost", s.heap, s.resident, s.objects, s.behaviours, layouts,
+        static_cast<std::uintmax_t>(ec ? 0 : profileBytes));
     if (won) ++stage;
     if (battle == battles) break;
     if (result == Battle::BattleResult::InProgress) continue;  // already retried

@@ -186,7 +186,7 @@ class Monkey {
     auto& queue = m_Host.Platform().Queue();
     int pick = Between(0, 99);
     if (m_Calm && pick >= 55 && pick < 95) pick = pick < 80 ? 0 : 70;  // taps and keys only
-    if (pick < 40) {  // a tap: down now, up after a few frames
+    if (pick < 40) {                                                   // a tap: down now, up after a few frames
       Press(Chance(0.7) ? 0 : Between(1, Fingers - 1), Target(), Between(1, 6), {0, 0});
     } else if (pick < 55) {  // a drag
       const float angle = Real(0, 6.2832f);
@@ -196,7 +196,8 @@ class Monkey {
     } else if (pick < 63) {  // several fingers at once
       const int count = Between(2, Fingers - 1);
       for (int id = 1; id <= count; ++id)
-        Press(id, Target(), Between(1, 30), Chance(0.5) ? Engine::Vector2{Real(-20, 20), Real(-20, 20)} : Engine::Vector2{});
+        Press(id, Target(), Between(1, 30),
+              Chance(0.5) ? Engine::Vector2{Real(-20, 20), Real(-20, 20)} : Engine::Vector2{});
     } else if (pick < 90) {  // a key held for a while
       const int k = Between(0, Engine::KeyCount - (m_Calm ? 2 : 1));
       static_assert(static_cast<int>(Engine::Key::Escape) == Engine::KeyCount - 1);

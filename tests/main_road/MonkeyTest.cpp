@@ -38,10 +38,10 @@ constexpr int DefaultFrames = 10'000;
 
 struct Scenario {
   const char* name;
-  const char* screen;     // where the monkey is brought back to
-  const char* page;       // a shop page tapped after arriving, or null
-  int stage;              // the battle's stage, 0 on the menus
-  bool veteran;           // a player far along, else a new one
+  const char* screen;  // where the monkey is brought back to
+  const char* page;    // a shop page tapped after arriving, or null
+  int stage;           // the battle's stage, 0 on the menus
+  bool veteran;        // a player far along, else a new one
 };
 
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
@@ -154,8 +154,8 @@ class MonkeyTest : public MainRoadTest, public ::testing::WithParamInterface<Sce
     }
     if (host->CurrentScreen() == "Battle") {
       const auto* battle = Battle();
-      const bool undecided = battle && battle->Simulation() &&
-                             battle->Simulation()->Result() == Battle::BattleResult::InProgress;
+      const bool undecided =
+          battle && battle->Simulation() && battle->Simulation()->Result() == Battle::BattleResult::InProgress;
       const float scale = Engine::Time::TimeScale();
       if (undecided && UI::Popup::AnyOpen() && scale != 0)
         return "time scale " + std::to_string(scale) + " with a popup open";
@@ -250,8 +250,10 @@ TEST_P(MonkeyTest, SurvivesSeededRandomInput) {
   }
   monkey.ReleaseAll();
   seen.saves = saveCount - savesBefore;
-  std::printf("monkey %s: %d frames, %d on the screen, %d running battle, %d loads, %d brought back, %d saves, %d quits, %d battles decided\n",
-              s.name, frames, seen.onTarget, seen.running, seen.loads, seen.returns, seen.saves, seen.quits, seen.decided);
+  std::printf(
+      "monkey %s: %d frames, %d on the screen, %d running battle, %d loads, %d brought back, %d saves, %d quits, %d "
+      "battles decided\n",
+      s.name, frames, seen.onTarget, seen.running, seen.loads, seen.returns, seen.saves, seen.quits, seen.decided);
   ASSERT_EQ(Check(), "") << s.name << " seed " << seed << " at the end" << replay;
 }
 

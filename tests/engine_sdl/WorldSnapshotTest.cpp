@@ -2,6 +2,7 @@
 // texture filtering.
 
 #include <cmath>
+#include <vector>
 
 #include "SnapshotFixture.h"
 #include "engine/core/World.h"
@@ -116,6 +117,44 @@ TEST_F(WorldSnapshot, InactiveDestroyedAndDisabledRenderersAreNotDrawn) {
   MakeSprite("Clear", white.get(), 0, {6, 0}).SetColor({1, 1, 1, 0});
   Draw();
   for (float x : {-3.0f, 0.0f, 3.0f, 6.0f}) EXPECT_TRUE(Near(WorldPixel({x, 0}), Color::Black())) << x;
+}
+
+// The walk keeps its own record of each object's enabled renderers and
+// groups; toggling them out of component order, or destroying one alone,
+// must leave the order the components themselves give.
+TEST_F(WorldSnapshot, RenderersToggledOnOneObjectKeepComponentOrder) {
+  MakeCamera();
+  auto red = SolidSprite(Red);
+  GameObject* rig = GameObject::Create("Rig");
+  auto* first = rig->AddComponent<SortingGroup>();
+  auto* second = rig->AddComponent<SortingGroup>();
+  first->SetSortingOrder(5);
+  second->SetSortingOrder(-5);
+  SpriteRenderer* a = rig->AddComponent<SpriteRenderer>();
+  SpriteRenderer* b = rig->AddComponent<SpriteRenderer>();
+  SpriteRenderer* c = rig->AddComponent<SpriteRenderer>();
+  for (SpriteRenderer* r : {a, b, c}) r->SetSprite(red.get());
+  SpriteRenderer& loose = MakeSprite("Loose", red.get(), 0, {0, 0});
+  std::vector<WorldRenderer*> order;
+
+  a->SetEnabled(false);
+  first->SetEnabled(false);
+  a->SetEnabled(true);
+  first->SetEnabled(true);
+  WorldDrawing::DrawOrder(order);
+  // The first group (order 5) holds the rig in front of the loose sprite.
+  EXPECT_EQ(order, (std::vector<WorldRenderer*>{&loose, a, b, c}));
+  EXPECT_EQ(WorldDrawing::LastStats().groups, 1u);
+
+  first->SetEnabled(false);  // the second group (order -5) takes over
+  WorldDrawing::DrawOrder(order);
+  EXPECT_EQ(order, (std::vector<WorldRenderer*>{a, b, c, &loose}));
+
+  Objects::Destroy(b);
+  World::Get().FlushDestroyed();
+  second->SetEnabled(false);
+  WorldDrawing::DrawOrder(order);
+  EXPECT_EQ(order, (std::vector<WorldRenderer*>{a, c, &loose}));
 }
 
 TEST_F(WorldSnapshot, RotatedChildUnderSquashedParentIsARhombus) {

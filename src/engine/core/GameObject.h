@@ -110,6 +110,17 @@ class GameObject final : public Object {
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return m_Components; }
 
+  // The enabled components the renderer's per-frame walk draws from, each
+  // with the role the renderer gave it, kept by the renderer on enable and
+  // disable: the walk reads them here instead of looking the object up and
+  // asking every component its type.
+  struct DrawMark {
+    Component* component = nullptr;
+    std::uint8_t role = 0;
+  };
+  const std::vector<DrawMark>& DrawMarks() const { return m_DrawMarks; }
+  std::vector<DrawMark>& EditDrawMarks() { return m_DrawMarks; }
+
  private:
   friend class World;
   friend class Transform;
@@ -125,6 +136,7 @@ class GameObject final : public Object {
   bool m_ActiveInHierarchy = true;
   bool m_KeepAcrossLoads = false;
   std::uint64_t m_Serial = 0;
+  std::vector<DrawMark> m_DrawMarks;
 };
 
 template <class T>

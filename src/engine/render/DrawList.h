@@ -87,12 +87,24 @@ class DrawList {
   // Appends a quad to `item` (the last item): corners in the order
   // top-left, top-right, bottom-right, bottom-left.
   void AddQuad(DrawItem& item, const Vertex& tl, const Vertex& tr, const Vertex& br, const Vertex& bl) {
-    const std::uint32_t base = static_cast<std::uint32_t>(vertices.size()) - item.firstVertex;
-    vertices.push_back(tl);
-    vertices.push_back(tr);
-    vertices.push_back(br);
-    vertices.push_back(bl);
-    for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + k);
+    // Grown once per quad rather than once per element: a crowded frame
+    // appends thousands of quads.
+    const std::size_t v0 = vertices.size(), i0 = indices.size();
+    const std::uint32_t base = static_cast<std::uint32_t>(v0) - item.firstVertex;
+    vertices.resize(v0 + 4);
+    Vertex* v = vertices.data() + v0;
+    v[0] = tl;
+    v[1] = tr;
+    v[2] = br;
+    v[3] = bl;
+    indices.resize(i0 + 6);
+    std::uint32_t* ix = indices.data() + i0;
+    ix[0] = base;
+    ix[1] = base + 1;
+    ix[2] = base + 2;
+    ix[3] = base;
+    ix[4] = base + 2;
+    ix[5] = base + 3;
     item.vertexCount += 4;
     item.indexCount += 6;
   }

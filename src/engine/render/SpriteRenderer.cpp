@@ -31,9 +31,7 @@ void SpriteRenderer::Emit(WorldDrawContext& ctx) {
   Vector2 uvMin{uvMinUp.x, 1.0f - uvMaxUp.y}, uvMax{uvMaxUp.x, 1.0f - uvMinUp.y};
   if (m_FlipX) std::swap(uvMin.x, uvMax.x);
   if (m_FlipY) std::swap(uvMin.y, uvMax.y);
-  std::uint8_t rgba[4];
-  ColorToBytes(m_Color, rgba);
-  ctx.AddQuad(m_Sprite->GetTexture(), corners, uvMin, uvMax, rgba);
+  ctx.AddQuad(m_Sprite->GetTexture(), corners, uvMin, uvMax, m_Rgba);
 }
 
 }  // namespace Velmora::Ossward::Engine

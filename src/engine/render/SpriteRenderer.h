@@ -13,7 +13,10 @@ class SpriteRenderer : public WorldRenderer {
  public:
   void SetSprite(const Sprite* sprite) { m_Sprite = sprite; }
   const Sprite* GetSprite() const { return m_Sprite; }
-  void SetColor(Color c) { m_Color = c; }
+  void SetColor(Color c) {
+    m_Color = c;
+    ColorToBytes(c, m_Rgba);
+  }
   Color GetColor() const { return m_Color; }
   void SetFlipX(bool flip) { m_FlipX = flip; }
   bool FlipX() const { return m_FlipX; }
@@ -29,6 +32,7 @@ class SpriteRenderer : public WorldRenderer {
  private:
   const Sprite* m_Sprite = nullptr;
   Color m_Color{1, 1, 1, 1};
+  std::uint8_t m_Rgba[4] = {255, 255, 255, 255};  // m_Color as drawn, kept by SetColor
   bool m_FlipX = false, m_FlipY = false;
 };
 

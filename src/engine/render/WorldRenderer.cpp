@@ -1,7 +1,6 @@
 #include "engine/render/WorldRenderer.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "common/Numeric.h"
 #include "engine/core/GameObject.h"
@@ -51,9 +50,27 @@ void WorldRenderer::OnDisable() { WorldDrawing::Detail::Mark(*this, -1); }
 namespace WorldDrawing {
 namespace {
 
-std::unordered_map<const GameObject*, int>& Marks() {
-  static std::unordered_map<const GameObject*, int> s_Marks;
-  return s_Marks;
+enum Role : std::uint8_t { RendererRole = 1, GroupRole = 2 };
+
+void MarkEntry(Component& c, std::uint8_t role, int delta) {
+  auto& marks = c.Owner().EditDrawMarks();
+  if (delta > 0) {
+    marks.push_back({&c, role});
+    return;
+  }
+  for (auto e = marks.begin(); e != marks.end(); ++e)
+    if (e->component == &c) {
+      marks.erase(e);
+      break;
+    }
+}
+
+// The role of a live component of the object, matched by address only, so
+// nothing stale is ever read; 0 when it is not marked.
+std::uint8_t RoleOf(const std::vector<GameObject::DrawMark>& marks, const Component* c) {
+  for (const auto& m : marks)
+    if (m.component == c) return m.role;
+  return 0;
 }
 
 struct SortEntry {
@@ -78,21 +95,27 @@ struct Walk {
 
   void Visit(const GameObject& go, std::uint32_t group) {
     if (go.IsDestroyed() || !go.ActiveInHierarchy()) return;
-    const auto& marks = Marks();
-    if (auto it = marks.find(&go); it != marks.end() && it->second > 0) {
-      bool grouped = false;
-      for (const auto& c : go.Components()) {
-        if (grouped) break;
-        if (auto* sg = dynamic_cast<SortingGroup*>(c.get()); sg && !sg->IsDestroyed() && sg->IsActiveAndEnabled()) {
-          const std::uint32_t g = NewGroup();
-          groups[group].push_back({sg->SortingOrder(), index++, nullptr, g});
-          group = g;
-          grouped = true;
-          ++stats.groups;
+    if (const auto& marks = go.DrawMarks(); !marks.empty()) {
+      bool anyGroup = false;
+      for (const auto& m : marks) anyGroup = anyGroup || m.role == GroupRole;
+      // The first enabled group in component order, then the renderers in
+      // component order.
+      if (anyGroup)
+        for (const auto& c : go.Components()) {
+          if (RoleOf(marks, c.get()) != GroupRole) continue;
+          auto* sg = static_cast<SortingGroup*>(c.get());
+          if (!sg->IsDestroyed() && sg->IsActiveAndEnabled()) {
+            const std::uint32_t g = NewGroup();
+            groups[group].push_back({sg->SortingOrder(), index++, nullptr, g});
+            group = g;
+            ++stats.groups;
+            break;
+          }
         }
-      }
       for (const auto& c : go.Components()) {
-        if (auto* r = dynamic_cast<WorldRenderer*>(c.get()); r && !r->IsDestroyed() && r->IsActiveAndEnabled()) {
+        if (RoleOf(marks, c.get()) != RendererRole) continue;
+        auto* r = static_cast<WorldRenderer*>(c.get());
+        if (!r->IsDestroyed() && r->IsActiveAndEnabled()) {
           groups[group].push_back({r->SortingOrder(), index++, r, 0});
           ++stats.renderers;
         }
@@ -159,13 +182,8 @@ void DrawOrder(std::vector<WorldRenderer*>& out) {
 const Stats& LastStats() { return Scratch().stats; }
 
 namespace Detail {
-void Mark(const Component& c, int delta) {
-  auto& marks = Marks();
-  const GameObject* go = &c.Owner();
-  int& n = marks[go];
-  n += delta;
-  if (n <= 0) marks.erase(go);
-}
+void Mark(WorldRenderer& r, int delta) { MarkEntry(r, RendererRole, delta); }
+void Mark(SortingGroup& g, int delta) { MarkEntry(g, GroupRole, delta); }
 }  // namespace Detail
 
 }  // namespace WorldDrawing

@@ -19,6 +19,7 @@ namespace Velmora::Ossward::Engine {
 
 class Camera;
 class GlyphAtlas;
+class SortingGroup;
 
 // What a renderer needs to write its geometry.
 struct WorldDrawContext {
@@ -70,9 +71,10 @@ void DrawOrder(std::vector<WorldRenderer*>& out);
 const Stats& LastStats();
 
 namespace Detail {
-// Objects carrying a world renderer or a sorting group; the hierarchy walk
-// only looks at the components of marked objects.
-void Mark(const Component& c, int delta);
+// The enabled world renderers and sorting groups of each object; the
+// hierarchy walk only looks at the components of marked objects.
+void Mark(WorldRenderer& r, int delta);
+void Mark(SortingGroup& g, int delta);
 }  // namespace Detail
 
 }  // namespace WorldDrawing

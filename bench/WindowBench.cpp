@@ -4,7 +4,8 @@
 // machine without a GPU) and with SDL's software renderer. Each iteration
 // is one whole frame (step, draw, present); "fps" is the rate, "rss_MB" the
 // resident memory at the end ("peak_MB" the process's peak: run one case
-// alone, with --benchmark_filter, for a figure of its own). Fails to start,
+// alone, with --benchmark_filter, for a figure of its own). The game runs
+// with its built art and its sound device, as the executable does. Fails to start,
 // with the reason, when there is no Xvfb.
 
 #include <benchmark/benchmark.h>
@@ -30,6 +31,7 @@
 #include "engine/platform/EngineLoop.h"
 #include "engine/sdl/ResidentMemory.h"
 #include "engine/sdl/SdlBackend.h"
+#include "engine/sdl/SdlMixerDevice.h"
 #include "engine/sdl/SdlPlatform.h"
 #include "engine/sdl/XvfbServer.h"
 #include "progress/ProfileStore.h"
@@ -52,12 +54,16 @@ struct WindowedGame {
     Engine::Application::SetPersistentDataPath(data);
     Engine::Preferences::Load(data);
     Engine::Assets::SetContentRoot(OSSWARD_CONTENT_DIR);
+    // The built art and the sound device, as the game itself has them.
+    Engine::Assets::SetGeneratedRoot(OSSWARD_GENERATED_DIR);
     services = std::make_unique<Engine::SdlBackend::Services>(std::filesystem::path(OSSWARD_CONTENT_DIR) / "fonts");
     std::vector<std::string> problems;
     started = UI::StartGame(problems);
     if (!started) error = problems.empty() ? "the content did not start" : problems.front();
+    if (started) audio = Engine::SdlMixerDevice::OpenOrSilent();
   }
   ~WindowedGame() {
+    audio.reset();
     services.reset();
     std::error_code ec;
     if (!data.empty()) std::filesystem::remove_all(data, ec);
@@ -65,6 +71,7 @@ struct WindowedGame {
   Engine::XvfbServer server;
   std::filesystem::path data;
   std::unique_ptr<Engine::SdlBackend::Services> services;
+  std::unique_ptr<Engine::IAudioDevice> audio;
   bool started = false;
   std::string error;
 };
@@ -168,5 +175,65 @@ BENCHMARK(BM_WindowedBattle)
     ->UseRealTime()
     ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);
+
+
+// The peak memory of the way a player reaches a fight: the title, then the
+// stage select, then a battle played for a while, in one process at
+// 1920x1080 with the accelerated renderer, so every page those screens
+// loaded is still cached when the battle's art joins it. "peak_MB" is the
+// process's VmHWM: run this case alone, with --benchmark_filter.
+void BM_WindowedPlayerPath(benchmark::State& state) {
+  WindowedGame& game = Game();
+  if (!game.started) {
+    state.SkipWithError(("no windowed game: " + game.error).c_str());
+    return;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  Engine::SdlPlatform platform;
+  Engine::SdlPlatform::Options options;
+  options.width = 1920;
+  options.height = 1080;
+  options.vsync = false;
+  std::string error;
+  if (!platform.Open(options, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  double battleMb = 0;
+  {
+    Engine::SdlBackend::WindowPresenter presenter(platform);
+    Engine::EngineLoop loop(platform);
+    for (auto _ : state) {
+      Engine::Screens::Load("Title");
+      for (int i = 0; i < 120; ++i) loop.Frame();
+      Engine::Screens::Load("StageSelect");
+      for (int i = 0; i < 120; ++i) loop.Frame();
+      Battle::BattleController* battle = LoadBattle(loop);
+      if (!battle || !battle->Simulation() || battle->Deck().empty()) {
+        state.SkipWithError("no battle on the screen");
+        break;
+      }
+      // Summons in turn whenever the soul pays, as the autoplay does.
+      std::size_t next = 0;
+      for (int i = 0; i < 900; ++i) {
+        const auto* unit = battle->Deck()[next % battle->Deck().size()];
+        if (battle->Simulation()->Result() == Battle::BattleResult::InProgress && unit &&
+            battle->Simulation()->Soul() >= static_cast<float>(unit->soulCost) &&
+            battle->Simulation()->SummonCooldown(*unit) <= 0) {
+          battle->Summon(*unit);
+          ++next;
+        }
+        loop.Frame();
+      }
+      battleMb = static_cast<double>(Engine::ResidentKb()) / 1024.0;
+    }
+    loop.Shutdown();
+  }
+  platform.Close();
+  state.counters["rss_MB"] = battleMb;
+  state.counters["peak_MB"] = static_cast<double>(Engine::ResidentKb("VmHWM")) / 1024.0;
+}
+BENCHMARK(BM_WindowedPlayerPath)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

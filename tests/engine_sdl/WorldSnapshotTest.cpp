@@ -262,6 +262,59 @@ TEST_F(WorldSnapshot, ChangedPixelsReachTheScreenOnlyAfterApply) {
   EXPECT_EQ(m_Offscreen.Renderer()->LastStats().uploads, 1u);
 }
 
+// A page read from a file gives its pixels back once an accelerated
+// renderer holds a copy; read again, it must draw exactly as before, and a
+// texture changed by hand can no longer be released (its file is not it).
+TEST_F(WorldSnapshot, ReleasedPixelsReloadAndDrawTheSame) {
+  MakeCamera();
+  auto tex = Texture::Create(4, 4, "Page", FilterMode::Point);
+  std::vector<std::uint8_t> file(4 * 4 * 4);
+  for (std::size_t i = 0; i < file.size(); i += 4) {
+    const bool top = i < 8 * 4;  // the first two rows are the top half
+    file[i] = top ? 255 : 0;
+    file[i + 2] = top ? 0 : 255;
+    file[i + 3] = 255;
+  }
+  tex->SetPixelsTopDown(0, 0, 4, 4, file.data());
+  tex->Apply();
+  int reads = 0;
+  tex->SetReloader([&](std::vector<std::uint8_t>& out) {
+    ++reads;
+    out = file;
+    return true;
+  });
+  auto sprite = Sprite::Create(tex, {0, 0, 4, 4}, {0.5f, 0.5f}, 4, {}, "Page");
+  MakeSprite("Page", sprite.get(), 0, {0, 0});
+  Draw();
+  const Color top = WorldPixel({0, 0.25f}), bottom = WorldPixel({0, -0.25f});
+  ASSERT_TRUE(Near(top, Red)) << Describe(top);
+  ASSERT_TRUE(Near(bottom, Blue)) << Describe(bottom);
+  const std::vector<std::uint8_t> before = tex->Pixels();
+
+  ASSERT_TRUE(tex->CanReleasePixels());
+  tex->ReleasePixels();
+  EXPECT_FALSE(tex->PixelsResident());
+  EXPECT_EQ(reads, 0);
+  tex->Apply();  // the backend uploads again, from the file
+  Draw();
+  EXPECT_EQ(reads, 1);
+  EXPECT_TRUE(tex->PixelsResident());
+  EXPECT_EQ(tex->Pixels(), before);
+  EXPECT_TRUE(Near(WorldPixel({0, 0.25f}), Red));
+  EXPECT_TRUE(Near(WorldPixel({0, -0.25f}), Blue));
+
+  // A file that no longer reads leaves the page transparent, not stale.
+  tex->ReleasePixels();
+  tex->SetReloader([](std::vector<std::uint8_t>&) { return false; });
+  EXPECT_EQ(tex->GetPixel(0, 0), (Color{0, 0, 0, 0}));
+
+  tex->SetPixel(0, 0, Green);
+  EXPECT_FALSE(tex->CanReleasePixels());
+  tex->ReleasePixels();
+  EXPECT_TRUE(tex->PixelsResident());
+  EXPECT_TRUE(Near(tex->GetPixel(0, 0), Green));
+}
+
 TEST_F(WorldSnapshot, CameraPositionMovesTheWorld) {
   Camera& cam = MakeCamera({3, 1, -10});
   auto red = SolidSprite(Red);

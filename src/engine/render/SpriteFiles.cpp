@@ -75,6 +75,17 @@ std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, FilterMo
       if (tex) {
         tex->SetPixelsTopDown(0, 0, img.width, img.height, img.rgba.data());
         tex->Apply();
+        tex->SetReloader([file, decoder = s.decoder, w = img.width, h = img.height](std::vector<std::uint8_t>& out) {
+          DecodedImage again;
+          std::string why;
+          if (!decoder(file, again, why) || again.width != w || again.height != h ||
+              again.rgba.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
+            Log::Warning("Sprite image not read again: " + (why.empty() ? file.string() + " changed" : why));
+            return false;
+          }
+          out = std::move(again.rgba);
+          return true;
+        });
       } else {
         error = file.string() + " decoded to an unusable image";
       }

@@ -6,7 +6,9 @@
 // right without the cost of decoding art nobody will see.
 //
 // Textures are shared per file, so the sprites of one sheet use one texture
-// (and one batch). Nothing is unloaded: assets live for the process.
+// (and one batch). Textures live for the process, but one decoded from a
+// file can read itself again, so a backend holding an uploaded copy may free
+// its pixels.
 
 #include <cstdint>
 #include <filesystem>

@@ -25,8 +25,54 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name
   return t;
 }
 
+const std::vector<std::uint8_t>& Texture::Pixels() const {
+  EnsurePixels();
+  return m_Pixels;
+}
+
+void Texture::SetReloader(Reloader reloader) {
+  std::lock_guard<std::mutex> lock(m_PixelsMutex);
+  m_Reloader = std::move(reloader);
+}
+
+bool Texture::CanReleasePixels() const {
+  std::lock_guard<std::mutex> lock(m_PixelsMutex);
+  return static_cast<bool>(m_Reloader);
+}
+
+bool Texture::PixelsResident() const {
+  std::lock_guard<std::mutex> lock(m_PixelsMutex);
+  return !m_Released;
+}
+
+void Texture::ReleasePixels() const {
+  std::lock_guard<std::mutex> lock(m_PixelsMutex);
+  if (!m_Reloader || m_Released) return;
+  std::vector<std::uint8_t>().swap(m_Pixels);
+  m_Released = true;
+}
+
+void Texture::EnsurePixels() const {
+  if (!m_Released.load(std::memory_order_acquire)) return;  // SetPixel and GetPixel come here per pixel
+  std::lock_guard<std::mutex> lock(m_PixelsMutex);
+  if (!m_Released) return;
+  const std::size_t bytes = static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height) * 4;
+  std::vector<std::uint8_t> topDown;
+  m_Pixels.assign(bytes, 0);
+  m_Released = false;
+  // A file gone or changed since leaves the texture transparent rather than
+  // showing some other picture.
+  if (!m_Reloader(topDown) || topDown.size() < bytes) return;
+  const std::size_t row = static_cast<std::size_t>(m_Width) * 4;
+  for (int y = 0; y < m_Height; ++y)
+    std::memcpy(m_Pixels.data() + static_cast<std::size_t>(m_Height - 1 - y) * row,
+                topDown.data() + static_cast<std::size_t>(y) * row, row);
+}
+
 void Texture::SetPixelsTopDown(int x, int y, int width, int height, const std::uint8_t* rgba) {
   if (!rgba || width <= 0 || height <= 0) return;
+  EnsurePixels();
+  m_Reloader = nullptr;  // the pixels are no longer the file's
   const int x0 = x < 0 ? 0 : x, x1 = x + width > m_Width ? m_Width : x + width;
   if (x0 >= x1) return;
   for (int row = 0; row < height; ++row) {
@@ -43,6 +89,8 @@ void Texture::SetPixelsTopDown(int x, int y, int width, int height, const std::u
 
 void Texture::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
+  EnsurePixels();
+  m_Reloader = nullptr;
   const std::size_t i =
       (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
   m_Pixels[i] = ToByte(c.r);
@@ -53,6 +101,7 @@ void Texture::SetPixel(int x, int y, Color c) {
 
 Color Texture::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return {0, 0, 0, 0};
+  EnsurePixels();
   const std::size_t i =
       (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
   return {m_Pixels[i] / 255.0f, m_Pixels[i + 1] / 255.0f, m_Pixels[i + 2] / 255.0f, m_Pixels[i + 3] / 255.0f};

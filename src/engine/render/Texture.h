@@ -3,8 +3,11 @@
 // uploaded copy, so a texture changed with SetPixel reaches the screen only
 // after Apply, and an unchanged one is never uploaded again.
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,7 +34,20 @@ class Texture {
   bool Clamp() const { return m_Clamp; }
   std::uint32_t Version() const { return m_Version; }
   // RGBA8, rows bottom-up, as of the last SetPixel (Apply only bumps the version).
-  const std::vector<std::uint8_t>& Pixels() const { return m_Pixels; }
+  // Pixels given back by ReleasePixels are read again first.
+  const std::vector<std::uint8_t>& Pixels() const;
+
+  // A texture read from a file can read itself again: once a backend holds
+  // an uploaded copy it may give its own pixels back (the largest part of a
+  // page's memory) and have them reloaded the next time they are wanted.
+  // The reloader fills the pixels, top row first, exactly as first loaded.
+  using Reloader = std::function<bool(std::vector<std::uint8_t>& rgbaTopDown)>;
+  void SetReloader(Reloader reloader);
+  bool CanReleasePixels() const;
+  // Frees the pixels of a texture with a reloader; otherwise nothing.
+  // Logically const: what the texture holds does not change.
+  void ReleasePixels() const;
+  bool PixelsResident() const;
   // Writes a block of RGBA8 pixels whose first row is the block's top row
   // (image files and glyph bitmaps come that way), clipped to the texture.
   // (x, y) is the block's bottom-left corner in texture pixels.
@@ -51,7 +67,13 @@ class Texture {
   bool m_Clamp = true;
   std::uint32_t m_Version = 0;
   std::uint64_t m_Id = 0;
-  std::vector<std::uint8_t> m_Pixels;
+  void EnsurePixels() const;
+  // Mutable for the release and the reload; the mutex lets the bands of an
+  // offscreen picture ask for the pixels from several threads.
+  mutable std::vector<std::uint8_t> m_Pixels;
+  mutable std::atomic<bool> m_Released{false};
+  mutable std::mutex m_PixelsMutex;
+  Reloader m_Reloader;
 };
 
 }  // namespace Velmora::Ossward::Engine

@@ -39,7 +39,9 @@ SDL_Rect ToSdlRect(const ClipRect& c) {
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : m_Renderer(renderer) {
   SDL_RendererInfo info{};
-  m_SnapToPixels = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  const bool known = renderer && SDL_GetRendererInfo(renderer, &info) == 0;
+  m_SnapToPixels = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  m_ReleaseUploaded = known && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -81,6 +83,9 @@ SdlRenderer::Cached* SdlRenderer::Prepare(const Texture* texture) {
   for (std::size_t i = 3; i < bytes && c.opaque; i += 4) c.opaque = src[i] == 255;
   c.version = texture->Version();
   ++m_Stats.uploads;
+  // The accelerated renderer keeps its own copy; a page read from a file
+  // gives its pixels back and reads them again if the copy is ever freed.
+  if (m_ReleaseUploaded && texture->CanReleasePixels()) texture->ReleasePixels();
   return &c;
 }
 

@@ -6,6 +6,8 @@
 //   that share a texture and a clip rectangle.
 // - Textures are uploaded once per version and keyed by the texture's id,
 //   with its filter as the scale mode; copies unused for a while are freed.
+//   With an accelerated renderer, a texture read from a file then frees its
+//   own pixels (they are read again from the file when next needed).
 // - An opaque texture drawn at full alpha is copied without blending: the
 //   software renderer's blended stretch is its slowest path, and the
 //   battle's backdrops are full-screen.
@@ -74,6 +76,10 @@ class SdlRenderer {
   // pieces that meet between pixels (nine-slices, tiled layers) leave a
   // one-pixel seam; it gets corners on whole pixels instead.
   bool m_SnapToPixels = false;
+  // An accelerated renderer holds uploaded textures itself, so pages read
+  // from files free their own pixels once uploaded (a software renderer's
+  // copies are freed and remade too often to be worth it).
+  bool m_ReleaseUploaded = false;
   std::unordered_map<std::uint64_t, Cached> m_Textures;
   std::uint64_t m_Frame = 0;
   Stats m_Stats;

@@ -200,15 +200,17 @@ void BM_WindowedPlayerPath(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  double battleMb = 0;
+  double titleMb = 0, selectMb = 0, battleMb = 0;  // resident at the end of each screen
   {
     Engine::SdlBackend::WindowPresenter presenter(platform);
     Engine::EngineLoop loop(platform);
     for (auto _ : state) {
       Engine::Screens::Load("Title");
       for (int i = 0; i < 120; ++i) loop.Frame();
+      titleMb = static_cast<double>(Engine::ResidentKb()) / 1024.0;
       Engine::Screens::Load("StageSelect");
       for (int i = 0; i < 120; ++i) loop.Frame();
+      selectMb = static_cast<double>(Engine::ResidentKb()) / 1024.0;
       Battle::BattleController* battle = LoadBattle(loop);
       if (!battle || !battle->Simulation() || battle->Deck().empty()) {
         state.SkipWithError("no battle on the screen");
@@ -231,6 +233,8 @@ void BM_WindowedPlayerPath(benchmark::State& state) {
     loop.Shutdown();
   }
   platform.Close();
+  state.counters["title_MB"] = titleMb;
+  state.counters["select_MB"] = selectMb;
   state.counters["rss_MB"] = battleMb;
   state.counters["peak_MB"] = static_cast<double>(Engine::ResidentKb("VmHWM")) / 1024.0;
 }

@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Screens.h"
 #include "engine/platform/EngineLoop.h"
 #include "engine/render/FrameDrawing.h"
@@ -31,6 +35,13 @@ class ScreenshotPlatform final : public IPlatform {
 }  // namespace
 
 Services::Services(const std::filesystem::path& fontFolder) : m_Fonts(std::make_unique<TtfFontEngine>()) {
+#if defined(__GLIBC__)
+  // Decoded pages, their freed pixels and evicted copies are megabytes
+  // each. glibc raises its mmap threshold after the first such block is
+  // freed, so later ones come from the heap and their memory is never given
+  // back; a fixed threshold keeps every big buffer in its own mapping.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   if (!fontFolder.empty()) m_Fonts->AddSearchFolder(fontFolder);
   Engine::Fonts::SetEngine(m_Fonts.get());
   SdlImage::Install();

@@ -201,6 +201,7 @@ void BM_WindowedPlayerPath(benchmark::State& state) {
     return;
   }
   double titleMb = 0, selectMb = 0, battleMb = 0;  // resident at the end of each screen
+  double selectPeakMb = 0, loadPeakMb = 0;          // the peak before and after the battle's first frame
   {
     Engine::SdlBackend::WindowPresenter presenter(platform);
     Engine::EngineLoop loop(platform);
@@ -211,7 +212,9 @@ void BM_WindowedPlayerPath(benchmark::State& state) {
       Engine::Screens::Load("StageSelect");
       for (int i = 0; i < 120; ++i) loop.Frame();
       selectMb = static_cast<double>(Engine::ResidentKb()) / 1024.0;
+      selectPeakMb = static_cast<double>(Engine::ResidentKb("VmHWM")) / 1024.0;
       Battle::BattleController* battle = LoadBattle(loop);
+      loadPeakMb = static_cast<double>(Engine::ResidentKb("VmHWM")) / 1024.0;
       if (!battle || !battle->Simulation() || battle->Deck().empty()) {
         state.SkipWithError("no battle on the screen");
         break;
@@ -235,6 +238,8 @@ void BM_WindowedPlayerPath(benchmark::State& state) {
   platform.Close();
   state.counters["title_MB"] = titleMb;
   state.counters["select_MB"] = selectMb;
+  state.counters["select_peak_MB"] = selectPeakMb;
+  state.counters["load_peak_MB"] = loadPeakMb;
   state.counters["rss_MB"] = battleMb;
   state.counters["peak_MB"] = static_cast<double>(Engine::ResidentKb("VmHWM")) / 1024.0;
 }

@@ -176,7 +176,6 @@ BENCHMARK(BM_WindowedBattle)
     ->MinTime(3.0)
     ->Unit(benchmark::kMillisecond);
 
-
 // The peak memory of the way a player reaches a fight: the title, then the
 // stage select, then a battle played for a while, in one process at
 // 1920x1080 with the accelerated renderer, so every page those screens
@@ -201,7 +200,7 @@ void BM_WindowedPlayerPath(benchmark::State& state) {
     return;
   }
   double titleMb = 0, selectMb = 0, battleMb = 0;  // resident at the end of each screen
-  double selectPeakMb = 0, loadPeakMb = 0;          // the peak before and after the battle's first frame
+  double selectPeakMb = 0, loadPeakMb = 0;         // the peak before and after the battle's first frame
   {
     Engine::SdlBackend::WindowPresenter presenter(platform);
     Engine::EngineLoop loop(platform);

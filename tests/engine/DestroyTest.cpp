@@ -221,3 +221,21 @@ TEST_F(DestroyTest, FindAnyOfTypeSkipsInactiveAndDestroyed) {
 }
 
 }  // namespace
+
+TEST_F(DestroyTest, AComponentDestroyedAloneBeforeItsStartLeavesNothingBehindInTheQueue) {
+  // Runs clean under AddressSanitizer only if the freed behaviour left the
+  // start queue in the flush that freed it.
+  GameObject* keeper = GameObject::Create("keeper");
+  auto* early = AddRecorder(keeper);
+  int starts = 0;
+  early->onStart = [&](Recorder&) { ++starts; };
+  Objects::Destroy(early);
+  World::Get().FlushDestroyed();  // freed before any frame ran its Start
+  host.Step();
+  host.Step();
+  auto* later = AddRecorder(keeper);
+  later->onStart = [&](Recorder&) { ++starts; };
+  host.Step();
+  EXPECT_EQ(starts, 1);  // the later one only
+  EXPECT_NE(World::Get().FindRoot("keeper"), nullptr);
+}

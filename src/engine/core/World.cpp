@@ -380,12 +380,6 @@ void World::FreeDestroyed(const std::vector<Object*>& batch) {
       touchedParents.push_back(parent);
     }
   }
-  if (m_QueuesHaveDead) {
-    const auto gone = [](const Behaviour* b) { return b->IsDestroyed(); };
-    std::erase_if(m_StartQueue, gone);
-    std::erase_if(m_HeldList, gone);
-    m_QueuesHaveDead = false;
-  }
   const auto dead = [](const Transform* t) { return t->Owner().IsDestroyed(); };
   if (rootsTouched) std::erase_if(m_Roots, dead);
   for (Transform* p : touchedParents) {
@@ -408,6 +402,15 @@ void World::FreeDestroyed(const std::vector<Object*>& batch) {
         break;
       }
     }
+  }
+  // After every behaviour of the batch is unregistered, components destroyed
+  // on their own included: one still waiting for its Start must not be left
+  // in the queue once its memory is gone.
+  if (m_QueuesHaveDead) {
+    const auto gone = [](const Behaviour* b) { return b->IsDestroyed(); };
+    std::erase_if(m_StartQueue, gone);
+    std::erase_if(m_HeldList, gone);
+    m_QueuesHaveDead = false;
   }
   std::vector<std::unique_ptr<GameObject>> doomedObjects;
   std::size_t kept = 0;

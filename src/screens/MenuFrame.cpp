@@ -83,6 +83,8 @@ void MenuFrame::BuildTopBar(RectTransform* root) {
   Image* buyImage = UiBuilder::AddImage(buy->Owner(), PlusColor);
   auto* buyButton = buy->Owner().AddComponent<Engine::Button>();
   buyButton->SetTargetGraphic(buyImage);
+  // The same round button as the menu icons, so it reads as one with the bar.
+  UiSkin::Dress(*buyImage, "ui_iconbutton_normal", false, true);
   ui.Text(UiBuilder::Stretch(buy, "Label", {0, 0}, {1, 1}, 0), 44, TextAlign::Center)->SetText("+");
   buyButton->OnClick.Connect([] {
     ShopScreen::OpenOn = ShopScreen::Page::Gems;

@@ -18,6 +18,15 @@ bool TakeValue(int argc, const char* const* argv, int& i, std::string& value, Co
   return true;
 }
 
+// A whole number from 1 to 100000 and nothing else.
+bool WholeNumber(const std::string& value, int& out) {
+  char* end = nullptr;
+  const long n = std::strtol(value.c_str(), &end, 10);
+  if (*end != '\0' || n < 1 || n > 100000) return false;
+  out = static_cast<int>(n);
+  return true;
+}
+
 }  // namespace
 
 const char* CommandLine::Usage() {
@@ -50,13 +59,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
     } else if (arg == "--stage") {
       std::string value;
       if (!TakeValue(argc, argv, i, value, c)) return c;
-      char* end = nullptr;
-      const long n = std::strtol(value.c_str(), &end, 10);
-      if (*end != '\0' || n < 1 || n > 100000) {
+      if (!WholeNumber(value, c.stage)) {
         c.error = "--stage needs a stage number";
         return c;
       }
-      c.stage = static_cast<int>(n);
     } else if (arg == "--data-dir") {
       if (i + 1 >= argc || argv[i + 1] == nullptr || argv[i + 1][0] == '\0') {
         c.error = "--data-dir needs a folder";
@@ -77,13 +83,10 @@ CommandLine CommandLine::Parse(int argc, const char* const* argv) {
       } else if (arg == "--screen") {
         c.shot.screen = value;
       } else if (arg == "--frames") {
-        char* end = nullptr;
-        const long n = std::strtol(value.c_str(), &end, 10);
-        if (*end != '\0' || n < 1 || n > 100000) {
+        if (!WholeNumber(value, c.shot.frames)) {
           c.error = "--frames needs a whole number from 1 to 100000";
           return c;
         }
-        c.shot.frames = static_cast<int>(n);
       } else if (!SdlBackend::ParseSize(value, c.shot.size)) {
         c.error = "--size needs WIDTHxHEIGHT, e.g. 1920x1080";
         return c;

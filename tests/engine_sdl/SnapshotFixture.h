@@ -1,18 +1,24 @@
 #pragma once
 // Draws the current World the way a player would see it, on the software
 // renderer, and reads pixels back. Output pixels are y down from the top.
+// With OSSWARD_SNAPSHOT_RASTERISER set, the same pictures are drawn by the
+// rasteriser a software window uses instead, so that every expectation on
+// them holds for both.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/headless/TestHost.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameDrawing.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -74,14 +80,26 @@ class SnapshotTest : public ::testing::Test {
     return *r;
   }
 
+  static bool WithRasteriser() { return std::getenv("OSSWARD_SNAPSHOT_RASTERISER") != nullptr; }
+
   void Draw() {
     FrameDrawing::Build(m_List, {Width, Height});
+    if (WithRasteriser()) {
+      m_Pixels.assign(static_cast<std::size_t>(Width) * Height * 4, 0);
+      m_Rasteriser.Render(m_List, FrameDrawing::ClearColor(), {m_Pixels.data(), Width, Height, Width * 4});
+      return;
+    }
     std::string error;
     ASSERT_TRUE(m_Offscreen.Resize({Width, Height}, error)) << error;
     ASSERT_TRUE(m_Offscreen.Render(m_List, FrameDrawing::ClearColor(), error)) << error;
   }
 
-  Color Pixel(int x, int y) const { return m_Offscreen.PixelAt(x, y); }
+  Color Pixel(int x, int y) const {
+    if (!WithRasteriser()) return m_Offscreen.PixelAt(x, y);
+    if (x < 0 || y < 0 || x >= Width || y >= Height || m_Pixels.empty()) return {0, 0, 0, 0};
+    const std::uint8_t* p = m_Pixels.data() + (static_cast<std::size_t>(y) * Width + static_cast<std::size_t>(x)) * 4;
+    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+  }
   // The output pixel under a world point of the default camera.
   Color WorldPixel(Vector2 world) const {
     const int x = static_cast<int>(Width / 2 + world.x * PixelsPerUnit);
@@ -92,6 +110,8 @@ class SnapshotTest : public ::testing::Test {
   TestHost m_Host;
   DrawList m_List;
   OffscreenRenderer m_Offscreen;
+  Rasterizer m_Rasteriser;
+  std::vector<std::uint8_t> m_Pixels;  // the rasteriser's picture, RGBA
 };
 
 }  // namespace Velmora::Ossward::Engine::Testing

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "XvfbFixture.h"
+#include "battle_screen/BattleController.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Preferences.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "progress/ProfileStore.h"
+#include "progress/StageSelection.h"
 #include "screens/GameStartup.h"
 #include "ui/Popup.h"
 
@@ -130,6 +132,7 @@ class WindowedGame : public ::testing::TestWithParam<const char*> {
     Application::SetPersistentDataPath(m_Data);
     Preferences::Load(m_Data);
     Assets::SetContentRoot(OSSWARD_CONTENT_DIR);
+    if (m_WithArt) Assets::SetGeneratedRoot(OSSWARD_GENERATED_DIR);
     std::vector<std::string> problems;
     ASSERT_TRUE(UI::StartGame(problems)) << (problems.empty() ? "" : problems.front());
     std::string error;
@@ -145,6 +148,7 @@ class WindowedGame : public ::testing::TestWithParam<const char*> {
     Progress::ProfileStore::Unload();
     m_Services.reset();
     SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+    Assets::SetGeneratedRoot({});
     std::error_code ec;
     if (!m_Data.empty()) std::filesystem::remove_all(m_Data, ec);
   }
@@ -225,6 +229,7 @@ class WindowedGame : public ::testing::TestWithParam<const char*> {
     return Compare(window, shot);
   }
 
+  bool m_WithArt = false;  // the built art, as the game has it, or the placeholder look
   XvfbScope m_X11;
   std::filesystem::path m_Data;
   std::unique_ptr<SdlBackend::Services> m_Services;
@@ -269,6 +274,42 @@ TEST_P(WindowedGame, TitleThenStartAndEscapeReachStageSelect) {
   EXPECT_EQ(UI::Popup::OpenCount(), 0);
   ExpectAlike(WindowAgainstScreenshot("stage-select"), "stage select");
 }
+
+// A battle with the built art: bodies, their turned and mirrored parts, the
+// backdrop layers and the HUD, drawn by the software window's own
+// rasteriser or the accelerated renderer, against the screenshot writer.
+// The screenshot writer samples scaled translucent art at the nearest
+// texel where the windows filter it, which moves the edges of scaled
+// pictures by a pixel: a wrong layer, offset or orientation is still far
+// beyond this.
+class WindowedGameWithArt : public WindowedGame {
+ protected:
+  WindowedGameWithArt() { m_WithArt = true; }
+};
+
+TEST_P(WindowedGameWithArt, ABattleLooksAsTheScreenshotDrawsIt) {
+  Progress::StageSelection::SetNumber(1);
+  Screens::Load("Battle");
+  Frames(1);
+  ASSERT_EQ(Screens::Current(), "Battle");
+  auto* battle = World::Get().FindAnyOfType<Battle::BattleController>();
+  ASSERT_NE(battle, nullptr);
+  ASSERT_FALSE(battle->Deck().empty());
+  for (int i = 0; i < 240; ++i) {
+    if (i % 40 == 0) battle->Summon(*battle->Deck().front());
+    Frames(1);
+  }
+  EXPECT_GT(battle->Views().size(), 2u);
+  const Difference d = WindowAgainstScreenshot("battle");
+  std::printf("battle: window against screenshot, mean difference %.3f per channel, %.4f%% of pixels far off\n",
+              d.meanPerChannel, d.farShare * 100);
+  EXPECT_LT(d.meanPerChannel, 1.5);
+  EXPECT_LT(d.farShare, 0.01);
+  EXPECT_GT(d.litShare, 0.5) << "the window shows next to nothing";
+  EXPECT_EQ(m_Presenter->Rasterised(), std::string(GetParam()) == "software");
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, WindowedGameWithArt, ::testing::Values("accelerated", "software"));
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowedGame, ::testing::Values("accelerated", "software"));
 

@@ -9,6 +9,7 @@
 #include "engine/core/Screens.h"
 #include "engine/platform/EngineLoop.h"
 #include "engine/render/FrameDrawing.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/render/SpriteFiles.h"
 #include "engine/render/Texture.h"
 #include "engine/sdl/SdlImage.h"
@@ -57,16 +58,49 @@ Services::~Services() {
 WindowPresenter::WindowPresenter(SdlPlatform& platform)
     : m_Platform(platform), m_Renderer(std::make_unique<SdlRenderer>(platform.Renderer())) {
   m_Platform.SetPresenter([this](SDL_Renderer*) { Draw(); });
+  SDL_RendererInfo info{};
+  if (platform.Renderer() && SDL_GetRendererInfo(platform.Renderer(), &info) == 0 &&
+      (info.flags & SDL_RENDERER_SOFTWARE) != 0)
+    m_Rasterizer = std::make_unique<Rasterizer>();
 }
 
 WindowPresenter::~WindowPresenter() { m_Platform.SetPresenter(nullptr); }
 
-// A software window is drawn here too, on the one thread: drawing it in
-// bands offscreen kept a copy of every texture per band, then paid for two
-// more full-frame copies (into a streaming texture, then onto the window)
-// and came out slower than drawing the window's surface directly.
+bool DescribeSurface(SDL_Surface* surface, PixelTarget& out) {
+  if (!surface || !surface->pixels || !surface->format || surface->format->BytesPerPixel != 4) return false;
+  const SDL_PixelFormat& f = *surface->format;
+  auto byteWide = [](Uint32 mask, Uint8 shift) { return (mask >> shift) == 0xFFu; };
+  if (!byteWide(f.Rmask, f.Rshift) || !byteWide(f.Gmask, f.Gshift) || !byteWide(f.Bmask, f.Bshift) ||
+      (f.Amask != 0 && !byteWide(f.Amask, f.Ashift)))
+    return false;
+  out.pixels = static_cast<std::uint8_t*>(surface->pixels);
+  out.width = surface->w;
+  out.height = surface->h;
+  out.pitch = surface->pitch;
+  out.redShift = f.Rshift;
+  out.greenShift = f.Gshift;
+  out.blueShift = f.Bshift;
+  out.alphaShift = f.Amask != 0 ? f.Ashift : -1;
+  return true;
+}
+
 void WindowPresenter::Draw() {
   FrameDrawing::Build(m_List, m_Platform.ScreenSize());
+  if (m_Rasterizer) {
+    // The software renderer presents this same surface; a surface of a
+    // layout the rasteriser does not write is left to SDL.
+    SDL_Surface* surface = SDL_GetWindowSurface(m_Platform.Window());
+    const bool locked = surface && SDL_MUSTLOCK(surface);
+    if (surface && (!locked || SDL_LockSurface(surface) == 0)) {
+      PixelTarget target;
+      const bool drawn = DescribeSurface(surface, target);
+      if (drawn) m_Rasterizer->Render(m_List, FrameDrawing::ClearColor(), target);
+      if (locked) SDL_UnlockSurface(surface);
+      m_Rasterised = drawn;
+      if (drawn) return;
+    }
+  }
+  m_Rasterised = false;
   m_Renderer->Render(m_List, FrameDrawing::ClearColor());
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/Rasterizer.h"
 
 namespace Velmora::Ossward::Engine {
 
@@ -35,8 +36,9 @@ class Services {
 };
 
 // Draws every presented frame of the window: the world and the canvases,
-// straight into the window's renderer. Destroy it before the platform
-// closes (it owns textures of its renderer).
+// straight into the window's renderer, or, when that is SDL's software
+// renderer, into the window's surface by the engine's own rasteriser.
+// Destroy it before the platform closes (it owns textures of its renderer).
 class WindowPresenter {
  public:
   explicit WindowPresenter(SdlPlatform& platform);
@@ -47,10 +49,16 @@ class WindowPresenter {
   // Builds and draws the current frame (the platform presents it).
   void Draw();
   const SdlRenderer& Renderer() const { return *m_Renderer; }
+  // Whether the last frame was drawn by the engine's rasteriser.
+  bool Rasterised() const { return m_Rasterised; }
 
  private:
   SdlPlatform& m_Platform;
   std::unique_ptr<SdlRenderer> m_Renderer;
+  // With SDL's software renderer the frame is drawn by our own, straight
+  // into the window's surface, on several threads.
+  std::unique_ptr<Rasterizer> m_Rasterizer;
+  bool m_Rasterised = false;
   DrawList m_List;
 };
 
@@ -60,6 +68,10 @@ struct ScreenshotRequest {
   int frames = 2;  // the first frame loads the screen; the second runs its first Update
   Vector2Int size{1920, 1080};
 };
+
+// The rasteriser's view of a 32-bit surface with 8-bit channels; false
+// for any other layout.
+bool DescribeSurface(SDL_Surface* surface, PixelTarget& out);
 
 // Parses "WxH" (both 1..16384); false otherwise.
 bool ParseSize(const std::string& text, Vector2Int& out);

@@ -12,6 +12,7 @@
 #include "common/Numeric.h"
 #include "engine/render/FrameDrawing.h"
 #include "engine/render/GlyphAtlas.h"
+#include "engine/render/GlyphQuad.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/text/FontEngine.h"
@@ -125,19 +126,7 @@ void SdlRenderer::Flush() {
   m_RunIndices.clear();
 }
 
-void SdlRenderer::ResolveGlyphs(const DrawList& list) {
-  IFontEngine* fonts = Fonts::Engine();
-  if (!fonts) return;
-  GlyphAtlas& atlas = GlyphAtlas::Shared(*fonts);
-  // Every new glyph first, so each atlas page is uploaded once with all of
-  // this frame's glyphs.
-  for (const DrawItem& item : list.items)
-    if (item.kind == DrawItem::Kind::Text)
-      for (std::uint32_t k = 0; k < item.glyphCount && item.firstGlyph + k < list.glyphs.size(); ++k) {
-        const GlyphRef& g = list.glyphs[item.firstGlyph + k];
-        atlas.Get(g.face, g.codepoint, g.pixelSize, g.bold, 0);
-      }
-}
+void SdlRenderer::ResolveGlyphs(const DrawList& list) { Engine::ResolveGlyphs(list); }
 
 void SdlRenderer::Render(const DrawList& list, Color clear) {
   ResolveGlyphs(list);
@@ -205,23 +194,10 @@ void SdlRenderer::RenderBand(const DrawList& list, Color clear, float top) {
       const Vertex& tint = list.vertices[vi];
       if (tint.a == 0) continue;
       startRun(g.texture, item);
-      // Whole pixels keep interface text crisp.
-      const float x0 = static_cast<float>(RoundToEven(ref.penX) + g.bearingX);
-      const float y0 = static_cast<float>(RoundToEven(ref.baselineY) - g.bearingY) - top;
-      const float x1 = x0 + static_cast<float>(g.width), y1 = y0 + static_cast<float>(g.height);
+      Vertex q[4];
+      GlyphCorners(ref, g, tint, top, q);
       const int base = static_cast<int>(m_RunVertices.size());
-      auto corner = [&](float x, float y, float u, float v) {
-        Vertex q = tint;
-        q.x = x;
-        q.y = y;
-        q.u = u;
-        q.v = v;
-        m_RunVertices.push_back(ToSdl(q));
-      };
-      corner(x0, y0, g.uvMin.x, g.uvMin.y);
-      corner(x1, y0, g.uvMax.x, g.uvMin.y);
-      corner(x1, y1, g.uvMax.x, g.uvMax.y);
-      corner(x0, y1, g.uvMin.x, g.uvMax.y);
+      for (const Vertex& corner : q) m_RunVertices.push_back(ToSdl(corner));
       for (int i : {0, 1, 2, 0, 2, 3}) m_RunIndices.push_back(base + i);
     }
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/sdl/WindowShape.h"
 
 namespace {
@@ -26,6 +28,30 @@ TEST(WindowShapeTest, KeepsTheWindowReadableAndLandscape) {
     EXPECT_EQ(got, c.allowed) << c.size.x << "x" << c.size.y << " gave " << got.x << "x" << got.y;
     EXPECT_EQ(WindowShape::Allowed(got), got) << "an allowed size stays";
     EXPECT_GE(got.x * WindowShape::NarrowestHeight, got.y * WindowShape::NarrowestWidth);
+  }
+}
+
+TEST(WindowShapeTest, ASoftwareWindowDrawsWhatItsThreadsCanFill) {
+  struct Case {
+    Vector2Int window;
+    int threads;
+    Vector2Int drawn;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, 8, {1920, 1080}},                                  // 8 threads fill the whole window
+      {{1920, 1080}, 4, {1809, 1018}},                                  // a little fewer pixels, the same shape
+      {{1920, 1080}, 2, {1280, 720}},  {{2400, 1080}, 2, {1431, 644}},  // a phone's shape kept
+      {{1280, 720}, 2, {1280, 720}},                                    // within the budget as it is
+      {{1920, 1080}, 1, {960, 540}},                                    // never below the smallest window
+      {{960, 540}, 1, {960, 540}},     {{1920, 1080}, 0, {960, 540}},   // no thread counts as one
+  };
+  for (const Case& c : cases) {
+    const Vector2Int got = WindowShape::SoftwareDrawingSize(c.window, c.threads);
+    EXPECT_EQ(got, c.drawn) << c.window.x << "x" << c.window.y << " on " << c.threads << " threads gave " << got.x
+                            << "x" << got.y;
+    EXPECT_LE(got.x, c.window.x);
+    EXPECT_LE(got.y, c.window.y);
+    EXPECT_LE(std::abs(got.x * c.window.y - got.y * c.window.x), c.window.y) << "within a pixel of the shape";
   }
 }
 

@@ -24,8 +24,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/EngineLoop.h"
 #include "engine/render/FrameDrawing.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlPlatform.h"
+#include "engine/sdl/WindowShape.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
@@ -39,11 +41,12 @@ namespace {
 
 constexpr Vector2Int WindowSize{1920, 1080};
 
-SdlPlatform::Options FullHdWindow() {
+SdlPlatform::Options FullHdWindow(int softwareThreads = 0) {
   SdlPlatform::Options options;
   options.width = WindowSize.x;
   options.height = WindowSize.y;
   options.vsync = false;
+  options.softwareThreads = softwareThreads;
   return options;
 }
 
@@ -86,6 +89,18 @@ Picture LoadPng(const std::filesystem::path& file) {
                 p.width * 4, p.rgba.begin() + static_cast<std::ptrdiff_t>(y) * p.width * 4);
   SDL_FreeSurface(rgba);
   return p;
+}
+
+// A frame drawn smaller than the window, scaled up as the window scales its own.
+Picture Stretched(const Picture& from, int width, int height) {
+  Picture to;
+  to.width = width;
+  to.height = height;
+  to.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  if (from.rgba.empty()) return to;
+  Rasterizer(1).Stretch({const_cast<std::uint8_t*>(from.rgba.data()), from.width, from.height, from.width * 4},
+                        {to.rgba.data(), width, height, width * 4});
+  return to;
 }
 
 struct Difference {
@@ -136,7 +151,7 @@ class WindowedGame : public ::testing::TestWithParam<const char*> {
     std::vector<std::string> problems;
     ASSERT_TRUE(UI::StartGame(problems)) << (problems.empty() ? "" : problems.front());
     std::string error;
-    ASSERT_TRUE(m_Platform.Open(FullHdWindow(), error)) << error;
+    ASSERT_TRUE(m_Platform.Open(FullHdWindow(m_SoftwareThreads), error)) << error;
     m_Presenter = std::make_unique<SdlBackend::WindowPresenter>(m_Platform);
     m_Loop = std::make_unique<EngineLoop>(m_Platform);
   }
@@ -216,7 +231,8 @@ class WindowedGame : public ::testing::TestWithParam<const char*> {
     const auto png = m_Data / (name + ".png");
     std::string error;
     EXPECT_TRUE(FrameDrawing::SaveSnapshot(png, m_Platform.ScreenSize(), &error)) << error;
-    const Picture shot = LoadPng(png);
+    Picture shot = LoadPng(png);
+    if (shot.width != window.width || shot.height != window.height) shot = Stretched(shot, window.width, window.height);
     EXPECT_EQ(window.width, WindowSize.x);
     EXPECT_EQ(window.height, WindowSize.y);
     EXPECT_EQ(shot.width, WindowSize.x);
@@ -230,6 +246,7 @@ class WindowedGame : public ::testing::TestWithParam<const char*> {
   }
 
   bool m_WithArt = false;  // the built art, as the game has it, or the placeholder look
+  int m_SoftwareThreads = 0;
   XvfbScope m_X11;
   std::filesystem::path m_Data;
   std::unique_ptr<SdlBackend::Services> m_Services;
@@ -310,6 +327,30 @@ TEST_P(WindowedGameWithArt, ABattleLooksAsTheScreenshotDrawsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowedGameWithArt, ::testing::Values("accelerated", "software"));
+
+// A software window with one drawing thread draws its frames smaller and
+// scales them up: pointers still land on what they point at.
+class ScaledSoftwareWindow : public WindowedGame {
+ protected:
+  ScaledSoftwareWindow() { m_SoftwareThreads = 1; }
+};
+
+TEST_P(ScaledSoftwareWindow, ClicksLandAndThePictureMatches) {
+  const Vector2Int drawn = m_Platform.ScreenSize();
+  EXPECT_EQ(drawn, WindowShape::SoftwareDrawingSize(WindowSize, 1));
+  EXPECT_LT(drawn.x, WindowSize.x);
+  EXPECT_LE(std::abs(drawn.x * WindowSize.y - drawn.y * WindowSize.x), WindowSize.y) << "the window's shape is kept";
+  Screens::Load("Title");
+  Frames(10);
+  ExpectAlike(WindowAgainstScreenshot("title-scaled"), "title, scaled up");
+  EXPECT_TRUE(m_Presenter->Rasterised());
+  Click("Canvas/StartButton");
+  ASSERT_TRUE(FramesUntil("StageSelect")) << "at " << Screens::Current();
+  Frames(10);
+  ExpectAlike(WindowAgainstScreenshot("stage-select-scaled"), "stage select, scaled up");
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, ScaledSoftwareWindow, ::testing::Values("software"));
 
 INSTANTIATE_TEST_SUITE_P(Renderers, WindowedGame, ::testing::Values("accelerated", "software"));
 

@@ -374,26 +374,29 @@ void Rasterizer::Render(const DrawList& list, Color clear, const PixelTarget& ta
                        (std::uint32_t{c[2]} << target.blueShift);
   if (target.alphaShift >= 0) fill |= std::uint32_t{c[3]} << target.alphaShift;
 
+  m_LastThreads = ForEachStrip(target.height, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      auto* row = reinterpret_cast<std::uint32_t*>(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch);
+      std::fill(row, row + target.width, fill);
+    }
+    for (const RasterTriangle& tri : m_Triangles) {
+      if (tri.y1 <= first || tri.y0 >= end) continue;
+      if (tri.clampFree)
+        Fill<false>(tri, target, first, end);
+      else
+        Fill<true>(tri, target, first, end);
+    }
+  });
+}
+
+int Rasterizer::ForEachStrip(int rows, const std::function<void(int first, int end)>& strip) const {
   // Strips handed out in turn, so that the threads whose rows hold the
   // crowd do not finish last while the sky's are idle.
-  const int strips = (target.height + StripRows - 1) / StripRows;
+  const int strips = (rows + StripRows - 1) / StripRows;
   const int threads = std::max(1, std::min(m_Threads, strips));
   std::atomic<int> next{0};
   auto work = [&] {
-    for (int i = next++; i < strips; i = next++) {
-      const int first = i * StripRows, end = std::min(target.height, first + StripRows);
-      for (int y = first; y < end; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch);
-        std::fill(row, row + target.width, fill);
-      }
-      for (const RasterTriangle& tri : m_Triangles) {
-        if (tri.y1 <= first || tri.y0 >= end) continue;
-        if (tri.clampFree)
-          Fill<false>(tri, target, first, end);
-        else
-          Fill<true>(tri, target, first, end);
-      }
-    }
+    for (int i = next++; i < strips; i = next++) strip(i * StripRows, std::min(rows, (i + 1) * StripRows));
   };
   std::vector<std::thread> workers;
   workers.reserve(static_cast<std::size_t>(threads - 1));
@@ -406,7 +409,49 @@ void Rasterizer::Render(const DrawList& list, Color clear, const PixelTarget& ta
   }
   work();
   for (std::thread& w : workers) w.join();
-  m_LastThreads = static_cast<int>(workers.size()) + 1;
+  return static_cast<int>(workers.size()) + 1;
+}
+
+void Rasterizer::Stretch(const PixelTarget& from, const PixelTarget& to) const {
+  if (!from.pixels || !to.pixels || from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0 ||
+      from.pitch < from.width * 4 || to.pitch < to.width * 4)
+    return;
+  // Source positions of the target's pixel centres, in 16.16 fixed point
+  // from the first source pixel's centre.
+  auto source = [](int i, int toSize, int fromSize) {
+    return (static_cast<std::int64_t>(2 * i + 1) * fromSize * 65536 / toSize - 65536) / 2;
+  };
+  struct Column {
+    std::size_t x0, x1;
+    std::uint32_t weight;
+  };
+  std::vector<Column> columns(static_cast<std::size_t>(to.width));
+  for (int x = 0; x < to.width; ++x) {
+    const std::int64_t sx = source(x, to.width, from.width);
+    const std::int64_t ix = sx >> 16;
+    columns[static_cast<std::size_t>(x)] = {
+        static_cast<std::size_t>(std::clamp<std::int64_t>(ix, 0, from.width - 1)),
+        static_cast<std::size_t>(std::clamp<std::int64_t>(ix + 1, 0, from.width - 1)),
+        static_cast<std::uint32_t>((sx >> 8) & 255)};
+  }
+  ForEachStrip(to.height, [&](int first, int end) {
+    for (int y = first; y < end; ++y) {
+      const std::int64_t sy = source(y, to.height, from.height);
+      const std::int64_t iy = sy >> 16;
+      const auto wy = static_cast<std::uint32_t>((sy >> 8) & 255);
+      auto rowOf = [&](std::int64_t r) {
+        return from.pixels + static_cast<std::ptrdiff_t>(std::clamp<std::int64_t>(r, 0, from.height - 1)) * from.pitch;
+      };
+      const std::uint8_t *r0 = rowOf(iy), *r1 = rowOf(iy + 1);
+      auto* out = reinterpret_cast<std::uint32_t*>(to.pixels + static_cast<std::ptrdiff_t>(y) * to.pitch);
+      for (int x = 0; x < to.width; ++x) {
+        const Column& c = columns[static_cast<std::size_t>(x)];
+        const std::uint32_t top = Lerp(Load(r0 + c.x0 * 4), Load(r0 + c.x1 * 4), c.weight);
+        const std::uint32_t bottom = Lerp(Load(r1 + c.x0 * 4), Load(r1 + c.x1 * 4), c.weight);
+        out[x] = Lerp(top, bottom, wy);
+      }
+    }
+  });
 }
 
 }  // namespace Velmora::Ossward::Engine

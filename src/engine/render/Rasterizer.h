@@ -17,6 +17,7 @@
 //   renderers do it.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -46,6 +47,11 @@ class Rasterizer {
   // Clears the target to `clear` and draws the list over it.
   void Render(const DrawList& list, Color clear, const PixelTarget& target) const;
 
+  // Scales a picture up (or down) to fill another of the same byte order,
+  // filtered, on the same threads.
+  void Stretch(const PixelTarget& from, const PixelTarget& to) const;
+
+  int Threads() const { return m_Threads; }
   // Threads that drew the last frame (tests).
   int LastThreads() const { return m_LastThreads; }
 
@@ -53,6 +59,9 @@ class Rasterizer {
   // Every triangle of the list set up once, in drawing order, for the
   // strips to fill.
   void Prepare(const DrawList& list, const PixelTarget& target) const;
+  // Runs `strip` for every strip of `rows` rows, the strips shared out among
+  // the threads; returns the number of threads that ran.
+  int ForEachStrip(int rows, const std::function<void(int first, int end)>& strip) const;
   int m_Threads;
   mutable int m_LastThreads = 0;
   mutable std::vector<RasterTriangle> m_Triangles;

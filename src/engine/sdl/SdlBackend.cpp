@@ -1,5 +1,6 @@
 #include "engine/sdl/SdlBackend.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #if defined(__GLIBC__)
@@ -61,7 +62,7 @@ WindowPresenter::WindowPresenter(SdlPlatform& platform)
   SDL_RendererInfo info{};
   if (platform.Renderer() && SDL_GetRendererInfo(platform.Renderer(), &info) == 0 &&
       (info.flags & SDL_RENDERER_SOFTWARE) != 0)
-    m_Rasterizer = std::make_unique<Rasterizer>();
+    m_Rasterizer = std::make_unique<Rasterizer>(platform.SoftwareThreads());
 }
 
 WindowPresenter::~WindowPresenter() { m_Platform.SetPresenter(nullptr); }
@@ -85,7 +86,8 @@ bool DescribeSurface(SDL_Surface* surface, PixelTarget& out) {
 }
 
 void WindowPresenter::Draw() {
-  FrameDrawing::Build(m_List, m_Platform.ScreenSize());
+  const Vector2Int size = m_Platform.ScreenSize();
+  FrameDrawing::Build(m_List, size);
   if (m_Rasterizer) {
     // The software renderer presents this same surface; a surface of a
     // layout the rasteriser does not write is left to SDL.
@@ -94,7 +96,20 @@ void WindowPresenter::Draw() {
     if (surface && (!locked || SDL_LockSurface(surface) == 0)) {
       PixelTarget target;
       const bool drawn = DescribeSurface(surface, target);
-      if (drawn) m_Rasterizer->Render(m_List, FrameDrawing::ClearColor(), target);
+      if (drawn && size.x == target.width && size.y == target.height) {
+        m_Rasterizer->Render(m_List, FrameDrawing::ClearColor(), target);
+      } else if (drawn) {
+        // Fewer pixels than the window has, for the threads to fill in
+        // time, then scaled up to it.
+        PixelTarget frame = target;
+        frame.width = std::max(1, size.x);
+        frame.height = std::max(1, size.y);
+        frame.pitch = frame.width * 4;
+        m_Frame.resize(static_cast<std::size_t>(frame.pitch) * static_cast<std::size_t>(frame.height));
+        frame.pixels = m_Frame.data();
+        m_Rasterizer->Render(m_List, FrameDrawing::ClearColor(), frame);
+        m_Rasterizer->Stretch(frame, target);
+      }
       if (locked) SDL_UnlockSurface(surface);
       m_Rasterised = drawn;
       if (drawn) return;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 
@@ -37,7 +38,8 @@ class Services {
 
 // Draws every presented frame of the window: the world and the canvases,
 // straight into the window's renderer, or, when that is SDL's software
-// renderer, into the window's surface by the engine's own rasteriser.
+// renderer, into the window's surface by the engine's own rasteriser (at
+// the platform's drawing size, scaled up when that is smaller).
 // Destroy it before the platform closes (it owns textures of its renderer).
 class WindowPresenter {
  public:
@@ -59,6 +61,7 @@ class WindowPresenter {
   // into the window's surface, on several threads.
   std::unique_ptr<Rasterizer> m_Rasterizer;
   bool m_Rasterised = false;
+  std::vector<std::uint8_t> m_Frame;  // a frame drawn smaller than the window, before it is scaled up
   DrawList m_List;
 };
 

@@ -1,7 +1,13 @@
 #include "engine/sdl/SdlPlatform.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/sdl/PointerMapping.h"
@@ -32,6 +38,17 @@ bool WantsSoftware() {
 // take as it is. Asked for at the default priority, so the environment
 // (SDL_FRAMEBUFFER_ACCELERATION) still decides when it says.
 void PresentSoftwareFramesDirectly() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+
+// The cores this process may run on (fewer than the machine has when it is
+// confined to some), at least 1.
+int UsableCores() {
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+#endif
+  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 bool MapKey(SDL_Keycode code, Key& out) {
   switch (code) {
@@ -101,6 +118,8 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
   SDL_RendererInfo info{};
   // Without vsync the loop would spin a core flat out; cap it instead.
   m_CapFrames = SDL_GetRendererInfo(m_Renderer, &info) != 0 || (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0;
+  m_Software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  m_SoftwareThreads = options.softwareThreads > 0 ? options.softwareThreads : std::min(8, UsableCores());
   m_CounterStart = SDL_GetPerformanceCounter();
   m_CounterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   return true;
@@ -111,15 +130,21 @@ void SdlPlatform::Close() {
   if (m_Window) SDL_DestroyWindow(m_Window);
   m_Renderer = nullptr;
   m_Window = nullptr;
+  m_Software = false;
   if (m_VideoInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   m_VideoInitialised = false;
 }
 
-Vector2Int SdlPlatform::ScreenSize() {
+Vector2Int SdlPlatform::OutputSize() {
   int w = 0, h = 0;
   if (m_Renderer && SDL_GetRendererOutputSize(m_Renderer, &w, &h) == 0 && w > 0 && h > 0) return {w, h};
   if (m_Window) SDL_GetWindowSize(m_Window, &w, &h);
   return {w > 0 ? w : 1, h > 0 ? h : 1};
+}
+
+Vector2Int SdlPlatform::ScreenSize() {
+  const Vector2Int output = OutputSize();
+  return m_Software ? WindowShape::SoftwareDrawingSize(output, m_SoftwareThreads) : output;
 }
 
 double SdlPlatform::RealSeconds() {

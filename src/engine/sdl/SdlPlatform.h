@@ -21,6 +21,8 @@ class SdlPlatform : public IPlatform {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool vsync = true;
+    // Threads that draw a software window's frames; 0: one per core, up to 8.
+    int softwareThreads = 0;
   };
 
   SdlPlatform() = default;
@@ -32,7 +34,14 @@ class SdlPlatform : public IPlatform {
   bool Open(const Options& options, std::string& error);
   void Close();
 
+  // The size frames are drawn at: the window's pixels, or with SDL's
+  // software renderer what its drawing threads can fill in time (the
+  // presenter scales it up to the window).
   Vector2Int ScreenSize() override;
+  // The window's own pixels.
+  Vector2Int OutputSize();
+  bool Software() const { return m_Software; }
+  int SoftwareThreads() const { return m_SoftwareThreads; }
   double RealSeconds() override;
   void PollEvents(PlatformEvents& out) override;
   void Present() override;
@@ -71,6 +80,8 @@ class SdlPlatform : public IPlatform {
   bool m_MouseDown = false;
   bool m_Minimised = false;
   bool m_CapFrames = false;
+  bool m_Software = false;
+  int m_SoftwareThreads = 1;
   double m_LastPresent = 0;
 };
 

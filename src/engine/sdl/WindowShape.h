@@ -6,6 +6,8 @@
 // is given back its landscape height. Free of SDL so that it can be checked
 // without a window.
 
+#include <cmath>
+
 #include "engine/core/Math.h"
 
 namespace Velmora::Ossward::Engine::WindowShape {
@@ -23,6 +25,29 @@ inline Vector2Int Allowed(Vector2Int size) {
   const long long tallest = static_cast<long long>(out.x) * NarrowestHeight / NarrowestWidth;
   if (out.y > tallest) out.y = static_cast<int>(tallest);
   return out;
+}
+
+// Pixels a software window's frame may have per drawing thread and still
+// come at 30 a second with a crowded battle (measured on 1 to 8 cores).
+inline constexpr long long SoftwarePixelsPerThread = 1280 * 720 / 2;
+
+// The size a software window's frames are drawn at before they are scaled
+// up to fill it: the window's own size when the threads can fill it in
+// time, else the largest size of the same shape within their budget (and
+// never below the smallest window).
+inline Vector2Int SoftwareDrawingSize(Vector2Int output, int threads) {
+  if (output.x <= 0 || output.y <= 0) return output;
+  const long long budget = SoftwarePixelsPerThread * (threads < 1 ? 1 : threads);
+  const long long pixels = static_cast<long long>(output.x) * output.y;
+  if (pixels <= budget) return output;
+  // The largest height whose width, in proportion, keeps w * h within budget.
+  const long long lowest = output.y < MinimumSize.y ? output.y : MinimumSize.y;
+  long long h = static_cast<long long>(std::sqrt(static_cast<double>(budget) * output.y / output.x)) + 1;
+  if (h > output.y) h = output.y;
+  if (h < lowest) h = lowest;
+  while (h > MinimumSize.y && (h * output.x / output.y) * h > budget) --h;
+  const long long w = h * output.x / output.y;
+  return {static_cast<int>(w), static_cast<int>(h)};
 }
 
 }  // namespace Velmora::Ossward::Engine::WindowShape

@@ -290,7 +290,7 @@ void Fill(const RasterTriangle& tri, const PixelTarget& t, int firstRow, int end
     auto* row = reinterpret_cast<std::uint32_t*>(t.pixels + static_cast<std::ptrdiff_t>(y) * t.pitch);
     std::int64_t fu = static_cast<std::int64_t>(std::nearbyint((value[0] * tw - centre) * 65536.0f));
     std::int64_t fv = static_cast<std::int64_t>(std::nearbyint((value[1] * th - centre) * 65536.0f));
-    auto byte = [](float v) { return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f); };
+    auto byte = [](float v) { return static_cast<std::uint32_t>(std::nearbyint(std::clamp(v, 0.0f, 255.0f))); };
     auto colourAt = [&] {
       return byte(value[2]) | (byte(value[3]) << 8) | (byte(value[4]) << 16) | (byte(value[5]) << 24);
     };

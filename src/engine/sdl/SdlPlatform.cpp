@@ -252,9 +252,11 @@ void SdlPlatform::Present() {
   }
   SDL_RenderPresent(m_Renderer);
   if (m_CapFrames) {
-    constexpr double MinFrameSeconds = 1.0 / 240;
+    // Frames drawn on the CPU take every core they may use: more than 60
+    // a second would only heat the machine.
+    const double minFrameSeconds = m_Software ? 1.0 / 60 : 1.0 / 240;
     const double now = RealSeconds();
-    const double spare = MinFrameSeconds - (now - m_LastPresent);
+    const double spare = minFrameSeconds - (now - m_LastPresent);
     if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000.0) + 1);
     m_LastPresent = RealSeconds();
   }

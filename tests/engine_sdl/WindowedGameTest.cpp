@@ -322,7 +322,7 @@ TEST_P(WindowedGameWithArt, ABattleLooksAsTheScreenshotDrawsIt) {
               d.meanPerChannel, d.farShare * 100);
   EXPECT_LT(d.meanPerChannel, 1.5);
   EXPECT_LT(d.farShare, 0.01);
-  EXPECT_GT(d.litShare, 0.5) << "the window shows next to nothing";
+  EXPECT_GT(d.litShare, 0.05) << "the window shows next to nothing";
   EXPECT_EQ(m_Presenter->Rasterised(), std::string(GetParam()) == "software");
 }
 

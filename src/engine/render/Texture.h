@@ -21,6 +21,12 @@ class Texture {
  public:
   // Null for a non-positive or absurd size.
   static std::shared_ptr<Texture> Create(int width, int height, std::string name, FilterMode filter, bool clamp = true);
+  // A texture of a file not read yet: no pixels are held until the first
+  // Pixels (or GetPixel), which reads them with `reloader` (as after a
+  // ReleasePixels). Null for a bad size or no reloader.
+  using Reloader = std::function<bool(std::vector<std::uint8_t>& rgbaTopDown)>;
+  static std::shared_ptr<Texture> CreateUnread(int width, int height, std::string name, FilterMode filter,
+                                               Reloader reloader, bool clamp = true);
 
   // Pixel (0, 0) is the bottom-left corner; out-of-range writes are ignored.
   void SetPixel(int x, int y, Color c);
@@ -41,7 +47,6 @@ class Texture {
   // an uploaded copy it may give its own pixels back (the largest part of a
   // page's memory) and have them reloaded the next time they are wanted.
   // The reloader fills the pixels, top row first, exactly as first loaded.
-  using Reloader = std::function<bool(std::vector<std::uint8_t>& rgbaTopDown)>;
   void SetReloader(Reloader reloader);
   bool CanReleasePixels() const;
   // Frees the pixels of a texture with a reloader; otherwise nothing.
@@ -61,6 +66,7 @@ class Texture {
 
  private:
   Texture() = default;
+  static std::shared_ptr<Texture> Make(int width, int height, std::string name, FilterMode filter, bool clamp);
   int m_Width = 0, m_Height = 0;
   std::string m_Name;
   FilterMode m_Filter = FilterMode::Bilinear;

@@ -55,11 +55,31 @@ Services::~Services() {
 }
 
 WindowPresenter::WindowPresenter(SdlPlatform& platform)
-    : m_Platform(platform), m_Renderer(std::make_unique<SdlRenderer>(platform.Renderer())) {
+    : m_Platform(platform),
+      m_Renderer(std::make_unique<SdlRenderer>(platform.Renderer())),
+      m_SeenLoads(Screens::LoadCount()) {
   m_Platform.SetPresenter([this](SDL_Renderer*) { Draw(); });
+  // The accelerated renderer gives a page's pixels back once uploaded, so a
+  // page decoded at load would only wait in memory, beside every other page
+  // of the screen, for the draw that uploads it.
+  m_DefersDecoding = m_Renderer->ReleasesUploaded() && !SpriteFiles::DefersDecoding();
+  if (m_DefersDecoding) SpriteFiles::SetDeferDecoding(true);
 }
 
-WindowPresenter::~WindowPresenter() { m_Platform.SetPresenter(nullptr); }
+WindowPresenter::~WindowPresenter() {
+  m_Platform.SetPresenter(nullptr);
+  if (m_DefersDecoding) SpriteFiles::SetDeferDecoding(false);
+}
+
+// Before the new screen's pages are uploaded, so the old screen's and the
+// new one's are never resident together; pages both draw (the interface's)
+// stay, and are neither uploaded nor decoded again.
+void WindowPresenter::FreeWhatANewScreenDoesNotDraw() {
+  const std::uint64_t loads = Screens::LoadCount();
+  if (loads == m_SeenLoads) return;
+  m_SeenLoads = loads;
+  m_Renderer->EvictAllBut(m_List);
+}
 
 // A software window is drawn here too, on the one thread: drawing it in
 // bands offscreen kept a copy of every texture per band, then paid for two
@@ -67,6 +87,7 @@ WindowPresenter::~WindowPresenter() { m_Platform.SetPresenter(nullptr); }
 // and came out slower than drawing the window's surface directly.
 void WindowPresenter::Draw() {
   FrameDrawing::Build(m_List, m_Platform.ScreenSize());
+  FreeWhatANewScreenDoesNotDraw();
   m_Renderer->Render(m_List, FrameDrawing::ClearColor());
 }
 

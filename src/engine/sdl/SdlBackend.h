@@ -2,6 +2,7 @@
 // Wiring of the SDL backend's services into the runtime, shared by the
 // window and by headless screenshots.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,7 +37,9 @@ class Services {
 
 // Draws every presented frame of the window: the world and the canvases,
 // straight into the window's renderer. Destroy it before the platform
-// closes (it owns textures of its renderer).
+// closes (it owns textures of its renderer). With an accelerated renderer,
+// sprite files are decoded only when first drawn while it lives; the first
+// frame of each new screen frees the copies of pages it does not draw.
 class WindowPresenter {
  public:
   explicit WindowPresenter(SdlPlatform& platform);
@@ -49,9 +52,13 @@ class WindowPresenter {
   const SdlRenderer& Renderer() const { return *m_Renderer; }
 
  private:
+  void FreeWhatANewScreenDoesNotDraw();
+
   SdlPlatform& m_Platform;
   std::unique_ptr<SdlRenderer> m_Renderer;
   DrawList m_List;
+  bool m_DefersDecoding = false;
+  std::uint64_t m_SeenLoads = 0;
 };
 
 struct ScreenshotRequest {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 #include "common/Numeric.h"
 #include "engine/render/FrameDrawing.h"
@@ -232,14 +233,37 @@ void SdlRenderer::RenderBand(const DrawList& list, Color clear, float top) {
 }
 
 void SdlRenderer::Evict() {
+  EvictWhere([&](std::uint64_t, const Cached& c) { return c.lastUsed + EvictAfterFrames < m_Frame; });
+}
+
+void SdlRenderer::EvictWhere(const std::function<bool(std::uint64_t id, const Cached&)>& unwanted) {
   for (auto it = m_Textures.begin(); it != m_Textures.end();) {
-    if (it->second.lastUsed + EvictAfterFrames >= m_Frame) {
+    if (!unwanted(it->first, it->second)) {
       ++it;
       continue;
     }
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     it = m_Textures.erase(it);
   }
+}
+
+void SdlRenderer::EvictAllBut(const DrawList& list) {
+  std::unordered_set<std::uint64_t> drawn;
+  for (const DrawItem& item : list.items)
+    if (item.kind == DrawItem::Kind::Sprite && item.texture) drawn.insert(item.texture->Id());
+  if (IFontEngine* fonts = Fonts::Engine()) {
+    ResolveGlyphs(list);  // a glyph new this frame may land on a page of its own
+    const GlyphAtlas& atlas = GlyphAtlas::Shared(*fonts);
+    for (const DrawItem& item : list.items)
+      if (item.kind == DrawItem::Kind::Text)
+        for (std::uint32_t k = 0; k < item.glyphCount && item.firstGlyph + k < list.glyphs.size(); ++k) {
+          const GlyphRef& g = list.glyphs[item.firstGlyph + k];
+          const AtlasGlyph* found = atlas.Find(g.face, g.codepoint, g.pixelSize, g.bold, 0);
+          if (found && found->texture) drawn.insert(found->texture->Id());
+        }
+  }
+  EvictWhere([&](std::uint64_t id, const Cached&) { return drawn.count(id) == 0; });
+  m_Stats.textures = static_cast<std::uint32_t>(m_Textures.size());
 }
 
 // ---------------------------------------------------------------------------

@@ -172,6 +172,23 @@ TEST_F(SpriteFilesTest, PngLayoutsDecodeAsSdlImageReadsThem) {
           0, std::memcmp(got.rgba.data() + y * 5 * 4, static_cast<const Uint8*>(want->pixels) + y * want->pitch, 5 * 4))
           << "row " << y;
     SDL_FreeSurface(want);
+    // In bands, the same rows in the same order.
+    std::vector<std::uint8_t> streamed;
+    int nextRow = 0;
+    ASSERT_TRUE(SdlImage::DecodeRows(
+        file, 5, 3,
+        [&](int first, int count, const std::uint8_t* rgba) {
+          EXPECT_EQ(first, nextRow);
+          nextRow += count;
+          streamed.insert(streamed.end(), rgba, rgba + count * 5 * 4);
+        },
+        error))
+        << error;
+    EXPECT_EQ(streamed, got.rgba);
+    EXPECT_FALSE(SdlImage::DecodeRows(
+        file, 4, 3, [](int, int, const std::uint8_t*) {}, error))
+        << "an image of another size than expected";
+    EXPECT_NE(error.find(file.string()), std::string::npos) << error;
   }
 }
 
@@ -181,10 +198,15 @@ class DeferredSpriteFiles : public SpriteFilesTest {
  protected:
   void SetUp() override {
     SpriteFilesTest::SetUp();
-    SpriteFiles::SetDecoder([this](const std::filesystem::path& file, DecodedImage& out, std::string& error) {
-      ++m_Decodes;
-      return SdlImage::Decode(file, out, error);
-    });
+    SpriteFiles::SetDecoder(
+        [this](const std::filesystem::path& file, DecodedImage& out, std::string& error) {
+          ++m_Decodes;
+          return SdlImage::Decode(file, out, error);
+        },
+        [this](const std::filesystem::path& file, int w, int h, const Texture::RowSink& sink, std::string& error) {
+          ++m_Decodes;
+          return SdlImage::DecodeRows(file, w, h, sink, error);
+        });
   }
   void TearDown() override {
     SpriteFiles::SetDeferDecoding(false);
@@ -212,12 +234,23 @@ TEST_F(DeferredSpriteFiles, DecodesOnceOnFirstUseAndHoldsWhatTheEagerPathHolds) 
   EXPECT_TRUE(tex.CanReleasePixels());
   EXPECT_EQ(m_Decodes, 1) << "nothing is decoded at load";
 
+  // Streamed, the file's rows top first, and the texture still holds none.
+  std::vector<std::uint8_t> streamed;
+  ASSERT_TRUE(tex.StreamRowsTopDown(
+      [&](int, int count, const std::uint8_t* rgba) { streamed.insert(streamed.end(), rgba, rgba + count * 3 * 4); }));
+  EXPECT_FALSE(tex.PixelsResident());
+  ASSERT_EQ(streamed.size(), eager->Pixels().size());
+  EXPECT_TRUE(std::equal(streamed.begin(), streamed.begin() + 12, eager->Pixels().begin() + 12))
+      << "the first streamed row is the texture's top row";
+  EXPECT_EQ(m_Decodes, 2);
+
   EXPECT_EQ(tex.Pixels(), eager->Pixels());
   EXPECT_EQ(tex.GetPixel(0, 1), Red) << "the image's top row stays at the top";
   EXPECT_EQ(tex.GetPixel(0, 0), Blue);
-  EXPECT_EQ(m_Decodes, 2);
+  EXPECT_EQ(m_Decodes, 3);
   (void)tex.Pixels();
-  EXPECT_EQ(m_Decodes, 2) << "decoded once, then held";
+  EXPECT_EQ(m_Decodes, 3) << "decoded once, then held";
+  EXPECT_FALSE(tex.StreamRowsTopDown([](int, int, const std::uint8_t*) {})) << "resident pixels are not streamed";
 
   // Drawn the same: the software renderer reads the texture as it uploads it.
   auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
@@ -295,6 +328,8 @@ TEST_F(DeferredSpriteFiles, AFileDamagedAfterLoadReadsTransparentAndWarnsOnce) {
   ASSERT_NE(tex, nullptr);
   std::ofstream(file, std::ios::binary | std::ios::trunc) << "replaced by something else";
   m_Host.ClearLog();
+  EXPECT_FALSE(tex->StreamRowsTopDown([](int, int, const std::uint8_t*) {}));
+  EXPECT_EQ(m_Host.CountWarnings("rows.png"), 0) << "a failed stream leaves the warning to the pixels' read";
   for (int frame = 0; frame < 3; ++frame) {
     EXPECT_EQ(tex->Pixels().size(), 3u * 2u * 4u);
     EXPECT_FLOAT_EQ(tex->GetPixel(0, 1).a, 0.0f);
@@ -481,15 +516,24 @@ TEST(WindowScreenChange, FreesTheOldScreensOwnPagesAndKeepsTheSharedOne) {
   TestHost host;
   TempFolder dir;
   std::map<std::string, int> decodes;
+  int wholeDecodes = 0;
   SpriteFiles::ClearCache();
-  SpriteFiles::SetDecoder([&](const std::filesystem::path& file, DecodedImage& out, std::string& error) {
-    ++decodes[file.stem().string()];
-    return SdlImage::Decode(file, out, error);
-  });
-  for (const char* page : {"shared", "old_only", "new_only"}) {
+  SpriteFiles::SetDecoder(
+      [&](const std::filesystem::path& file, DecodedImage& out, std::string& error) {
+        ++decodes[file.stem().string()];
+        ++wholeDecodes;
+        return SdlImage::Decode(file, out, error);
+      },
+      [&](const std::filesystem::path& file, int w, int h, const Texture::RowSink& sink, std::string& error) {
+        ++decodes[file.stem().string()];
+        return SdlImage::DecodeRows(file, w, h, sink, error);
+      });
+  const std::map<std::string, SDL_Color> colours = {
+      {"shared", {200, 100, 50, 255}}, {"old_only", {20, 220, 40, 255}}, {"new_only", {30, 60, 240, 255}}};
+  for (const auto& [page, colour] : colours) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 200, 100, 50, 255));
-    ASSERT_EQ(IMG_SavePNG(s, (dir.Path() / (std::string(page) + ".png")).string().c_str()), 0);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, colour.r, colour.g, colour.b, colour.a));
+    ASSERT_EQ(IMG_SavePNG(s, (dir.Path() / (page + ".png")).string().c_str()), 0);
     SDL_FreeSurface(s);
   }
   std::vector<std::shared_ptr<const Sprite>> sprites;  // the screens' sprites live as long as the test
@@ -539,6 +583,20 @@ TEST(WindowScreenChange, FreesTheOldScreensOwnPagesAndKeepsTheSharedOne) {
     EXPECT_EQ(first.uploads, 1u) << "only the new page is uploaded";
     EXPECT_EQ(decodes["shared"], 1) << "the shared page is not read again";
     EXPECT_EQ(decodes["new_only"], 1);
+    // Both pages came from their files in bands, never held whole, and show.
+    for (const auto& sprite : sprites) EXPECT_FALSE(sprite->GetTexture()->PixelsResident()) << sprite->Name();
+    EXPECT_EQ(wholeDecodes, 0);
+    const Vector2Int size = platform.ScreenSize();
+    const float pixelsPerUnit = static_cast<float>(size.y) / 10;
+    for (const auto& [page, x] : {std::pair<std::string, float>{"shared", -2}, {"new_only", 0}}) {
+      std::uint8_t got[4] = {};
+      const SDL_Rect at{size.x / 2 + static_cast<int>(x * pixelsPerUnit), size.y / 2, 1, 1};
+      ASSERT_EQ(SDL_RenderReadPixels(platform.Renderer(), &at, SDL_PIXELFORMAT_RGBA32, got, 4), 0) << SDL_GetError();
+      const SDL_Color want = colours.at(page);
+      EXPECT_NEAR(got[0], want.r, 2) << page;
+      EXPECT_NEAR(got[1], want.g, 2) << page;
+      EXPECT_NEAR(got[2], want.b, 2) << page;
+    }
     presenter.Draw();
     EXPECT_EQ(presenter.Renderer().LastStats().uploads, 0u) << "a later frame of the same screen frees nothing";
     EXPECT_EQ(presenter.Renderer().LastStats().textures, oldScreenTextures);

@@ -12,6 +12,7 @@ namespace Velmora::Ossward::Engine::SpriteFiles {
 namespace {
 struct State {
   ImageDecoder decoder;
+  RowDecoder rows;
   bool defer = false;
   std::map<std::pair<std::string, int>, std::shared_ptr<Texture>> textures;
   std::map<std::pair<std::string, int>, std::string> failures;
@@ -84,14 +85,25 @@ std::shared_ptr<Texture> DecodeNow(const std::filesystem::path& file, FilterMode
 }
 
 std::shared_ptr<Texture> DecodeLater(const std::filesystem::path& file, FilterMode filter, const std::string& name,
-                                     const ImageDecoder& decoder, std::string& error) {
+                                     const ImageDecoder& decoder, const RowDecoder& rows, std::string& error) {
   int w = 0, h = 0;
   if (!ReadPngSize(file, w, h, error) || !CheckPngChunks(file, error)) return nullptr;
-  return Texture::CreateUnread(w, h, name, filter, DecodeAgain(file, decoder, w, h));
+  auto tex = Texture::CreateUnread(w, h, name, filter, DecodeAgain(file, decoder, w, h));
+  // A failed stream is quiet: the consumer falls back on the pixels, whose
+  // reloader gives the one warning.
+  if (tex && rows)
+    tex->SetRowStreamer([file, rows, w, h](const Texture::RowSink& sink) {
+      std::string ignored;
+      return rows(file, w, h, sink, ignored);
+    });
+  return tex;
 }
 }  // namespace
 
-void SetDecoder(ImageDecoder decoder) { S().decoder = std::move(decoder); }
+void SetDecoder(ImageDecoder decoder, RowDecoder rows) {
+  S().decoder = std::move(decoder);
+  S().rows = std::move(rows);
+}
 bool HasDecoder() { return static_cast<bool>(S().decoder); }
 void SetDeferDecoding(bool defer) { S().defer = defer; }
 bool DefersDecoding() { return S().defer; }
@@ -175,7 +187,8 @@ std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, FilterMo
   std::shared_ptr<Texture> tex;
   const std::string name = file.stem().string();
   if (s.decoder) {
-    tex = s.defer ? DecodeLater(file, filter, name, s.decoder, error) : DecodeNow(file, filter, name, s.decoder, error);
+    tex = s.defer ? DecodeLater(file, filter, name, s.decoder, s.rows, error)
+                  : DecodeNow(file, filter, name, s.decoder, error);
   } else {
     int w = 0, h = 0;
     if (ReadPngSize(file, w, h, error)) {

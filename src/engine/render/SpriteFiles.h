@@ -37,6 +37,10 @@ struct DecodedImage {
 
 // False with a message when the file cannot be read or decoded.
 using ImageDecoder = std::function<bool(const std::filesystem::path&, DecodedImage&, std::string& error)>;
+// Decodes an image of the given size in bands of rows, top row first, to
+// the sink; false with a message when it cannot (or has another size).
+using RowDecoder = std::function<bool(const std::filesystem::path&, int width, int height, const Texture::RowSink& sink,
+                                      std::string& error)>;
 
 struct SpriteImport {
   std::optional<RectInt> rect;  // pixels from the image's bottom-left; none = the whole image
@@ -49,7 +53,9 @@ struct SpriteImport {
 
 namespace SpriteFiles {
 
-void SetDecoder(ImageDecoder decoder);
+// The row decoder, when given, lets a deferred texture be uploaded from its
+// file in bands, never held whole; it is replaced with the decoder.
+void SetDecoder(ImageDecoder decoder, RowDecoder rows = {});
 bool HasDecoder();
 // Off by default; has no effect without a decoder. Textures already loaded
 // stay as they are.

@@ -61,6 +61,21 @@ bool Texture::PixelsResident() const {
   return !m_Released;
 }
 
+void Texture::SetRowStreamer(RowStreamer streamer) {
+  std::lock_guard<std::mutex> lock(m_PixelsMutex);
+  m_Streamer = std::move(streamer);
+}
+
+bool Texture::StreamRowsTopDown(const RowSink& sink) const {
+  RowStreamer streamer;
+  {
+    std::lock_guard<std::mutex> lock(m_PixelsMutex);
+    if (!m_Released || !m_Reloader || !m_Streamer) return false;
+    streamer = m_Streamer;
+  }
+  return sink && streamer(sink);
+}
+
 void Texture::ReleasePixels() const {
   std::lock_guard<std::mutex> lock(m_PixelsMutex);
   if (!m_Reloader || m_Released) return;
@@ -101,6 +116,7 @@ void Texture::SetPixelsTopDown(int x, int y, int width, int height, const std::u
   if (!rgba || width <= 0 || height <= 0) return;
   EnsurePixels();
   m_Reloader = nullptr;  // the pixels are no longer the file's
+  m_Streamer = nullptr;
   const int x0 = x < 0 ? 0 : x, x1 = x + width > m_Width ? m_Width : x + width;
   if (x0 >= x1) return;
   for (int row = 0; row < height; ++row) {
@@ -119,6 +135,7 @@ void Texture::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
   EnsurePixels();
   m_Reloader = nullptr;
+  m_Streamer = nullptr;
   const std::size_t i =
       (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
   m_Pixels[i] = ToByte(c.r);

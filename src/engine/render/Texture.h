@@ -53,6 +53,15 @@ class Texture {
   // Logically const: what the texture holds does not change.
   void ReleasePixels() const;
   bool PixelsResident() const;
+  // A texture whose pixels are not resident may also read its file in
+  // bands straight to a consumer (an upload that wants them once), so they
+  // are never held whole. Rows come top row first.
+  using RowSink = std::function<void(int firstRow, int rowCount, const std::uint8_t* rgbaTopDown)>;
+  using RowStreamer = std::function<bool(const RowSink& sink)>;
+  void SetRowStreamer(RowStreamer streamer);
+  // False, with nothing (or, when the file no longer reads, only some rows)
+  // sent, unless the pixels are not resident and a streamer is set.
+  bool StreamRowsTopDown(const RowSink& sink) const;
   // Writes a block of RGBA8 pixels whose first row is the block's top row
   // (image files and glyph bitmaps come that way), clipped to the texture.
   // (x, y) is the block's bottom-left corner in texture pixels.
@@ -80,6 +89,7 @@ class Texture {
   mutable std::atomic<bool> m_Released{false};
   mutable std::mutex m_PixelsMutex;
   Reloader m_Reloader;
+  RowStreamer m_Streamer;
 };
 
 }  // namespace Velmora::Ossward::Engine

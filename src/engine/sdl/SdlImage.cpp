@@ -5,6 +5,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -28,8 +29,10 @@ void OnPngWarning(png_structp, png_const_charp) {}
 
 // Straight into the output's rows: through a surface, a page would be held
 // twice (and, converted, three times) at the peak of its decoding, and a
-// page is megabytes.
-bool DecodePng(std::FILE* in, DecodedImage& out, std::string& why) {
+// page is megabytes. With a sink, the rows go to it in bands instead and the
+// output only ever holds one band (an interlaced image, which cannot be read
+// in bands, is read whole first). `want` > 0 is the size the image must have.
+bool ReadPng(std::FILE* in, DecodedImage& out, const Texture::RowSink* sink, Vector2Int want, std::string& why) {
   PngFailure failure;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -51,21 +54,37 @@ bool DecodePng(std::FILE* in, DecodedImage& out, std::string& why) {
   if (w == 0 || h == 0 || w > static_cast<png_uint_32>(Texture::MaxSize) ||
       h > static_cast<png_uint_32>(Texture::MaxSize))
     png_error(png, "unusable size");
+  if (want.x > 0 && (w != static_cast<png_uint_32>(want.x) || h != static_cast<png_uint_32>(want.y)))
+    png_error(png, "its size has changed");
   // Every layout to 8-bit RGBA, as SDL2_image gives it.
   png_set_expand(png);
   png_set_strip_16(png);
   png_set_packing(png);
   png_set_gray_to_rgb(png);
   png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-  png_set_interlace_handling(png);
+  const bool whole = png_set_interlace_handling(png) > 1 || !sink;
   png_read_update_info(png, info);
-  if (png_get_rowbytes(png, info) != static_cast<std::size_t>(w) * 4) png_error(png, "unexpected row layout");
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  if (png_get_rowbytes(png, info) != row) png_error(png, "unexpected row layout");
   out.width = static_cast<int>(w);
   out.height = static_cast<int>(h);
-  out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
-  rows.resize(h);
-  for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.rgba.data() + static_cast<std::size_t>(y) * w * 4;
-  png_read_image(png, rows.data());
+  if (whole) {
+    out.rgba.resize(row * h);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.rgba.data() + static_cast<std::size_t>(y) * row;
+    png_read_image(png, rows.data());
+    if (sink) (*sink)(0, static_cast<int>(h), out.rgba.data());
+  } else {
+    constexpr png_uint_32 Band = 32;
+    out.rgba.resize(row * std::min(Band, h));
+    rows.resize(std::min(Band, h));
+    for (std::size_t y = 0; y < rows.size(); ++y) rows[y] = out.rgba.data() + y * row;
+    for (png_uint_32 y = 0; y < h; y += Band) {
+      const png_uint_32 count = std::min(Band, h - y);
+      png_read_rows(png, rows.data(), nullptr, count);
+      (*sink)(static_cast<int>(y), static_cast<int>(count), out.rgba.data());
+    }
+  }
   png_read_end(png, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);
   return true;
@@ -83,7 +102,7 @@ bool Decode(const std::filesystem::path& file, DecodedImage& out, std::string& e
   if (std::FILE* in = std::fopen(file.string().c_str(), "rb")) {
     const bool png = HasPngSignature(in);
     std::string why;
-    const bool decoded = png && DecodePng(in, out, why);
+    const bool decoded = png && ReadPng(in, out, nullptr, {}, why);
     std::fclose(in);
     if (decoded) return true;
     if (png) {
@@ -124,6 +143,22 @@ bool Decode(const std::filesystem::path& file, DecodedImage& out, std::string& e
   return true;
 }
 
-void Install() { SpriteFiles::SetDecoder(&Decode); }
+bool DecodeRows(const std::filesystem::path& file, int width, int height, const Texture::RowSink& sink,
+                std::string& error) {
+  std::FILE* in = std::fopen(file.string().c_str(), "rb");
+  if (!in) {
+    error = "cannot open " + file.string();
+    return false;
+  }
+  DecodedImage band;
+  std::string why = "not a PNG image";
+  const bool decoded =
+      sink && width > 0 && height > 0 && HasPngSignature(in) && ReadPng(in, band, &sink, {width, height}, why);
+  std::fclose(in);
+  if (!decoded) error = "cannot decode " + file.string() + ": " + why;
+  return decoded;
+}
+
+void Install() { SpriteFiles::SetDecoder(&Decode, &DecodeRows); }
 
 }  // namespace Velmora::Ossward::Engine::SdlImage

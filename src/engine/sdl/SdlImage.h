@@ -12,7 +12,11 @@ namespace Velmora::Ossward::Engine::SdlImage {
 
 // Decodes to RGBA8, top row first; false with a message naming the file.
 bool Decode(const std::filesystem::path& file, DecodedImage& out, std::string& error);
-// Makes SpriteFiles decode through SDL2_image.
+// Decodes a PNG of that size in bands of rows to the sink, top row first;
+// false with a message naming the file (the sink may have had some rows).
+bool DecodeRows(const std::filesystem::path& file, int width, int height, const Texture::RowSink& sink,
+                std::string& error);
+// Makes SpriteFiles decode through these.
 void Install();
 
 }  // namespace Velmora::Ossward::Engine::SdlImage

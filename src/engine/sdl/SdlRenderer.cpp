@@ -70,24 +70,42 @@ SdlRenderer::Cached* SdlRenderer::Prepare(const Texture* texture) {
     SDL_SetTextureScaleMode(c.texture,
                             texture->Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
-  // Our rows run bottom-up; SDL wants the top row first. Row by row, with
-  // no staging copy: a staging buffer the size of the largest atlas page,
-  // kept by every band's renderer, would cost more than the pages.
-  const std::size_t row = static_cast<std::size_t>(w) * 4;
-  const std::uint8_t* src = texture->Pixels().data();
-  for (int y = 0; y < h; ++y) {
-    const SDL_Rect line{0, y, w, 1};
-    SDL_UpdateTexture(c.texture, &line, src + static_cast<std::size_t>(h - 1 - y) * row, static_cast<int>(row));
+  if (!(m_ReleaseUploaded && UploadStreamed(*texture, c))) {
+    // Our rows run bottom-up; SDL wants the top row first. Row by row, with
+    // no staging copy: a staging buffer the size of the largest atlas page,
+    // kept by every band's renderer, would cost more than the pages.
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    const std::uint8_t* src = texture->Pixels().data();
+    for (int y = 0; y < h; ++y) {
+      const SDL_Rect line{0, y, w, 1};
+      SDL_UpdateTexture(c.texture, &line, src + static_cast<std::size_t>(h - 1 - y) * row, static_cast<int>(row));
+    }
+    c.opaque = true;
+    const std::size_t bytes = row * static_cast<std::size_t>(h);
+    for (std::size_t i = 3; i < bytes && c.opaque; i += 4) c.opaque = src[i] == 255;
   }
-  c.opaque = true;
-  const std::size_t bytes = row * static_cast<std::size_t>(h);
-  for (std::size_t i = 3; i < bytes && c.opaque; i += 4) c.opaque = src[i] == 255;
   c.version = texture->Version();
   ++m_Stats.uploads;
   // The accelerated renderer keeps its own copy; a page read from a file
   // gives its pixels back and reads them again if the copy is ever freed.
   if (m_ReleaseUploaded && texture->CanReleasePixels()) texture->ReleasePixels();
   return &c;
+}
+
+// A page not read yet goes from its file to the copy in bands, so its
+// pixels are never held whole: the accelerated renderer keeps its own.
+bool SdlRenderer::UploadStreamed(const Texture& texture, Cached& c) {
+  const int w = texture.Width();
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  bool opaque = true;
+  const bool streamed = texture.StreamRowsTopDown([&](int first, int count, const std::uint8_t* rgba) {
+    const SDL_Rect band{0, first, w, count};
+    SDL_UpdateTexture(c.texture, &band, rgba, static_cast<int>(row));
+    const std::size_t bytes = row * static_cast<std::size_t>(count);
+    for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = rgba[i] == 255;
+  });
+  if (streamed) c.opaque = opaque;
+  return streamed;
 }
 
 void SdlRenderer::Flush() {

@@ -8,7 +8,8 @@
 //   with its filter as the scale mode; copies unused for a while are freed,
 //   and at a change of screen every copy its first frame does not draw.
 //   With an accelerated renderer, a texture read from a file then frees its
-//   own pixels (they are read again from the file when next needed).
+//   own pixels (they are read again from the file when next needed), and
+//   one not read yet is uploaded from its file in bands.
 // - An opaque texture drawn at full alpha is copied without blending: the
 //   software renderer's blended stretch is its slowest path, and the
 //   battle's backdrops are full-screen.
@@ -75,6 +76,7 @@ class SdlRenderer {
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   };
   Cached* Prepare(const Texture* texture);
+  bool UploadStreamed(const Texture& texture, Cached& c);
   void ResolveText(const DrawList& list, const DrawItem& item);
   void Flush();
   void Evict();

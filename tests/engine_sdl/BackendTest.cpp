@@ -514,6 +514,7 @@ TEST(WindowScreenChange, FreesTheOldScreensOwnPagesAndKeepsTheSharedOne) {
   if (!x11.Ready()) GTEST_SKIP() << x11.Why();
   HoldOpenGlLibraries();
   TestHost host;
+  SdlBackend::Services services;  // the game's services, its allocator settings among them
   TempFolder dir;
   std::map<std::string, int> decodes;
   int wholeDecodes = 0;
@@ -531,7 +532,9 @@ TEST(WindowScreenChange, FreesTheOldScreensOwnPagesAndKeepsTheSharedOne) {
   const std::map<std::string, SDL_Color> colours = {
       {"shared", {200, 100, 50, 255}}, {"old_only", {20, 220, 40, 255}}, {"new_only", {30, 60, 240, 255}}};
   for (const auto& [page, colour] : colours) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+    // The old screen's own page is large enough to see it given back.
+    const bool big = page == "old_only";
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, big ? 2048 : 64, big ? 1024 : 64, 32, SDL_PIXELFORMAT_RGBA32);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, colour.r, colour.g, colour.b, colour.a));
     ASSERT_EQ(IMG_SavePNG(s, (dir.Path() / (page + ".png")).string().c_str()), 0);
     SDL_FreeSurface(s);
@@ -574,10 +577,19 @@ TEST(WindowScreenChange, FreesTheOldScreensOwnPagesAndKeepsTheSharedOne) {
     EXPECT_GE(oldScreenTextures, 2u);
     EXPECT_EQ(decodes["shared"], 1);
     EXPECT_EQ(decodes["old_only"], 1);
+    for (int frame = 0; frame < 2; ++frame) platform.Present();  // drawn and shown as the game does
 
     Screens::Load("PagesOfTheNewScreen");
     ASSERT_TRUE(Screens::Detail::ProcessPendingLoad());
+    const long before = ResidentKb();
     presenter.Draw();
+    const long freedKb = before - ResidentKb();
+#if !defined(__SANITIZE_ADDRESS__)  // its quarantine keeps freed buffers resident
+    // Given back in this frame, not only once it is presented (Mesa's
+    // software GL holds a deleted texture until the frame that drew it is
+    // retired): the new screen's pages never join the old one's.
+    EXPECT_GT(freedKb, 6 * 1024) << "of the old page's 8 MiB, " << freedKb << " KiB given back";
+#endif
     const SdlRenderer::Stats& first = presenter.Renderer().LastStats();
     EXPECT_EQ(first.textures, oldScreenTextures) << "old_only freed, new_only uploaded";
     EXPECT_EQ(first.uploads, 1u) << "only the new page is uploaded";

@@ -280,8 +280,36 @@ void SdlRenderer::EvictAllBut(const DrawList& list) {
           if (found && found->texture) drawn.insert(found->texture->Id());
         }
   }
+  const std::size_t before = m_Textures.size();
   EvictWhere([&](std::uint64_t id, const Cached&) { return drawn.count(id) == 0; });
+  if (m_Textures.size() != before && m_ReleaseUploaded) RetireFreedCopies();
   m_Stats.textures = static_cast<std::uint32_t>(m_Textures.size());
+}
+
+// Mesa's software GL (llvmpipe, where a machine has no GPU) gives a deleted
+// texture's memory back only once the last frame that drew it is retired,
+// which is when another frame is drawn and finished: the pages freed for a
+// new screen would otherwise stay until its first frame is presented, on
+// top of the new pages. A transparent point drawn and finished retires it
+// now. The frame clears over it.
+void SdlRenderer::RetireFreedCopies() {
+  SDL_RenderFlush(m_Renderer);  // makes the renderer's context current
+  if (!SDL_GL_GetCurrentContext()) return;
+  using Finish = void (*)();
+  // Looked up each time: the GL library may be another one by the next window.
+  const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+  if (!finish) return;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawColor(m_Renderer, &r, &g, &b, &a);
+  SDL_GetRenderDrawBlendMode(m_Renderer, &blend);
+  SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+  SDL_RenderDrawPoint(m_Renderer, 0, 0);
+  SDL_RenderFlush(m_Renderer);
+  finish();
+  SDL_SetRenderDrawColor(m_Renderer, r, g, b, a);
+  SDL_SetRenderDrawBlendMode(m_Renderer, blend);
 }
 
 // ---------------------------------------------------------------------------

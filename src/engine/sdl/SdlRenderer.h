@@ -80,6 +80,7 @@ class SdlRenderer {
   void ResolveText(const DrawList& list, const DrawItem& item);
   void Flush();
   void Evict();
+  void RetireFreedCopies();
   void EvictWhere(const std::function<bool(std::uint64_t id, const Cached&)>& unwanted);
 
   SDL_Renderer* m_Renderer;

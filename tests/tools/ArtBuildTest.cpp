@@ -73,8 +73,8 @@ TEST_F(ArtBuildTest, UsableFilesArePackedAndEachBadOneIsNamedOnce) {
   EXPECT_EQ(disc["pivot"]["y"], 0.0);
   EXPECT_EQ(sprites.at("ui_test_panel")["border"]["left"], 24.0);
   EXPECT_EQ(sprites.at("rig_unit_test_dummy_body")["pivot"]["y"], 0.1);
-  // Rectangles lie inside their page, padding included; a page is no taller
-  // than its pictures need; the battle's bodies do not share a page with the
+  // Rectangles lie inside their page, padding included; a page is no wider
+  // or taller than its pictures need; the battle's bodies do not share a page with the
   // interface.
   auto pageSize = [&](const std::string& image) {
     const std::string png = Read(root / "out" / image);
@@ -89,7 +89,8 @@ TEST_F(ArtBuildTest, UsableFilesArePackedAndEachBadOneIsNamedOnce) {
   EXPECT_EQ(sprites.at("rig_unit_test_dummy_body")["image"], "atlas_0.png");
   EXPECT_EQ(sprites.at("ui_test_panel")["image"], "atlas_1.png");
   EXPECT_EQ(sprites.at("icon_test_disc")["image"], "atlas_1.png");
-  EXPECT_EQ(pageSize("atlas_0.png"), (std::pair<int, int>{2048, 84})) << "80 rows, the padding, a multiple of 4";
+  EXPECT_EQ(pageSize("atlas_0.png"), (std::pair<int, int>{44, 84}))
+      << "no larger than its one picture: 40 x 80, the padding, multiples of 4";
   for (const auto& [name, s] : sprites) {
     const auto [w, h] = pageSize(s["image"]);
     EXPECT_GE(s["rect"]["x"].get<int>(), 2) << name;

@@ -198,6 +198,7 @@ struct Page {
   };
   std::vector<Shelf> shelves;
   int nextY = 0;
+  int width = 0;  // columns in use, once packed: the page is written no wider
 };
 
 // Shelf packing: the first shelf with room, else a new shelf, else a new page.
@@ -408,7 +409,14 @@ int Run(int argc, char** argv) {
   });
   std::vector<Page> pages;
   Pack(order, pageSize, pages);
-  for (Page& page : pages) page.height = std::min(page.size, (page.nextY + 3) / 4 * 4);
+  // A page is written only as large as its pictures need: a backdrop alone
+  // on its page leaves a strip that would cost memory in every copy of it.
+  for (Page& page : pages) {
+    page.height = std::min(page.size, (page.nextY + 3) / 4 * 4);
+    int used = 0;
+    for (const auto& shelf : page.shelves) used = std::max(used, shelf.x);
+    page.width = std::min(page.size, (used + 3) / 4 * 4);
+  }
 
   // Compose and write the pages whose contents changed.
   std::vector<std::vector<const Picture*>> onPage(pages.size());
@@ -416,7 +424,7 @@ int Run(int argc, char** argv) {
   std::atomic<bool> writeFailed{false};
   std::atomic<int> written{0};
   Parallel(pages.size(), jobs, [&](std::size_t n) {
-    std::string key = "page " + std::to_string(pages[n].size) + "x" + std::to_string(pages[n].height) + "\n";
+    std::string key = "page " + std::to_string(pages[n].width) + "x" + std::to_string(pages[n].height) + "\n";
     for (const Picture* p : onPage[n])
       key += p->name + " " + Hex(p->hash) + " " + std::to_string(p->x) + " " + std::to_string(p->y) + "\n";
     const fs::path png = outDir / ("atlas_" + std::to_string(n) + ".png");
@@ -424,7 +432,7 @@ int Run(int argc, char** argv) {
     std::string stored;
     std::error_code e;
     if (ReadFile(keyFile, stored) && stored == Hex(Fnv1a(key)) && fs::is_regular_file(png, e)) return;
-    Surface page(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pages[n].size, pages[n].height));
+    Surface page(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pages[n].width, pages[n].height));
     unsigned char* data = cairo_image_surface_get_data(page.get());
     const int stride = cairo_image_surface_get_stride(page.get());
     std::memset(data, 0, static_cast<std::size_t>(stride) * static_cast<std::size_t>(pages[n].height));

@@ -15,6 +15,7 @@ std::map<std::string, Recipe, std::less<>>& Registry() {
 }
 std::string s_Current;
 std::string s_Requested;
+std::uint64_t s_LoadCount = 0;
 }  // namespace
 
 void Register(std::string name, Recipe recipe) { Registry()[std::move(name)] = std::move(recipe); }
@@ -31,6 +32,7 @@ void Load(std::string_view name) {
 
 const std::string& Current() { return s_Current; }
 const std::string& Requested() { return s_Requested; }
+std::uint64_t LoadCount() { return s_LoadCount; }
 
 namespace Detail {
 bool ProcessPendingLoad() {
@@ -43,6 +45,7 @@ bool ProcessPendingLoad() {
 
   auto& world = World::Get();
   world.TearDownForLoad();
+  ++s_LoadCount;
   FrameHooks::Run(FramePhase::ScreenUnloaded);
   Time::Detail::ResetScreenLoad();
   s_Current = name;

@@ -9,6 +9,7 @@
 //
 // The registry lives for the process: a new test host keeps it.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ bool IsRegistered(std::string_view name);
 void Load(std::string_view name);
 const std::string& Current();
 const std::string& Requested();  // empty when no load is pending
+// Loads performed so far in the process (never reset): a drawer that sees
+// it change knows the frame it draws is a new screen's first.
+std::uint64_t LoadCount();
 
 namespace Detail {
 // Performs a pending load (frame step 10). Returns true when one ran.

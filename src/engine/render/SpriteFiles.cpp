@@ -1,5 +1,6 @@
 #include "engine/render/SpriteFiles.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <map>
@@ -11,6 +12,8 @@ namespace Velmora::Ossward::Engine::SpriteFiles {
 namespace {
 struct State {
   ImageDecoder decoder;
+  RowDecoder rows;
+  bool defer = false;
   std::map<std::pair<std::string, int>, std::shared_ptr<Texture>> textures;
   std::map<std::pair<std::string, int>, std::string> failures;
 };
@@ -19,14 +22,133 @@ State& S() {
   return s;
 }
 
+constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
 std::uint32_t BigEndian(const unsigned char* p) {
   return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
          (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
 }
+
+// The PNG (zlib) CRC-32, reflected polynomial 0xEDB88320, one table.
+class Crc32 {
+ public:
+  void Add(const unsigned char* p, std::size_t n) {
+    static const std::array<std::uint32_t, 256> s_Table = [] {
+      std::array<std::uint32_t, 256> t{};
+      for (std::uint32_t i = 0; i < 256; ++i) {
+        std::uint32_t c = i;
+        for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        t[i] = c;
+      }
+      return t;
+    }();
+    for (std::size_t i = 0; i < n; ++i) m_Crc = s_Table[(m_Crc ^ p[i]) & 0xFF] ^ (m_Crc >> 8);
+  }
+  std::uint32_t Value() const { return m_Crc ^ 0xFFFFFFFFu; }
+
+ private:
+  std::uint32_t m_Crc = 0xFFFFFFFFu;
+};
+
+// Reads the pixels of a file loaded earlier, top row first; one warning
+// naming the file when it no longer decodes to the size it had.
+Texture::Reloader DecodeAgain(std::filesystem::path file, ImageDecoder decoder, int w, int h) {
+  return [file = std::move(file), decoder = std::move(decoder), w, h](std::vector<std::uint8_t>& out) {
+    DecodedImage again;
+    std::string why;
+    if (!decoder(file, again, why) || again.width != w || again.height != h ||
+        again.rgba.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
+      Log::Warning("Sprite image not read again: " + (why.empty() ? file.string() + " changed" : why));
+      return false;
+    }
+    out = std::move(again.rgba);
+    return true;
+  };
+}
+
+std::shared_ptr<Texture> DecodeNow(const std::filesystem::path& file, FilterMode filter, const std::string& name,
+                                   const ImageDecoder& decoder, std::string& error) {
+  DecodedImage img;
+  if (!decoder(file, img, error)) return nullptr;
+  const auto needed = static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
+  auto tex = img.width > 0 && img.height > 0 && img.rgba.size() >= needed
+                 ? Texture::Create(img.width, img.height, name, filter)
+                 : nullptr;
+  if (!tex) {
+    error = file.string() + " decoded to an unusable image";
+    return nullptr;
+  }
+  tex->SetPixelsTopDown(0, 0, img.width, img.height, img.rgba.data());
+  tex->Apply();
+  tex->SetReloader(DecodeAgain(file, decoder, img.width, img.height));
+  return tex;
+}
+
+std::shared_ptr<Texture> DecodeLater(const std::filesystem::path& file, FilterMode filter, const std::string& name,
+                                     const ImageDecoder& decoder, const RowDecoder& rows, std::string& error) {
+  int w = 0, h = 0;
+  if (!ReadPngSize(file, w, h, error) || !CheckPngChunks(file, error)) return nullptr;
+  auto tex = Texture::CreateUnread(w, h, name, filter, DecodeAgain(file, decoder, w, h));
+  // A failed stream is quiet: the consumer falls back on the pixels, whose
+  // reloader gives the one warning.
+  if (tex && rows)
+    tex->SetRowStreamer([file, rows, w, h](const Texture::RowSink& sink) {
+      std::string ignored;
+      return rows(file, w, h, sink, ignored);
+    });
+  return tex;
+}
 }  // namespace
 
-void SetDecoder(ImageDecoder decoder) { S().decoder = std::move(decoder); }
+void SetDecoder(ImageDecoder decoder, RowDecoder rows) {
+  S().decoder = std::move(decoder);
+  S().rows = std::move(rows);
+}
 bool HasDecoder() { return static_cast<bool>(S().decoder); }
+void SetDeferDecoding(bool defer) { S().defer = defer; }
+bool DefersDecoding() { return S().defer; }
+
+bool CheckPngChunks(const std::filesystem::path& file, std::string& error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + file.string();
+    return false;
+  }
+  auto refuse = [&](const std::string& why) {
+    error = file.string() + " is damaged: " + why;
+    return false;
+  };
+  std::array<unsigned char, 8> signature{};
+  in.read(reinterpret_cast<char*>(signature.data()), signature.size());
+  if (in.gcount() != 8 || !std::equal(Signature, Signature + 8, signature.begin())) return refuse("no PNG signature");
+  std::vector<unsigned char> block(1 << 16);
+  bool first = true, sawData = false;
+  for (;;) {
+    std::array<unsigned char, 8> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    if (in.gcount() != 8) return refuse("it ends before its IEND chunk");
+    const std::uint32_t length = BigEndian(head.data());
+    const std::string type(reinterpret_cast<const char*>(head.data() + 4), 4);
+    if (length > 0x7FFFFFFFu) return refuse("chunk " + type + " has an impossible length");
+    if (first && type != "IHDR") return refuse("its first chunk is not IHDR");
+    first = false;
+    Crc32 crc;
+    crc.Add(head.data() + 4, 4);
+    for (std::uint32_t left = length; left > 0;) {
+      const std::size_t n = std::min<std::size_t>(left, block.size());
+      in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(n));
+      if (static_cast<std::size_t>(in.gcount()) != n) return refuse("it is cut short inside chunk " + type);
+      crc.Add(block.data(), n);
+      left -= static_cast<std::uint32_t>(n);
+    }
+    std::array<unsigned char, 4> stored{};
+    in.read(reinterpret_cast<char*>(stored.data()), stored.size());
+    if (in.gcount() != 4) return refuse("it is cut short inside chunk " + type);
+    if (BigEndian(stored.data()) != crc.Value()) return refuse("chunk " + type + " fails its checksum");
+    if (type == "IDAT") sawData = true;
+    if (type == "IEND") return sawData ? true : refuse("it has no image data");
+  }
+}
 
 bool ReadPngSize(const std::filesystem::path& file, int& width, int& height, std::string& error) {
   std::ifstream in(file, std::ios::binary);
@@ -36,7 +158,6 @@ bool ReadPngSize(const std::filesystem::path& file, int& width, int& height, std
   }
   std::array<unsigned char, 24> head{};
   in.read(reinterpret_cast<char*>(head.data()), head.size());
-  static constexpr unsigned char Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (in.gcount() != static_cast<std::streamsize>(head.size()) || !std::equal(Signature, Signature + 8, head.begin()) ||
       !std::equal(head.begin() + 12, head.begin() + 16, "IHDR")) {
     error = file.string() + " is not a PNG image";
@@ -66,30 +187,8 @@ std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, FilterMo
   std::shared_ptr<Texture> tex;
   const std::string name = file.stem().string();
   if (s.decoder) {
-    DecodedImage img;
-    if (s.decoder(file, img, error)) {
-      const auto needed = static_cast<std::size_t>(img.width) * static_cast<std::size_t>(img.height) * 4;
-      tex = img.width > 0 && img.height > 0 && img.rgba.size() >= needed
-                ? Texture::Create(img.width, img.height, name, filter)
-                : nullptr;
-      if (tex) {
-        tex->SetPixelsTopDown(0, 0, img.width, img.height, img.rgba.data());
-        tex->Apply();
-        tex->SetReloader([file, decoder = s.decoder, w = img.width, h = img.height](std::vector<std::uint8_t>& out) {
-          DecodedImage again;
-          std::string why;
-          if (!decoder(file, again, why) || again.width != w || again.height != h ||
-              again.rgba.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
-            Log::Warning("Sprite image not read again: " + (why.empty() ? file.string() + " changed" : why));
-            return false;
-          }
-          out = std::move(again.rgba);
-          return true;
-        });
-      } else {
-        error = file.string() + " decoded to an unusable image";
-      }
-    }
+    tex = s.defer ? DecodeLater(file, filter, name, s.decoder, s.rows, error)
+                  : DecodeNow(file, filter, name, s.decoder, error);
   } else {
     int w = 0, h = 0;
     if (ReadPngSize(file, w, h, error)) {

@@ -9,6 +9,12 @@
 // (and one batch). Textures live for the process, but one decoded from a
 // file can read itself again, so a backend holding an uploaded copy may free
 // its pixels.
+//
+// A backend that keeps its own copy of every texture it draws can defer the
+// decoding: a file is then only checked at load (its chunks whole and their
+// checksums right, so a damaged file is still refused there) and decoded
+// when first drawn, which its upload gives back at once. Pages a screen
+// loads then never sit decoded side by side waiting for their upload.
 
 #include <cstdint>
 #include <filesystem>
@@ -31,6 +37,10 @@ struct DecodedImage {
 
 // False with a message when the file cannot be read or decoded.
 using ImageDecoder = std::function<bool(const std::filesystem::path&, DecodedImage&, std::string& error)>;
+// Decodes an image of the given size in bands of rows, top row first, to
+// the sink; false with a message when it cannot (or has another size).
+using RowDecoder = std::function<bool(const std::filesystem::path&, int width, int height, const Texture::RowSink& sink,
+                                      std::string& error)>;
 
 struct SpriteImport {
   std::optional<RectInt> rect;  // pixels from the image's bottom-left; none = the whole image
@@ -43,8 +53,14 @@ struct SpriteImport {
 
 namespace SpriteFiles {
 
-void SetDecoder(ImageDecoder decoder);
+// The row decoder, when given, lets a deferred texture be uploaded from its
+// file in bands, never held whole; it is replaced with the decoder.
+void SetDecoder(ImageDecoder decoder, RowDecoder rows = {});
 bool HasDecoder();
+// Off by default; has no effect without a decoder. Textures already loaded
+// stay as they are.
+void SetDeferDecoding(bool defer);
+bool DefersDecoding();
 
 // The image's texture, decoded once per path and filter. Null with a
 // message in `error` (and one log line per path) when it cannot be read.
@@ -56,6 +72,10 @@ std::shared_ptr<const Sprite> LoadSprite(const std::filesystem::path& file, cons
 
 // Width and height from a PNG's header (no decoding).
 bool ReadPngSize(const std::filesystem::path& file, int& width, int& height, std::string& error);
+// Walks a PNG's chunks without inflating them: IHDR first, at least one
+// IDAT, IEND last, every chunk whole with its CRC-32 right. False with a
+// message naming the file.
+bool CheckPngChunks(const std::filesystem::path& file, std::string& error);
 
 // Forgets cached textures and failures (tests).
 void ClearCache();

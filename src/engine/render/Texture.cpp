@@ -11,7 +11,7 @@ namespace {
 std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(RoundToEven(Clamp01(v) * 255.0f)); }
 }  // namespace
 
-std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name, FilterMode filter, bool clamp) {
+std::shared_ptr<Texture> Texture::Make(int width, int height, std::string name, FilterMode filter, bool clamp) {
   if (width <= 0 || height <= 0 || width > MaxSize || height > MaxSize) return nullptr;
   std::shared_ptr<Texture> t(new Texture());
   t->m_Width = width;
@@ -19,9 +19,25 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name
   t->m_Name = std::move(name);
   t->m_Filter = filter;
   t->m_Clamp = clamp;
-  t->m_Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
   static std::atomic<std::uint64_t> s_NextId{1};
   t->m_Id = s_NextId++;
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, std::string name, FilterMode filter, bool clamp) {
+  auto t = Make(width, height, std::move(name), filter, clamp);
+  if (t) t->m_Pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::CreateUnread(int width, int height, std::string name, FilterMode filter,
+                                               Reloader reloader, bool clamp) {
+  if (!reloader) return nullptr;
+  auto t = Make(width, height, std::move(name), filter, clamp);
+  if (!t) return nullptr;
+  t->m_Reloader = std::move(reloader);
+  t->m_Released = true;
+  t->Apply();  // a version the backend has never uploaded
   return t;
 }
 
@@ -45,6 +61,21 @@ bool Texture::PixelsResident() const {
   return !m_Released;
 }
 
+void Texture::SetRowStreamer(RowStreamer streamer) {
+  std::lock_guard<std::mutex> lock(m_PixelsMutex);
+  m_Streamer = std::move(streamer);
+}
+
+bool Texture::StreamRowsTopDown(const RowSink& sink) const {
+  RowStreamer streamer;
+  {
+    std::lock_guard<std::mutex> lock(m_PixelsMutex);
+    if (!m_Released || !m_Reloader || !m_Streamer) return false;
+    streamer = m_Streamer;
+  }
+  return sink && streamer(sink);
+}
+
 void Texture::ReleasePixels() const {
   std::lock_guard<std::mutex> lock(m_PixelsMutex);
   if (!m_Reloader || m_Released) return;
@@ -58,21 +89,34 @@ void Texture::EnsurePixels() const {
   if (!m_Released) return;
   const std::size_t bytes = static_cast<std::size_t>(m_Width) * static_cast<std::size_t>(m_Height) * 4;
   std::vector<std::uint8_t> topDown;
-  m_Pixels.assign(bytes, 0);
+  const bool read = m_Reloader(topDown) && topDown.size() >= bytes;
   m_Released = false;
   // A file gone or changed since leaves the texture transparent rather than
   // showing some other picture.
-  if (!m_Reloader(topDown) || topDown.size() < bytes) return;
+  if (!read) {
+    std::vector<std::uint8_t>(bytes, 0).swap(m_Pixels);
+    return;
+  }
+  // The rows turned over in place: a page is megabytes, and a second buffer
+  // for it would double what reading one costs at its peak.
+  m_Pixels = std::move(topDown);
+  m_Pixels.resize(bytes);
   const std::size_t row = static_cast<std::size_t>(m_Width) * 4;
-  for (int y = 0; y < m_Height; ++y)
-    std::memcpy(m_Pixels.data() + static_cast<std::size_t>(m_Height - 1 - y) * row,
-                topDown.data() + static_cast<std::size_t>(y) * row, row);
+  std::vector<std::uint8_t> line(row);
+  for (int y = 0, other = m_Height - 1; y < other; ++y, --other) {
+    std::uint8_t* a = m_Pixels.data() + static_cast<std::size_t>(y) * row;
+    std::uint8_t* b = m_Pixels.data() + static_cast<std::size_t>(other) * row;
+    std::memcpy(line.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, line.data(), row);
+  }
 }
 
 void Texture::SetPixelsTopDown(int x, int y, int width, int height, const std::uint8_t* rgba) {
   if (!rgba || width <= 0 || height <= 0) return;
   EnsurePixels();
   m_Reloader = nullptr;  // the pixels are no longer the file's
+  m_Streamer = nullptr;
   const int x0 = x < 0 ? 0 : x, x1 = x + width > m_Width ? m_Width : x + width;
   if (x0 >= x1) return;
   for (int row = 0; row < height; ++row) {
@@ -91,6 +135,7 @@ void Texture::SetPixel(int x, int y, Color c) {
   if (x < 0 || y < 0 || x >= m_Width || y >= m_Height) return;
   EnsurePixels();
   m_Reloader = nullptr;
+  m_Streamer = nullptr;
   const std::size_t i =
       (static_cast<std::size_t>(y) * static_cast<std::size_t>(m_Width) + static_cast<std::size_t>(x)) * 4;
   m_Pixels[i] = ToByte(c.r);

@@ -21,6 +21,12 @@ class Texture {
  public:
   // Null for a non-positive or absurd size.
   static std::shared_ptr<Texture> Create(int width, int height, std::string name, FilterMode filter, bool clamp = true);
+  // A texture of a file not read yet: no pixels are held until the first
+  // Pixels (or GetPixel), which reads them with `reloader` (as after a
+  // ReleasePixels). Null for a bad size or no reloader.
+  using Reloader = std::function<bool(std::vector<std::uint8_t>& rgbaTopDown)>;
+  static std::shared_ptr<Texture> CreateUnread(int width, int height, std::string name, FilterMode filter,
+                                               Reloader reloader, bool clamp = true);
 
   // Pixel (0, 0) is the bottom-left corner; out-of-range writes are ignored.
   void SetPixel(int x, int y, Color c);
@@ -41,13 +47,21 @@ class Texture {
   // an uploaded copy it may give its own pixels back (the largest part of a
   // page's memory) and have them reloaded the next time they are wanted.
   // The reloader fills the pixels, top row first, exactly as first loaded.
-  using Reloader = std::function<bool(std::vector<std::uint8_t>& rgbaTopDown)>;
   void SetReloader(Reloader reloader);
   bool CanReleasePixels() const;
   // Frees the pixels of a texture with a reloader; otherwise nothing.
   // Logically const: what the texture holds does not change.
   void ReleasePixels() const;
   bool PixelsResident() const;
+  // A texture whose pixels are not resident may also read its file in
+  // bands straight to a consumer (an upload that wants them once), so they
+  // are never held whole. Rows come top row first.
+  using RowSink = std::function<void(int firstRow, int rowCount, const std::uint8_t* rgbaTopDown)>;
+  using RowStreamer = std::function<bool(const RowSink& sink)>;
+  void SetRowStreamer(RowStreamer streamer);
+  // False, with nothing (or, when the file no longer reads, only some rows)
+  // sent, unless the pixels are not resident and a streamer is set.
+  bool StreamRowsTopDown(const RowSink& sink) const;
   // Writes a block of RGBA8 pixels whose first row is the block's top row
   // (image files and glyph bitmaps come that way), clipped to the texture.
   // (x, y) is the block's bottom-left corner in texture pixels.
@@ -61,6 +75,7 @@ class Texture {
 
  private:
   Texture() = default;
+  static std::shared_ptr<Texture> Make(int width, int height, std::string name, FilterMode filter, bool clamp);
   int m_Width = 0, m_Height = 0;
   std::string m_Name;
   FilterMode m_Filter = FilterMode::Bilinear;
@@ -74,6 +89,7 @@ class Texture {
   mutable std::atomic<bool> m_Released{false};
   mutable std::mutex m_PixelsMutex;
   Reloader m_Reloader;
+  RowStreamer m_Streamer;
 };
 
 }  // namespace Velmora::Ossward::Engine

@@ -57,15 +57,35 @@ Services::~Services() {
 }
 
 WindowPresenter::WindowPresenter(SdlPlatform& platform)
-    : m_Platform(platform), m_Renderer(std::make_unique<SdlRenderer>(platform.Renderer())) {
+    : m_Platform(platform),
+      m_Renderer(std::make_unique<SdlRenderer>(platform.Renderer())),
+      m_SeenLoads(Screens::LoadCount()) {
   m_Platform.SetPresenter([this](SDL_Renderer*) { Draw(); });
   SDL_RendererInfo info{};
   if (platform.Renderer() && SDL_GetRendererInfo(platform.Renderer(), &info) == 0 &&
       (info.flags & SDL_RENDERER_SOFTWARE) != 0)
     m_Rasterizer = std::make_unique<Rasterizer>(platform.SoftwareThreads());
+  // The accelerated renderer gives a page's pixels back once uploaded, so a
+  // page decoded at load would only wait in memory, beside every other page
+  // of the screen, for the draw that uploads it.
+  m_DefersDecoding = m_Renderer->ReleasesUploaded() && !SpriteFiles::DefersDecoding();
+  if (m_DefersDecoding) SpriteFiles::SetDeferDecoding(true);
 }
 
-WindowPresenter::~WindowPresenter() { m_Platform.SetPresenter(nullptr); }
+WindowPresenter::~WindowPresenter() {
+  m_Platform.SetPresenter(nullptr);
+  if (m_DefersDecoding) SpriteFiles::SetDeferDecoding(false);
+}
+
+// Before the new screen's pages are uploaded, so the old screen's and the
+// new one's are never resident together; pages both draw (the interface's)
+// stay, and are neither uploaded nor decoded again.
+void WindowPresenter::FreeWhatANewScreenDoesNotDraw() {
+  const std::uint64_t loads = Screens::LoadCount();
+  if (loads == m_SeenLoads) return;
+  m_SeenLoads = loads;
+  m_Renderer->EvictAllBut(m_List);
+}
 
 bool DescribeSurface(SDL_Surface* surface, PixelTarget& out) {
   if (!surface || !surface->pixels || !surface->format || surface->format->BytesPerPixel != 4) return false;
@@ -88,6 +108,7 @@ bool DescribeSurface(SDL_Surface* surface, PixelTarget& out) {
 void WindowPresenter::Draw() {
   const Vector2Int size = m_Platform.ScreenSize();
   FrameDrawing::Build(m_List, size);
+  FreeWhatANewScreenDoesNotDraw();
   if (m_Rasterizer) {
     // The software renderer presents this same surface; a surface of a
     // layout the rasteriser does not write is left to SDL.

@@ -2,6 +2,7 @@
 // Wiring of the SDL backend's services into the runtime, shared by the
 // window and by headless screenshots.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,8 +40,11 @@ class Services {
 // Draws every presented frame of the window: the world and the canvases,
 // straight into the window's renderer, or, when that is SDL's software
 // renderer, into the window's surface by the engine's own rasteriser (at
-// the platform's drawing size, scaled up when that is smaller).
-// Destroy it before the platform closes (it owns textures of its renderer).
+// the platform's drawing size, scaled up when that is smaller). Destroy it
+// before the platform closes (it owns textures of its renderer). With an
+// accelerated renderer, sprite files are decoded only when first drawn
+// while it lives; the first frame of each new screen frees the copies of
+// pages it does not draw.
 class WindowPresenter {
  public:
   explicit WindowPresenter(SdlPlatform& platform);
@@ -55,6 +59,8 @@ class WindowPresenter {
   bool Rasterised() const { return m_Rasterised; }
 
  private:
+  void FreeWhatANewScreenDoesNotDraw();
+
   SdlPlatform& m_Platform;
   std::unique_ptr<SdlRenderer> m_Renderer;
   // With SDL's software renderer the frame is drawn by our own, straight
@@ -63,6 +69,8 @@ class WindowPresenter {
   bool m_Rasterised = false;
   std::vector<std::uint8_t> m_Frame;  // a frame drawn smaller than the window, before it is scaled up
   DrawList m_List;
+  bool m_DefersDecoding = false;
+  std::uint64_t m_SeenLoads = 0;
 };
 
 struct ScreenshotRequest {

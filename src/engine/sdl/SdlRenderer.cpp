@@ -8,6 +8,7 @@
 #include <functional>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 #include "common/Numeric.h"
 #include "engine/render/FrameDrawing.h"
@@ -70,24 +71,42 @@ SdlRenderer::Cached* SdlRenderer::Prepare(const Texture* texture) {
     SDL_SetTextureScaleMode(c.texture,
                             texture->Filter() == FilterMode::Point ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   }
-  // Our rows run bottom-up; SDL wants the top row first. Row by row, with
-  // no staging copy: a staging buffer the size of the largest atlas page,
-  // kept by every band's renderer, would cost more than the pages.
-  const std::size_t row = static_cast<std::size_t>(w) * 4;
-  const std::uint8_t* src = texture->Pixels().data();
-  for (int y = 0; y < h; ++y) {
-    const SDL_Rect line{0, y, w, 1};
-    SDL_UpdateTexture(c.texture, &line, src + static_cast<std::size_t>(h - 1 - y) * row, static_cast<int>(row));
+  if (!(m_ReleaseUploaded && UploadStreamed(*texture, c))) {
+    // Our rows run bottom-up; SDL wants the top row first. Row by row, with
+    // no staging copy: a staging buffer the size of the largest atlas page,
+    // kept by every band's renderer, would cost more than the pages.
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    const std::uint8_t* src = texture->Pixels().data();
+    for (int y = 0; y < h; ++y) {
+      const SDL_Rect line{0, y, w, 1};
+      SDL_UpdateTexture(c.texture, &line, src + static_cast<std::size_t>(h - 1 - y) * row, static_cast<int>(row));
+    }
+    c.opaque = true;
+    const std::size_t bytes = row * static_cast<std::size_t>(h);
+    for (std::size_t i = 3; i < bytes && c.opaque; i += 4) c.opaque = src[i] == 255;
   }
-  c.opaque = true;
-  const std::size_t bytes = row * static_cast<std::size_t>(h);
-  for (std::size_t i = 3; i < bytes && c.opaque; i += 4) c.opaque = src[i] == 255;
   c.version = texture->Version();
   ++m_Stats.uploads;
   // The accelerated renderer keeps its own copy; a page read from a file
   // gives its pixels back and reads them again if the copy is ever freed.
   if (m_ReleaseUploaded && texture->CanReleasePixels()) texture->ReleasePixels();
   return &c;
+}
+
+// A page not read yet goes from its file to the copy in bands, so its
+// pixels are never held whole: the accelerated renderer keeps its own.
+bool SdlRenderer::UploadStreamed(const Texture& texture, Cached& c) {
+  const int w = texture.Width();
+  const std::size_t row = static_cast<std::size_t>(w) * 4;
+  bool opaque = true;
+  const bool streamed = texture.StreamRowsTopDown([&](int first, int count, const std::uint8_t* rgba) {
+    const SDL_Rect band{0, first, w, count};
+    SDL_UpdateTexture(c.texture, &band, rgba, static_cast<int>(row));
+    const std::size_t bytes = row * static_cast<std::size_t>(count);
+    for (std::size_t i = 3; i < bytes && opaque; i += 4) opaque = rgba[i] == 255;
+  });
+  if (streamed) c.opaque = opaque;
+  return streamed;
 }
 
 void SdlRenderer::Flush() {
@@ -208,14 +227,65 @@ void SdlRenderer::RenderBand(const DrawList& list, Color clear, float top) {
 }
 
 void SdlRenderer::Evict() {
+  EvictWhere([&](std::uint64_t, const Cached& c) { return c.lastUsed + EvictAfterFrames < m_Frame; });
+}
+
+void SdlRenderer::EvictWhere(const std::function<bool(std::uint64_t id, const Cached&)>& unwanted) {
   for (auto it = m_Textures.begin(); it != m_Textures.end();) {
-    if (it->second.lastUsed + EvictAfterFrames >= m_Frame) {
+    if (!unwanted(it->first, it->second)) {
       ++it;
       continue;
     }
     if (it->second.texture) SDL_DestroyTexture(it->second.texture);
     it = m_Textures.erase(it);
   }
+}
+
+void SdlRenderer::EvictAllBut(const DrawList& list) {
+  std::unordered_set<std::uint64_t> drawn;
+  for (const DrawItem& item : list.items)
+    if (item.kind == DrawItem::Kind::Sprite && item.texture) drawn.insert(item.texture->Id());
+  if (IFontEngine* fonts = Fonts::Engine()) {
+    ResolveGlyphs(list);  // a glyph new this frame may land on a page of its own
+    const GlyphAtlas& atlas = GlyphAtlas::Shared(*fonts);
+    for (const DrawItem& item : list.items)
+      if (item.kind == DrawItem::Kind::Text)
+        for (std::uint32_t k = 0; k < item.glyphCount && item.firstGlyph + k < list.glyphs.size(); ++k) {
+          const GlyphRef& g = list.glyphs[item.firstGlyph + k];
+          const AtlasGlyph* found = atlas.Find(g.face, g.codepoint, g.pixelSize, g.bold, 0);
+          if (found && found->texture) drawn.insert(found->texture->Id());
+        }
+  }
+  const std::size_t before = m_Textures.size();
+  EvictWhere([&](std::uint64_t id, const Cached&) { return drawn.count(id) == 0; });
+  if (m_Textures.size() != before && m_ReleaseUploaded) RetireFreedCopies();
+  m_Stats.textures = static_cast<std::uint32_t>(m_Textures.size());
+}
+
+// Mesa's software GL (llvmpipe, where a machine has no GPU) gives a deleted
+// texture's memory back only once the last frame that drew it is retired,
+// which is when another frame is drawn and finished: the pages freed for a
+// new screen would otherwise stay until its first frame is presented, on
+// top of the new pages. A transparent point drawn and finished retires it
+// now. The frame clears over it.
+void SdlRenderer::RetireFreedCopies() {
+  SDL_RenderFlush(m_Renderer);  // makes the renderer's context current
+  if (!SDL_GL_GetCurrentContext()) return;
+  using Finish = void (*)();
+  // Looked up each time: the GL library may be another one by the next window.
+  const auto finish = reinterpret_cast<Finish>(SDL_GL_GetProcAddress("glFinish"));
+  if (!finish) return;
+  Uint8 r = 0, g = 0, b = 0, a = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  SDL_GetRenderDrawColor(m_Renderer, &r, &g, &b, &a);
+  SDL_GetRenderDrawBlendMode(m_Renderer, &blend);
+  SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+  SDL_RenderDrawPoint(m_Renderer, 0, 0);
+  SDL_RenderFlush(m_Renderer);
+  finish();
+  SDL_SetRenderDrawColor(m_Renderer, r, g, b, a);
+  SDL_SetRenderDrawBlendMode(m_Renderer, blend);
 }
 
 // ---------------------------------------------------------------------------

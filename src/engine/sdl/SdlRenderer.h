@@ -5,9 +5,11 @@
 // - Geometry goes out with SDL_RenderGeometry, one call per run of items
 //   that share a texture and a clip rectangle.
 // - Textures are uploaded once per version and keyed by the texture's id,
-//   with its filter as the scale mode; copies unused for a while are freed.
+//   with its filter as the scale mode; copies unused for a while are freed,
+//   and at a change of screen every copy its first frame does not draw.
 //   With an accelerated renderer, a texture read from a file then frees its
-//   own pixels (they are read again from the file when next needed).
+//   own pixels (they are read again from the file when next needed), and
+//   one not read yet is uploaded from its file in bands.
 // - An opaque texture drawn at full alpha is copied without blending: the
 //   software renderer's blended stretch is its slowest path, and the
 //   battle's backdrops are full-screen.
@@ -19,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -56,6 +59,12 @@ class SdlRenderer {
 
   // Frames a texture copy may go unused before it is freed.
   static constexpr std::uint32_t EvictAfterFrames = 300;
+  // Frees every uploaded copy the list does not draw, before it is drawn:
+  // for a new screen's first frame, so the old screen's pages are gone
+  // before the new one's are uploaded, while pages both draw stay.
+  void EvictAllBut(const DrawList& list);
+  // Whether uploads give back the pixels of textures read from files.
+  bool ReleasesUploaded() const { return m_ReleaseUploaded; }
 
  private:
   struct Cached {
@@ -67,9 +76,12 @@ class SdlRenderer {
     SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
   };
   Cached* Prepare(const Texture* texture);
+  bool UploadStreamed(const Texture& texture, Cached& c);
   void ResolveText(const DrawList& list, const DrawItem& item);
   void Flush();
   void Evict();
+  void RetireFreedCopies();
+  void EvictWhere(const std::function<bool(std::uint64_t id, const Cached&)>& unwanted);
 
   SDL_Renderer* m_Renderer;
   // SDL's software renderer rounds each quad's position and size apart, so

@@ -35,6 +35,7 @@
 #include "progress/StageSelection.h"
 #include "screens/GameStartup.h"
 #include "ui/Popup.h"
+#include "ui/UiSkin.h"
 
 namespace Velmora::Ossward::Engine::Testing {
 namespace {
@@ -148,6 +149,7 @@ class WindowedGame : public ::testing::TestWithParam<const char*> {
     Preferences::Load(m_Data);
     Assets::SetContentRoot(OSSWARD_CONTENT_DIR);
     if (m_WithArt) Assets::SetGeneratedRoot(OSSWARD_GENERATED_DIR);
+    UI::UiSkin::Forget();  // the skin an earlier test found, with or without the art
     std::vector<std::string> problems;
     ASSERT_TRUE(UI::StartGame(problems)) << (problems.empty() ? "" : problems.front());
     std::string error;

@@ -119,6 +119,9 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
   // Without vsync the loop would spin a core flat out; cap it instead.
   m_CapFrames = SDL_GetRendererInfo(m_Renderer, &info) != 0 || (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0;
   m_Software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // SDL's software renderer may say it waits for vsync when it cannot:
+  // its frames are capped here too.
+  m_CapFrames = m_CapFrames || m_Software;
   m_SoftwareThreads = options.softwareThreads > 0 ? options.softwareThreads : std::min(8, UsableCores());
   m_CounterStart = SDL_GetPerformanceCounter();
   m_CounterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());

@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/FrameDrawing.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/WorldText.h"
@@ -244,5 +246,39 @@ BENCHMARK(BM_RasterSoftware1080pRigsUnrotated)
 // The whole frame at half the size in each direction (a lower internal render size).
 void BM_RasterSoftware540p(benchmark::State& state) { Raster(state, Shape{}, {Width / 2, Height / 2}); }
 BENCHMARK(BM_RasterSoftware540p)->ArgName("bands")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same frames drawn by the software window's own rasteriser, into a
+// 32-bit picture as a window surface is; the argument is its threads.
+void BM_RasteriserWindow(benchmark::State& state, Shape shape, Vector2Int size) {
+  BattleFrame scene(shape);
+  FrameDrawing::Build(scene.list, size);
+  const Rasterizer rasterizer(static_cast<int>(state.range(0)));
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+  const PixelTarget target{pixels.data(), size.x, size.y, size.x * 4, 16, 8, 0, -1};
+  for (auto _ : state) {
+    rasterizer.Render(scene.list, FrameDrawing::ClearColor(), target);
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  state.counters["threads"] = rasterizer.LastThreads();
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+void BM_RasteriserWindow1080p(benchmark::State& state) { BM_RasteriserWindow(state, Shape{}, {Width, Height}); }
+BENCHMARK(BM_RasteriserWindow1080p)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+void BM_RasteriserWindow1080pRigsOnly(benchmark::State& state) {
+  BM_RasteriserWindow(state, Shape{false, true, true}, {Width, Height});
+}
+BENCHMARK(BM_RasteriserWindow1080pRigsOnly)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

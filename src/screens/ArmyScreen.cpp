@@ -17,6 +17,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "progress/Goals.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProfileStore.h"
@@ -99,6 +100,9 @@ ArmyScreen::Card ArmyScreen::AddCard(const UiBuilder& ui, RectTransform* canvas,
   card.button->OnClick.Connect([this, target] { Buy(*target); });
   card.action = ui.LocalizedText(buy, "Label", "UI", "army.upgrade", 32, TextAlign::Center, {"cost"});
   UiBuilder::Stretch(card.action->Owner().Rect(), {0, 0}, {1, 1}, 8);
+  // The button is taller than wide: the action over its cost reads at full
+  // size where one line shrank to fit the width.
+  card.action->Label()->SetWordWrap(true);
   return card;
 }
 

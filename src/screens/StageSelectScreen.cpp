@@ -180,8 +180,13 @@ void StageSelectScreen::AddStageButton(const UiBuilder& ui, RectTransform* grid,
   // A plain tile's tag sits in its top-right corner: the label then fills
   // the band under it (above the star text) rather than the whole top.
   const bool cornerTag = !dressed && !tag.empty();
-  RectTransform* labelRect = cornerTag ? UiBuilder::Stretch(tile, "Label", {0, 0.3f}, {1, 0.74f}, 4)
-                                       : UiBuilder::Stretch(tile, "Label", {0, 0.35f}, {1, 1}, 8);
+  // The locked art's padlock, the cleared art's ribbon and a mode icon sit
+  // in the top-right corner: a two-digit number centred across the whole
+  // tile ran under them.
+  const bool cornerTaken = dressed && (locked || cleared || state == "special");
+  RectTransform* labelRect = cornerTag     ? UiBuilder::Stretch(tile, "Label", {0, 0.3f}, {1, 0.74f}, 4)
+                             : cornerTaken ? UiBuilder::Stretch(tile, "Label", {0, 0.35f}, {0.8f, 1}, 8)
+                                           : UiBuilder::Stretch(tile, "Label", {0, 0.35f}, {1, 1}, 8);
   Text* label = ui.Text(labelRect, 56, TextAlign::Center);
   label->SetText(stage.Label());
   if (locked) label->SetColor({1, 1, 1, 0.35f});

@@ -43,7 +43,7 @@ class StageSelectScreen : public Engine::Behaviour {
   static constexpr float ButtonHeight = 136;
   static constexpr float Spacing = 270;
   static constexpr float LowerRoadY = -100;
-  static constexpr float UpperRoadY = 215;
+  static constexpr float UpperRoadY = 175;  // low enough for the map pin to clear the region plate
   static constexpr int Regions = 10;
   static constexpr int RegionsPerChapter = 2;
   static constexpr int StagesPerRegion = 12;

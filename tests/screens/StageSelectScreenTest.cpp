@@ -69,7 +69,7 @@ class StageSelectScreenTest : public MenuScreenTest {
   // The tile centre on the 1920 x 1080 canvas for the i-th stage of a region.
   static Engine::Vector2 RoadCentre(int i) {
     if (i < 6) return {960 + (static_cast<float>(i) - 2.5f) * 270, 540 - 100};
-    return {960 + (2.5f - static_cast<float>(i - 6)) * 270, 540 + 215};
+    return {960 + (2.5f - static_cast<float>(i - 6)) * 270, 540 + 175};
   }
 
   Data::StageCatalog* stages = nullptr;

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/render/GlyphQuad.h"
+#include "engine/render/DrawListWalk.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WorldRenderer.h"
 
@@ -30,14 +30,35 @@ inline std::uint32_t Scale255(std::uint32_t a, std::uint32_t b) {
   return (t + (t >> 8)) >> 8;
 }
 
-// One triangle's texture and target, fixed for its whole fill.
-struct Surface {
-  const PixelTarget& target;
-  const Texture* texture;
-  const std::uint8_t* texels;  // rows bottom-up, as the texture keeps them
-  int texWidth, texHeight;
-  bool bilinear;
+// Interpolated per pixel: texture coordinates, then colour.
+constexpr int Attributes = 6;
+
+// Edge i runs from p to q and is opposite vertex i; inside, every edge
+// function is at least 0, and on an edge that is neither top nor left
+// more than 0, so a shared edge belongs to one triangle only.
+struct RasterEdge {
+  std::int64_t px, py, dx, dy, bias;
+  std::int64_t At(std::int64_t x, std::int64_t y) const { return dx * (y - py) - dy * (x - px) - bias; }
 };
+
+}  // namespace
+
+// One triangle, set up once per frame and filled strip by strip.
+struct RasterTriangle {
+  const Texture* texture = nullptr;
+  const std::uint8_t* texels = nullptr;
+  int texWidth = 0, texHeight = 0;
+  bool bilinear = false;
+  bool clampFree = false;  // every sample lies inside the texture
+  bool flatColour = false;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels to visit, ends exclusive
+  RasterEdge edges[3];
+  double inv = 0;  // 1 / twice the area, in sub-pixels squared
+  float attrs[3][Attributes] = {};
+  float stepX[Attributes] = {};
+};
+
+namespace {
 
 // Pixels are handled as 32-bit words: texels in the texture's byte order
 // (red, green, blue, alpha from the lowest byte), turned into the target's
@@ -50,7 +71,7 @@ inline std::uint32_t Load(const std::uint8_t* p) {
   return v;
 }
 
-inline const std::uint8_t* TexelRow(const Surface& s, int y) {
+inline const std::uint8_t* TexelRow(const RasterTriangle& s, int y) {
   // The texture's row 0 is its bottom; y here counts from the top.
   return s.texels + static_cast<std::size_t>(s.texHeight - 1 - y) * static_cast<std::size_t>(s.texWidth) * 4;
 }
@@ -66,11 +87,11 @@ inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t w) {
 // (fu, fv): texture coordinates in 16.16 fixed point, in texels from the
 // image's top-left corner (bilinear: from the first texel's centre).
 template <bool Clamped>
-inline std::uint32_t Sample(const Surface& s, std::int64_t fu, std::int64_t fv, bool bilinear) {
+inline std::uint32_t Sample(const RasterTriangle& s, std::int64_t fu, std::int64_t fv) {
   const int maxX = s.texWidth - 1, maxY = s.texHeight - 1;
   auto clampX = [&](std::int64_t v) { return Clamped ? std::clamp<std::int64_t>(v, 0, maxX) : v; };
   auto clampY = [&](std::int64_t v) { return Clamped ? std::clamp<std::int64_t>(v, 0, maxY) : v; };
-  if (!bilinear)
+  if (!s.bilinear)
     return Load(TexelRow(s, static_cast<int>(clampY(fv >> 16))) + static_cast<std::size_t>(clampX(fu >> 16)) * 4);
   const std::int64_t ix = fu >> 16, iy = fv >> 16;  // arithmetic shifts: the floor, left of the first centre too
   const auto wx = static_cast<std::uint32_t>((fu >> 8) & 255), wy = static_cast<std::uint32_t>((fv >> 8) & 255);
@@ -135,35 +156,6 @@ Rows ClipRows(const Rows& rows, const DrawItem& item) {
   return {std::max(rows.x0, cx0), std::max(rows.y0, cy0), std::min(rows.x1, cx1), std::min(rows.y1, cy1)};
 }
 
-// Interpolated per pixel: texture coordinates, then colour.
-constexpr int Attributes = 6;
-
-// Edge i runs from p to q and is opposite vertex i; inside, every edge
-// function is at least 0, and on an edge that is neither top nor left
-// more than 0, so a shared edge belongs to one triangle only.
-struct RasterEdge {
-  std::int64_t px, py, dx, dy, bias;
-  std::int64_t At(std::int64_t x, std::int64_t y) const { return dx * (y - py) - dy * (x - px) - bias; }
-};
-
-}  // namespace
-
-// One triangle, set up once per frame and filled strip by strip.
-struct RasterTriangle {
-  const Texture* texture = nullptr;
-  const std::uint8_t* texels = nullptr;
-  int texWidth = 0, texHeight = 0;
-  bool bilinear = false;
-  bool clampFree = false;  // every sample lies inside the texture
-  bool flatColour = false;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels to visit, ends exclusive
-  RasterEdge edges[3];
-  double inv = 0;  // 1 / twice the area, in sub-pixels squared
-  float attrs[3][Attributes] = {};
-  float stepX[Attributes] = {};
-};
-
-namespace {
 std::int64_t ToFixed(float v) { return static_cast<std::int64_t>(std::nearbyint(v * static_cast<float>(SubPixels))); }
 
 bool Setup(RasterTriangle& tri, const Texture* texture, Vertex a, Vertex b, Vertex c, const Rows& bounds) {
@@ -211,16 +203,13 @@ bool Setup(RasterTriangle& tri, const Texture* texture, Vertex a, Vertex b, Vert
   // Per-pixel steps of each attribute: the weights are the edge functions
   // over the area (the bias is left out of the interpolation).
   tri.inv = 1.0 / static_cast<double>(area);
-  double stepY[Attributes];
-  for (int k = 0; k < Attributes; ++k) {
-    double sx = 0, sy = 0;
-    for (int i = 0; i < 3; ++i) {
-      sx += static_cast<double>(-tri.edges[i].dy * SubPixels) * tri.attrs[i][k];
-      sy += static_cast<double>(tri.edges[i].dx * SubPixels) * tri.attrs[i][k];
-    }
-    tri.stepX[k] = static_cast<float>(sx * tri.inv);
-    stepY[k] = sy * tri.inv;
-  }
+  auto step = [&](int k, bool down) {
+    double sum = 0;
+    for (int i = 0; i < 3; ++i)
+      sum += static_cast<double>((down ? tri.edges[i].dx : -tri.edges[i].dy) * SubPixels) * tri.attrs[i][k];
+    return sum * tri.inv;
+  };
+  for (int k = 0; k < Attributes; ++k) tri.stepX[k] = static_cast<float>(step(k, false));
 
   tri.texture = texture;
   if (!texture) return true;
@@ -233,8 +222,8 @@ bool Setup(RasterTriangle& tri, const Texture* texture, Vertex a, Vertex b, Vert
   if (tri.bilinear) {
     // A picture shown at its own size on whole pixels samples texel centres
     // exactly: the nearest texel is the same colour, at a quarter of the reads.
-    const double su = tri.stepX[0] * w, sv = stepY[1] * h,
-                 cross = std::fabs(tri.stepX[1] * h) + std::fabs(stepY[0] * w);
+    const double su = tri.stepX[0] * w, sv = step(1, true) * h,
+                 cross = std::fabs(tri.stepX[1] * h) + std::fabs(step(0, true) * w);
     const float cu = a.u * w - a.x, cv = a.v * h - a.y;
     if (std::fabs(su - 1) < 1e-4 && std::fabs(sv - 1) < 1e-4 && cross < 1e-4 &&
         std::fabs(cu - std::nearbyint(cu)) < 1e-3f && std::fabs(cv - std::nearbyint(cv)) < 1e-3f)
@@ -253,7 +242,6 @@ template <bool Clamped>
 void Fill(const RasterTriangle& tri, const PixelTarget& t, int firstRow, int endRow) {
   const Order order = OrderOf(t);
   const int y0 = std::max(tri.y0, firstRow), y1 = std::min(tri.y1, endRow);
-  const Surface s{t, tri.texture, tri.texels, tri.texWidth, tri.texHeight, tri.bilinear};
   const std::int64_t px0 = static_cast<std::int64_t>(tri.x0) * SubPixels + SubPixels / 2;
   const float tw = static_cast<float>(tri.texWidth), th = static_cast<float>(tri.texHeight);
   const float centre = tri.bilinear ? 0.5f : 0.0f;
@@ -300,8 +288,8 @@ void Fill(const RasterTriangle& tri, const PixelTarget& t, int firstRow, int end
         colour = colourAt();
         for (int k = 2; k < Attributes; ++k) value[k] += tri.stepX[k];
       }
-      if (s.texture) {
-        std::uint32_t texel = Sample<Clamped>(s, fu, fv, tri.bilinear);
+      if (tri.texture) {
+        std::uint32_t texel = Sample<Clamped>(tri, fu, fv);
         fu += du;
         fv += dv;
         if ((texel >> 24) == 0) continue;
@@ -335,31 +323,19 @@ void Rasterizer::Prepare(const DrawList& list, const PixelTarget& t) const {
     const Rows rows = ClipRows(whole, item);
     if (rows.x0 >= rows.x1 || rows.y0 >= rows.y1) continue;
     if (item.kind == DrawItem::Kind::Sprite) {
-      if (item.firstVertex + item.vertexCount > list.vertices.size() ||
-          item.firstIndex + item.indexCount > list.indices.size())
-        continue;  // a malformed item is skipped, never read past the end
+      if (!SpriteItemInList(list, item)) continue;
       const Vertex* v = list.vertices.data() + item.firstVertex;
-      for (std::uint32_t i = 0; i + 3 <= item.indexCount; i += 3) {
-        const std::uint32_t* tri = &list.indices[item.firstIndex + i];
-        // Whole triangles only: a stray index drops its triangle, never shifts the rest.
-        if (tri[0] >= item.vertexCount || tri[1] >= item.vertexCount || tri[2] >= item.vertexCount) continue;
-        add(item.texture, v[tri[0]], v[tri[1]], v[tri[2]], rows);
-      }
+      ForEachTriangle(list, item, [&](const std::uint32_t* t) { add(item.texture, v[t[0]], v[t[1]], v[t[2]], rows); });
       continue;
     }
     if (!atlas) continue;
-    for (std::uint32_t k = 0; k < item.glyphCount; ++k) {
-      const std::uint32_t gi = item.firstGlyph + k, vi = item.firstVertex + k * 4;
-      if (gi >= list.glyphs.size() || vi + 4 > list.vertices.size()) break;
-      const GlyphRef& ref = list.glyphs[gi];
-      const AtlasGlyph* g = atlas->Find(ref.face, ref.codepoint, ref.pixelSize, ref.bold, 0);
-      const Vertex& tint = list.vertices[vi];
-      if (!g || !g->texture || tint.a == 0) continue;
+    ForEachGlyph(list, item, *atlas, [&](const GlyphRef& ref, const AtlasGlyph& g, const Vertex& tint) {
+      if (tint.a == 0) return;
       Vertex q[4];
-      GlyphCorners(ref, *g, tint, 0, q);
-      add(g->texture, q[0], q[1], q[2], rows);
-      add(g->texture, q[0], q[2], q[3], rows);
-    }
+      GlyphCorners(ref, g, tint, 0, q);
+      add(g.texture, q[0], q[1], q[2], rows);
+      add(g.texture, q[0], q[2], q[3], rows);
+    });
   }
 }
 

@@ -11,9 +11,9 @@
 #include <unordered_set>
 
 #include "common/Numeric.h"
+#include "engine/render/DrawListWalk.h"
 #include "engine/render/FrameDrawing.h"
 #include "engine/render/GlyphAtlas.h"
-#include "engine/render/GlyphQuad.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WorldRenderer.h"
 #include "engine/text/FontEngine.h"
@@ -180,9 +180,7 @@ void SdlRenderer::RenderBand(const DrawList& list, Color clear, float top) {
 
   for (const DrawItem& item : list.items) {
     if (item.kind == DrawItem::Kind::Sprite) {
-      if (item.firstVertex + item.vertexCount > list.vertices.size() ||
-          item.firstIndex + item.indexCount > list.indices.size())
-        continue;  // a malformed item is skipped, never read past the end
+      if (!SpriteItemInList(list, item)) continue;
       startRun(item.texture, item);
       const int base = static_cast<int>(m_RunVertices.size());
       for (std::uint32_t i = 0; i < item.vertexCount; ++i) {
@@ -194,31 +192,21 @@ void SdlRenderer::RenderBand(const DrawList& list, Color clear, float top) {
         }
         m_RunVertices.push_back(v);
       }
-      // Whole triangles only: a stray index drops its triangle, never shifts the rest.
-      for (std::uint32_t i = 0; i + 3 <= item.indexCount; i += 3) {
-        const std::uint32_t* t = &list.indices[item.firstIndex + i];
-        if (t[0] >= item.vertexCount || t[1] >= item.vertexCount || t[2] >= item.vertexCount) continue;
+      ForEachTriangle(list, item, [&](const std::uint32_t* t) {
         for (int k = 0; k < 3; ++k) m_RunIndices.push_back(base + static_cast<int>(t[k]));
-      }
+      });
       continue;
     }
     if (!atlas) continue;
-    for (std::uint32_t k = 0; k < item.glyphCount; ++k) {
-      const std::uint32_t gi = item.firstGlyph + k, vi = item.firstVertex + k * 4;
-      if (gi >= list.glyphs.size() || vi + 4 > list.vertices.size()) break;
-      const GlyphRef& ref = list.glyphs[gi];
-      const AtlasGlyph* found = atlas->Find(ref.face, ref.codepoint, ref.pixelSize, ref.bold, 0);
-      if (!found || !found->texture) continue;
-      const AtlasGlyph& g = *found;
-      const Vertex& tint = list.vertices[vi];
-      if (tint.a == 0) continue;
+    ForEachGlyph(list, item, *atlas, [&](const GlyphRef& ref, const AtlasGlyph& g, const Vertex& tint) {
+      if (tint.a == 0) return;
       startRun(g.texture, item);
       Vertex q[4];
       GlyphCorners(ref, g, tint, top, q);
       const int base = static_cast<int>(m_RunVertices.size());
       for (const Vertex& corner : q) m_RunVertices.push_back(ToSdl(corner));
       for (int i : {0, 1, 2, 0, 2, 3}) m_RunIndices.push_back(base + i);
-    }
+    });
   }
   Flush();
   SDL_RenderSetClipRect(m_Renderer, nullptr);
@@ -250,11 +238,8 @@ void SdlRenderer::EvictAllBut(const DrawList& list) {
     const GlyphAtlas& atlas = GlyphAtlas::Shared(*fonts);
     for (const DrawItem& item : list.items)
       if (item.kind == DrawItem::Kind::Text)
-        for (std::uint32_t k = 0; k < item.glyphCount && item.firstGlyph + k < list.glyphs.size(); ++k) {
-          const GlyphRef& g = list.glyphs[item.firstGlyph + k];
-          const AtlasGlyph* found = atlas.Find(g.face, g.codepoint, g.pixelSize, g.bold, 0);
-          if (found && found->texture) drawn.insert(found->texture->Id());
-        }
+        ForEachGlyph(list, item, atlas,
+                     [&](const GlyphRef&, const AtlasGlyph& g, const Vertex&) { drawn.insert(g.texture->Id()); });
   }
   const std::size_t before = m_Textures.size();
   EvictWhere([&](std::uint64_t id, const Cached&) { return drawn.count(id) == 0; });

@@ -218,6 +218,13 @@ UI::HoldButton* BattleHud::Arrow(Transform* root, std::string name, Vector2 posi
   return arrow->Owner().AddComponent<UI::HoldButton>();
 }
 
+// A shade over a skinned slot takes the slot's own sprite as its shape: a plain
+// rectangle darkened the corners the sprite leaves round and clear.
+void BattleHud::ShapeLike(Image& shade, const Image& background) {
+  shade.SetSprite(background.GetSprite());
+  shade.SetPreserveAspect(background.PreserveAspect());
+}
+
 void BattleHud::Skin(Button& button, Image& background, std::string_view normal, std::string_view pressed) {
   background.SetSprite(Ui(normal));
   background.SetColor(White);
@@ -256,6 +263,7 @@ void BattleHud::AddSummonSlot(Transform* root, const Data::UnitData& unit, Vecto
         ->SetText(cost);
     shade =
         UiBuilder::Filled(UiBuilder::Stretch(slot, "Cooldown", {0, 0}, {1, 1}, 0), CooldownShade, FillMethod::Vertical);
+    ShapeLike(*shade, *background);
     RectTransform* selected = UiBuilder::Stretch(slot, "Selected", {0, 0}, {1, 1}, -8);
     Image* ring = UiBuilder::AddImage(selected->Owner(), White);
     if (const Sprite* s = Ui("ui_summon_selected")) ring->SetSprite(s);
@@ -307,6 +315,7 @@ void BattleHud::AddSpellSlot(Transform* root, int index, const Progress::Equippe
   }
   Image* shade =
       UiBuilder::Filled(UiBuilder::Stretch(slot, "Cooldown", {0, 0}, {1, 1}, 0), CooldownShade, FillMethod::Vertical);
+  if (art) ShapeLike(*shade, *background);
   m_Spells.push_back({&spell, shade});
 }
 
@@ -317,7 +326,8 @@ void BattleHud::AddRallyButton(Transform* root, int mana) {
   auto* button = rally->Owner().AddComponent<Button>();
   button->SetTargetGraphic(background);
   button->OnClick.Connect([this] { m_Battle->Rally(); });
-  if (const Sprite* art = Ui("ui_button_allout")) {
+  const Sprite* art = Ui("ui_button_allout");
+  if (art) {
     background->SetSprite(art);
     background->SetColor(White);
     background->SetPreserveAspect(true);
@@ -328,6 +338,7 @@ void BattleHud::AddRallyButton(Transform* root, int mana) {
       ->SetText(std::to_string(mana));
   m_Rally =
       UiBuilder::Filled(UiBuilder::Stretch(rally, "Shade", {0, 0}, {1, 1}, 0), CooldownShade, FillMethod::Vertical);
+  if (art) ShapeLike(*m_Rally, *background);
 }
 
 void BattleHud::BuildCards(Transform* root) {

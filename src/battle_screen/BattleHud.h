@@ -148,6 +148,7 @@ class BattleHud : public Engine::Behaviour {
   void BuildCards(Engine::Transform* root);
   // Sprite swapping only when the pressed sprite exists.
   void Skin(Engine::Button& button, Engine::Image& background, std::string_view normal, std::string_view pressed);
+  static void ShapeLike(Engine::Image& shade, const Engine::Image& background);
   float Nudge(Engine::Image* fill, Vector2 home, Color tint, float timer);
   void RefreshCards(const BattleSimulation& simulation);
 

@@ -62,6 +62,7 @@ TEST_F(HudLayoutTest, FlatNormalStageBuildsTheWholeDisplayInOrder) {
   ExpectRect(CanvasRect("Summon_ghoul/Selected"), 330, 450, 180, 192, "flat marker on the top edge");
   EXPECT_FALSE(At("Summon_ghoul/Selected").ActiveSelf());
   EXPECT_EQ(ImageAt("Summon_ghoul/Cooldown")->GetFillMethod(), Engine::FillMethod::Vertical);
+  EXPECT_EQ(ImageAt("Summon_ghoul/Cooldown")->GetSprite(), UI::UiBuilder::White()) << "a flat slot's shade is square";
 
   ExpectRect(CanvasRect("Spell_0"), 1630, 1760, 20, 180, "first staff");
   ExpectRect(CanvasRect("Spell_1"), 1770, 1900, 20, 180, "last staff rightmost");
@@ -205,6 +206,16 @@ TEST_F(HudLayoutTest, GraveyardHasARallyButtonAndNoArrows) {
   EXPECT_FALSE(Hud().RightHeld());
 }
 
+TEST_F(HudLayoutTest, SkinnedRallyShadeKeepsTheButtonsShape) {
+  UseArt(Art::Full);
+  stage.mode = Data::StageMode::Graveyard;
+  driver.deck = {&ghoul};
+  Boot();
+  EXPECT_EQ(SpriteName("Rally"), "ui_button_allout");
+  EXPECT_EQ(SpriteName("Rally/Shade"), "ui_button_allout");
+  EXPECT_TRUE(ImageAt("Rally/Shade")->PreserveAspect()) << "the shade is fitted as the button is";
+}
+
 TEST_F(HudLayoutTest, TimedEscortStageHasATimerAndAHint) {
   stage.mode = Data::StageMode::Escort;
   stage.timeLimit = 90;
@@ -278,10 +289,14 @@ TEST_F(HudLayoutTest, SkinnedSlotsAndArrows) {
   EXPECT_EQ(SpriteName("Summon_ghoul/Selected"), "ui_summon_selected");
   // The marker draws over everything else of the slot.
   EXPECT_EQ(At("Summon_ghoul").GetTransform().Children().back()->Owner().Name(), "Selected");
+  // Shades take their slot's shape, so the sprite's round corners stay clear.
+  EXPECT_EQ(SpriteName("Summon_ghoul/Cooldown"), "ui_btn_summon");
+  EXPECT_EQ(ImageAt("Summon_ghoul/Cooldown")->GetColor(), BattleHud::CooldownShade);
 
   // No pressed spell sprite: the button keeps its tint transition.
   auto* spell = At("Spell_0").GetComponent<Button>();
   EXPECT_EQ(SpriteName("Spell_0"), "ui_btn_spell");
+  EXPECT_EQ(SpriteName("Spell_0/Cooldown"), "ui_btn_spell");
   EXPECT_EQ(spell->GetTransition(), Selectable::Transition::ColorTint);
   ExpectRect(CanvasRect("Spell_0/Name"), 1780, 1890, 78, 170, "name over the upper 70%");
 

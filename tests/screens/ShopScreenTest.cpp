@@ -95,7 +95,7 @@ TEST_F(ShopScreenTest, TabsSitAboveTheFrameAndThePageBelowIt) {
     EXPECT_EQ(host->Require(path).Rect()->SizeDelta(), (Vector2{200, 66}));
     EXPECT_EQ(ImageAt(path)->GetColor(), i == 0 ? S::TabSelected : S::TabColor);
   }
-  EXPECT_EQ(host->Text("Shop/Page_Gacha"), "Grave Lottery");
+  EXPECT_EQ(host->Text("Shop/Page_Gacha"), "Lottery");
   EXPECT_LT(SiblingIndex("Shop/Page"), SiblingIndex("Shop/MenuFrame"));
   EXPECT_LT(SiblingIndex("Shop/MenuFrame"), SiblingIndex("Shop/Page_Gacha"));
   // No keeper picture in the content: it is left out.

@@ -10,6 +10,10 @@
 #include <thread>
 #include <vector>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "engine/render/DrawListWalk.h"
 #include "engine/render/Texture.h"
 #include "engine/render/WorldRenderer.h"
@@ -304,8 +308,16 @@ void Fill(const RasterTriangle& tri, const PixelTarget& t, int firstRow, int end
 
 }  // namespace
 
-Rasterizer::Rasterizer(int threads) : m_Threads(threads) {
-  if (m_Threads <= 0) m_Threads = static_cast<int>(std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+Rasterizer::Rasterizer(int threads) : m_Threads(threads > 0 ? threads : DefaultThreads()) {}
+
+int Rasterizer::DefaultThreads() {
+  int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+#if defined(__linux__)
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) cores = CPU_COUNT(&set);
+#endif
+  return std::min(8, cores);
 }
 
 Rasterizer::~Rasterizer() = default;

@@ -38,8 +38,11 @@ struct RasterTriangle;
 
 class Rasterizer {
  public:
-  // threads = 0: one per core, up to 8.
+  // threads = 0: DefaultThreads().
   explicit Rasterizer(int threads = 0);
+  // One per core the process may use (its CPU affinity, where the system
+  // tells it), up to 8.
+  static int DefaultThreads();
   ~Rasterizer();
   Rasterizer(const Rasterizer&) = delete;
   Rasterizer& operator=(const Rasterizer&) = delete;

@@ -1,15 +1,10 @@
 #include "engine/sdl/SdlPlatform.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 #include "engine/core/Log.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/sdl/PointerMapping.h"
 #include "engine/sdl/WindowShape.h"
 
@@ -38,17 +33,6 @@ bool WantsSoftware() {
 // take as it is. Asked for at the default priority, so the environment
 // (SDL_FRAMEBUFFER_ACCELERATION) still decides when it says.
 void PresentSoftwareFramesDirectly() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
-
-// The cores this process may run on (fewer than the machine has when it is
-// confined to some), at least 1.
-int UsableCores() {
-#if defined(__linux__)
-  cpu_set_t set;
-  CPU_ZERO(&set);
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-#endif
-  return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
 
 bool MapKey(SDL_Keycode code, Key& out) {
   switch (code) {
@@ -122,7 +106,7 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
   // SDL's software renderer may say it waits for vsync when it cannot:
   // its frames are capped here too.
   m_CapFrames = m_CapFrames || m_Software;
-  m_SoftwareThreads = options.softwareThreads > 0 ? options.softwareThreads : std::min(8, UsableCores());
+  m_SoftwareThreads = options.softwareThreads > 0 ? options.softwareThreads : Rasterizer::DefaultThreads();
   m_CounterStart = SDL_GetPerformanceCounter();
   m_CounterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
   return true;

@@ -145,8 +145,6 @@ void SdlRenderer::Flush() {
   m_RunIndices.clear();
 }
 
-void SdlRenderer::ResolveGlyphs(const DrawList& list) { Engine::ResolveGlyphs(list); }
-
 void SdlRenderer::Render(const DrawList& list, Color clear) {
   ResolveGlyphs(list);
   RenderBand(list, clear, 0);
@@ -336,7 +334,7 @@ bool OffscreenRenderer::Render(const DrawList& list, Color clear, std::string& e
     error = "the offscreen renderer has no surface";
     return false;
   }
-  SdlRenderer::ResolveGlyphs(list);  // the atlas is only read from here on
+  ResolveGlyphs(list);  // the atlas is only read from here on
   auto draw = [&](Band& b) {
     b.drawer->RenderBand(list, clear, static_cast<float>(b.top));
     SDL_RenderFlush(b.renderer);

@@ -42,12 +42,10 @@ class SdlRenderer {
   // Clears to `clear` and draws the list (does not present).
   void Render(const DrawList& list, Color clear);
   // The same for a band of the output whose top row is `top`: the list is
-  // drawn shifted up by it. Glyphs must have been resolved (ResolveGlyphs)
-  // beforehand; bands of one frame may then be drawn on several threads,
+  // drawn shifted up by it. Glyphs must have been resolved (ResolveGlyphs,
+  // DrawListWalk.h) beforehand; bands of one frame may then be drawn on several threads,
   // each with its own renderer.
   void RenderBand(const DrawList& list, Color clear, float top);
-  // Rasterises every glyph the list's texts need into the shared atlas.
-  static void ResolveGlyphs(const DrawList& list);
 
   struct Stats {
     std::uint32_t calls = 0;     // SDL_RenderGeometry calls
@@ -77,7 +75,6 @@ class SdlRenderer {
   };
   Cached* Prepare(const Texture* texture);
   bool UploadStreamed(const Texture& texture, Cached& c);
-  void ResolveText(const DrawList& list, const DrawItem& item);
   void Flush();
   void Evict();
   void RetireFreedCopies();

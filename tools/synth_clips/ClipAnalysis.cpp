@@ -204,8 +204,8 @@ const std::vector<std::string>& Refusals() {
 
 const std::vector<std::string>& Successes() {
   static const std::vector<std::string> ids = {
-      "ui_buy", "ui_claim", "unlock", "coin",   "gem",    "stamp",     "gacha_open", "gacha_card",
-      "gacha_new", "star", "level_up", "ad_gem", "summon", "soul_bolt", "heal",       "spell_big"};
+      "ui_buy",    "ui_claim", "unlock",   "coin",   "gem",    "stamp",     "gacha_open", "gacha_card",
+      "gacha_new", "star",     "level_up", "ad_gem", "summon", "soul_bolt", "heal",       "spell_big"};
   return ids;
 }
 

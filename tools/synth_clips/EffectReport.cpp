@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
     if (id == "star" || id == "level_up") {
       static const char* names[] = {"C", "C#", "D", "Eb", "E", "F", "F#", "G", "Ab", "A", "Bb", "B"};
       const auto fit = ClipIo::FitKey(pcm, {2, 4, 5, 7, 9, 10, 0});
-      chimes += "  " + id + ": strongest note " + (fit.strongestClass < 0 ? "-" : names[fit.strongestClass]) +
-                ", " + std::to_string(std::lround(fit.shareInScale * 100)) + " % of the notes in D minor\n";
+      chimes += "  " + id + ": strongest note " + (fit.strongestClass < 0 ? "-" : names[fit.strongestClass]) + ", " +
+                std::to_string(std::lround(fit.shareInScale * 100)) + " % of the notes in D minor\n";
     }
   }
   std::printf("\nResult chimes against the victory jingle's D minor:\n%s", chimes.c_str());

@@ -186,7 +186,8 @@ class Effect {
 
   // A detuned pair of saws through a steep resonant low-pass (two
   // state-variable stages) whose corner slides: a nasal buzz with nothing
-  // bright above the corner. `tremoloHz` chops it into a sputter.
+  // bright above the corner. It holds and sags rather than dying at once,
+  // as a buzzer does. `tremoloHz` chops it into a sputter.
   void Buzz(float start, float length, float fromHz, float toHz, float fromCorner, float toCorner, float q, float gain,
             float pan = 0, float tremoloHz = 0) {
     Buffer b(static_cast<std::size_t>(Samples(length)), 0);
@@ -206,8 +207,9 @@ class Effect {
         low[stage] += f * band[stage];
         x = low[stage];
       }
-      const float chop = tremoloHz > 0 ? 0.6f + 0.4f * std::sin(2 * Pi * tremoloHz * t) : 1;
-      b[i] = gain * Envelope(t, length, 0.004f) * chop * x;
+      const float chop = tremoloHz > 0 ? 0.7f + 0.3f * std::sin(2 * Pi * tremoloHz * t) : 1;
+      const float sag = std::pow(1 - t / length, 1.5f) * std::min(1.0f, t / 0.004f);
+      b[i] = gain * sag * chop * x;
     }
     Mix(start, b, pan);
   }
@@ -391,6 +393,7 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.level = -14;
          Arpeggio(e, 0, Harp, {62, 66, 69, 74, 78, 81}, 0.035f, 96, 0.8f);
          e.Instrument(0.22f, 1.0f, Glockenspiel, 86, 90);
+         e.Instrument(0.27f, 0.6f, Glockenspiel, 93, 80, 0.3f);
          e.Drum(0.22f, OpenTriangle, 70, 0.3f, 0.6f);
        }},
       // Refusals: a dull low buzz for soul, a fizzle for mana.
@@ -399,16 +402,16 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.level = -14;
          // Two dull buzzes stepping down ("uh-uh"): nasal, beating, with
          // nothing bright above them and nothing in tune with the music.
-         e.Buzz(0, 0.12f, 262, 258, 900, 800, 2.5f, 0.9f, -0.1f);
-         e.Buzz(0.15f, 0.14f, 247, 240, 850, 700, 2.5f, 0.9f, 0.1f);
+         e.Buzz(0, 0.12f, 262, 258, 800, 700, 2.5f, 0.9f, -0.1f);
+         e.Buzz(0.15f, 0.14f, 247, 240, 750, 620, 2.5f, 0.9f, 0.1f);
          e.Burst(0, 0.03f, 600, 2, 0.3f, 7);
        }},
       {"mana_deny",
        [](Effect& e) {
-         e.level = -14;
+         e.level = -15.5;
          // A spell that will not catch: a buzz sagging as its filter closes,
          // sputtering out with no sparkle at the top.
-         e.Buzz(0, 0.34f, 440, 300, 1100, 450, 3, 0.9f, 0, 22);
+         e.Buzz(0, 0.45f, 440, 280, 1100, 420, 3, 0.9f, 0, 20);
          e.Thump(0, 0.2f, 110, 60, 0.12f);  // the dull pop of the spark going out
        }},
       // Menus.
@@ -455,8 +458,8 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.Tone(0.05f, 0.4f, 147, 220, W::Saw, 0.05f, 0.3f, 0, 0.2f);
          e.Drum(0.42f, Crash2, 100, 0, 0.6f, 20);
          e.Instrument(0.42f, 0.5f, TubularBells, 74, 110, 0, 0, 0, 20);
-         e.Burst(0.42f, 0.12f, 700, 1.2f, 0.5f, 16);
-         e.Thump(0.42f, 0.25f, 180, 90, 0.35f, 3);
+         e.Burst(0.42f, 0.12f, 700, 1.2f, 0.3f, 16);
+         e.Thump(0.42f, 0.25f, 180, 90, 0.25f, 3);
        }},
       {"gacha_card",
        [](Effect& e) {
@@ -529,9 +532,9 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.Burst(0, 0.09f, 520, 2, 0.6f, 44);
          e.Thump(0, 0.09f, 240, 110, 0.5f, 3);
          e.Thump(0, 0.2f, 90, 50, 0.15f);  // the ground's boom, for those who can hear it
-         e.Whoosh(0.04f, 0.4f, 350, 2600, 3, 0.35f, 45, 0.2f, -0.3f, 0.3f);
-         e.Instrument(0.06f, 0.34f, Choir, 57, 70, -0.3f, -4, 0);
-         e.Instrument(0.06f, 0.34f, Choir, 64, 66, 0.3f, -4, 0);
+         e.Whoosh(0.04f, 0.4f, 350, 2600, 3, 0.5f, 45, 0.2f, -0.3f, 0.3f);
+         e.Instrument(0.06f, 0.34f, Choir, 57, 86, -0.3f, -4, 0);
+         e.Instrument(0.06f, 0.34f, Choir, 64, 82, 0.3f, -4, 0);
          e.Instrument(0.34f, 0.3f, Celesta, 81, 70, 0.3f, 0, 0, 20);
          e.Whoosh(0.2f, 0.3f, 6000, 10000, 4, 0.04f, 46, 0.05f, 0.3f, -0.3f);
        }},

@@ -544,10 +544,11 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.level = -11;
          // A club on a body: the smack and the knock carry it, the thump under them only rounds it.
          e.Drum(0, Kick, 40, 0, 0.15f, 0);
-         e.Drum(0, LowTom, 64, 0, 0.2f, 10);
-         e.Burst(0, 0.05f, 1200, 1.2f, 1.0f, 37);
-         e.Burst(0, 0.1f, 680, 2.5f, 0.8f, 38);
-         e.Thump(0, 0.12f, 380, 200, 0.35f, 3);
+         e.Drum(0, LowTom, 50, 0, 0.2f, 10);
+         e.Burst(0, 0.05f, 1400, 1.2f, 1.0f, 37);
+         e.Burst(0, 0.03f, 2400, 1.5f, 0.5f, 39);
+         e.Burst(0, 0.14f, 800, 3, 0.7f, 38);
+         e.Thump(0, 0.16f, 480, 260, 0.35f, 3);
        }},
       {"hit_blade",
        [](Effect& e) {
@@ -569,13 +570,18 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
       {"base_hit",
        [](Effect& e) {
          e.level = -11;
-         // A ram on the gate: timber that crunches and booms, pitched where a phone plays it.
+         // A ram on the gate: the timber booms and rings where a phone plays
+         // it, and grit rattles down after; a blow on a body has neither.
          e.Drum(0, BassDrum, 45, 0, 0.2f, 0);
          e.Drum(0.005f, LowBlock, 110, 0, 0.2f, 10);
          e.Burst(0, 0.24f, 560, 2.5f, 0.9f, 47);
          e.Burst(0, 0.06f, 1300, 1.2f, 0.7f, 48);
-         e.Hiss(0, 0.12f, 0.35f, 0.35f, 49, 0.002f);
          e.Thump(0, 0.24f, 260, 130, 0.3f, 4);
+         e.Tone(0, 0.3f, 340, 325, W::Triangle, 0.25f, 0.002f, 0, 0.6f);
+         Noise rnd(50);
+         for (int i = 0; i < 5; ++i)
+           e.Burst(0.05f + 0.03f * static_cast<float>(i) + 0.01f * rnd.Next(), 0.015f, 3000 + 600 * rnd.Next(), 3,
+                   0.25f - 0.03f * static_cast<float>(i), 51 + static_cast<std::uint32_t>(i), 0.5f * rnd.Next());
        }},
       // Deaths: a falling cry for the kingdom's soldiers, a clatter of bones for the undead.
       {"enemy_die",

@@ -1,7 +1,9 @@
 #include "ContentCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -104,6 +106,32 @@ void CheckSpell(const SpellData& s, const std::string& f, Report& r) {
               Report::Show(s.radius));
 }
 
+bool IsWhole(float v) { return std::isfinite(v) && std::nearbyint(v) == v; }
+
+// A star goal's text shows a whole number of minutes, percent or things;
+// a limit between two of them would be a rule the player cannot read.
+std::optional<std::string> UnstatableLimit(const StageMission& m) {
+  switch (m.type) {
+    case MissionType::ClearWithin:
+      if (!(m.value > 0) || !IsWhole(m.value / 60))
+        return "is " + Report::Show(m.value) +
+               " seconds; its text states whole minutes, so it must be a multiple of 60 above 0";
+      return std::nullopt;
+    case MissionType::HeroHpAbove:
+    case MissionType::CartHpAbove: {
+      // Written as a fraction with two decimals: 0.51 is 51.000002% in floats.
+      const float percent = m.value * 100;
+      if (!(m.value >= 0 && m.value <= 1) || std::fabs(percent - std::nearbyint(percent)) > 1e-3f)
+        return "is " + Report::Show(m.value) + "; its text states a whole percentage, so it must be one from 0 to 1";
+      return std::nullopt;
+    }
+    default:
+      if (!(m.value >= 0) || !IsWhole(m.value))
+        return "is " + Report::Show(m.value) + "; its text states a count, so it must be a whole number, 0 or more";
+      return std::nullopt;
+  }
+}
+
 void CheckStage(const StageData& s, const std::string& f, Report& r) {
   for (std::size_t i = 0; i < s.spawns.size(); ++i) {
     r.NotNull(f, Index("spawns", i) + ".enemy", s.spawns[i].enemy, "an enemy");
@@ -118,6 +146,7 @@ void CheckStage(const StageData& s, const std::string& f, Report& r) {
     if ((m.type == MissionType::SummonUnit || m.type == MissionType::ForbidUnit) && !m.unit)
       r.Add(f, Index("missions", i) + ".unit",
             "is empty; a " + std::string(EnumName(m.type)) + " mission needs a unit");
+    if (auto why = UnstatableLimit(m)) r.Add(f, Index("missions", i) + ".value", *why);
   }
   if (s.mode == StageMode::Destiny && s.destinyUnits.empty() && s.destinySpells.empty())
     r.Add(f, "destinyUnits", "a Destiny stage must deal at least one unit or spell");

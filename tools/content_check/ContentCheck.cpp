@@ -41,7 +41,6 @@ constexpr float JudgmentRadiusLimit = 225;
 constexpr int AttendanceDays = 7;
 constexpr int MaxDailyMissions = 5;
 constexpr int MaxAchievements = 6;
-constexpr int MaxArmyUnits = 9;
 constexpr int BossEvery = 12;
 
 class Report {
@@ -231,9 +230,11 @@ void CheckGoals(const GoalsConfig& c, const std::string& f, Report& r) {
 void CheckMenu(const MenuCatalog& c, const std::string& f, Report& r) {
   r.NotNull(f, "goals", c.goals, "the goals");
   r.NotNull(f, "items", c.items, "the item catalogue");
-  if (c.units.size() > MaxArmyUnits)
+  if (c.units.size() > static_cast<std::size_t>(BattleConfig::ArmySize))
     r.Add(f, "units",
-          "holds " + std::to_string(c.units.size()) + " units; the army has room for " + std::to_string(MaxArmyUnits));
+          "holds " + std::to_string(c.units.size()) + " units; the army has room for " +
+              std::to_string(BattleConfig::ArmySize) +
+              " (BattleConfig::ArmySize: the army screen's card grid and the battle HUD's summon slots)");
   for (std::size_t i = 0; i < c.units.size(); ++i) r.NotNull(f, Index("units", i), c.units[i], "a unit");
   for (std::size_t i = 0; i < c.enemies.size(); ++i) r.NotNull(f, Index("enemies", i), c.enemies[i], "an enemy");
 }

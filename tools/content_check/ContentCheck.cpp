@@ -313,8 +313,15 @@ class Checker {
     One<ShopConfig>(ContentNames::Shop, [](const ShopConfig&, const std::string&, Report&) {});
     One<MenuCatalog>(ContentNames::MenuCatalog, CheckMenu);
     CheckArtSources();
-    if (const ArtCatalog* art = OneInFolder<ArtCatalog>(ContentFolders::Art, ContentNames::ArtCatalog,
-                                                        [](const ArtCatalog&, const std::string&, Report&) {}))
+    // The build writes the catalogue beside its atlases; content/art holds
+    // one only when art was placed there by hand, and then it must be sound.
+    std::error_code ec;
+    const bool handCatalogue = fs::is_regular_file(
+        m_Root / std::string(ContentFolders::Art) / (std::string(ContentNames::ArtCatalog) + ".json"), ec);
+    if (const ArtCatalog* art = handCatalogue
+                                    ? OneInFolder<ArtCatalog>(ContentFolders::Art, ContentNames::ArtCatalog,
+                                                              [](const ArtCatalog&, const std::string&, Report&) {})
+                                    : nullptr)
       CheckArt(*art, FileOf(ContentFolders::Art, ContentNames::ArtCatalog), m_Root / std::string(ContentFolders::Art),
                "art/");
     if (!m_BuiltArt.empty()) CheckBuiltArt();

@@ -4,10 +4,20 @@
 The numbers live here, in one place, so that the campaign's curves (stage
 mixes, modes, missions, prices) can be retuned and regenerated together.
 The generated JSON is committed; the game and the content checker read only
-the JSON. Run from anywhere: python3 tools/content_gen/generate_content.py
+the JSON. Run from anywhere:
+
+    python3 tools/content_gen/generate_content.py           # writes content/
+    python3 tools/content_gen/generate_content.py --check   # writes nothing
+
+--check fails, naming the files, when a committed file is not what this
+script writes (a hand edit, or a change here that was never run); ctest runs
+it. It writes the units, enemies, spells and stages folders whole (a file it
+no longer makes is removed), the config files, and the "Game" string tables;
+the "UI" tables (content/localization/UI.*.json) are written by hand.
 """
 import json
 import os
+import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 STAGE_COUNT = 120
@@ -21,26 +31,52 @@ def text(key, ko, en):
     texts["en"][key] = en
 
 
+# What a run makes: the path under content/ of every file and its text, and
+# the folders it owns whole.
+outputs = {}
+owned_folders = []
+
+
+def as_json(value):
+    return json.dumps(value, ensure_ascii=False, indent=2) + "\n"
+
+
 def write(folder, name, value):
-    path = os.path.join(ROOT, folder, name + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        json.dump(value, f, ensure_ascii=False, indent=2)
-        f.write("\n")
+    outputs[os.path.join(folder, name + ".json")] = as_json(value)
 
 
 def clean_folder(folder):
-    path = os.path.join(ROOT, folder)
-    if os.path.isdir(path):
-        for name in os.listdir(path):
-            if name.endswith(".json"):
-                os.remove(os.path.join(path, name))
+    owned_folders.append(folder)
+
+
+def stray_files():
+    """Files in an owned folder that this run does not make."""
+    stray = []
+    for folder in owned_folders:
+        path = os.path.join(ROOT, folder)
+        if os.path.isdir(path):
+            for name in sorted(os.listdir(path)):
+                rel = os.path.join(folder, name)
+                if name.endswith(".json") and rel not in outputs:
+                    stray.append(rel)
+    return stray
+
+
+def read(rel):
+    try:
+        with open(os.path.join(ROOT, rel), encoding="utf-8") as f:
+            return f.read()
+    except OSError:
+        return None
 
 
 # ---- undead units -----------------------------------------------------------
-# (id, unlockGold, soulCost, cooldown, upgradeMultiplier, hp, attack, interval,
-#  jitter, speed, range, attackStyle, targetStyle, areaRadius, skill fields,
-#  ko name, en name, ko desc, en desc)
+# One dict per unit: the fields of its units/<id>.json (UnitData's members,
+# camelCase) plus ko and en, each a (name, description) pair. The list is in
+# unlock order (unlockGold rising): the army screen, the codex and the battle
+# HUD show the units in this order, and the missions take the last one owned
+# as the newest. Each unit also needs an entry in UNIT_OWNED_FROM below, a
+# rig in tools/art_gen/rigs.py and a portrait in tools/art_gen/portraits.py.
 UNITS = [
     dict(id="skeleton_soldier", unlockGold=0, soulCost=15, summonCooldown=1.5, upgradeMultiplier=1,
          hpLv1=120, attackLv1=15, attackInterval=1.0, attackIntervalJitter=0.1, moveSpeed=50, range=40,
@@ -92,7 +128,8 @@ UNITS = [
 ]
 
 # The stage from which the campaign expects each unit to be owned (missions and
-# destiny hands only ask for these), from the gold the earlier stages pay.
+# destiny hands only ask for these), from the gold the earlier stages pay; it
+# rises with the unlock order. Every unit of UNITS needs one.
 UNIT_OWNED_FROM = {"skeleton_soldier": 1, "skeleton_archer": 5, "zombie_brute": 9, "ghoul": 14,
                    "corpse_golem": 24, "plague_thrower": 34, "death_knight": 46, "banshee": 60, "bone_dragon": 76}
 
@@ -506,27 +543,78 @@ def config_files():
     write("config", "MenuCatalog", {"goals": "Goals", "items": "Items", "units": [u["id"] for u in UNITS],
                                     "enemies": enemies})
 
-    write("art", "ArtCatalog", {"rigs": [], "sprites": []})
 
 
 def text_files():
     text("resource.soul.name", "영혼", "Soul")
     text("resource.mana.name", "마나", "Mana")
     for lang in ("ko", "en"):
-        path = os.path.join(ROOT, "localization", "Game.%s.json" % lang)
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            json.dump(dict(sorted(texts[lang].items())), f, ensure_ascii=False, indent=2)
-            f.write("\n")
+        outputs[os.path.join("localization", "Game.%s.json" % lang)] = as_json(dict(sorted(texts[lang].items())))
+
+
+def check_tables():
+    """The rules the tables above rely on, stated: a KeyError deep in a stage
+    would not say which table to mend."""
+    problems = []
+    ids = [u["id"] for u in UNITS]
+    for uid in ids:
+        if uid not in UNIT_OWNED_FROM:
+            problems.append("unit %s has no UNIT_OWNED_FROM entry: give the stage from which the campaign "
+                            "expects it to be owned" % uid)
+    for uid in UNIT_OWNED_FROM:
+        if uid not in ids:
+            problems.append("UNIT_OWNED_FROM names %s, which is no unit of UNITS" % uid)
+    for a, b in zip(UNITS, UNITS[1:]):
+        if b["unlockGold"] < a["unlockGold"]:
+            problems.append("UNITS must be in unlock order: %s (unlockGold %d) comes after %s (%d)"
+                            % (b["id"], b["unlockGold"], a["id"], a["unlockGold"]))
+        elif b["id"] in UNIT_OWNED_FROM and a["id"] in UNIT_OWNED_FROM and \
+                UNIT_OWNED_FROM[b["id"]] < UNIT_OWNED_FROM[a["id"]]:
+            problems.append("UNIT_OWNED_FROM must rise with the unlock order: %s is owned from stage %d, "
+                            "before %s (stage %d)" % (b["id"], UNIT_OWNED_FROM[b["id"]], a["id"],
+                                                      UNIT_OWNED_FROM[a["id"]]))
+    if UNITS and UNIT_OWNED_FROM.get(UNITS[0]["id"]) != 1:
+        problems.append("the first unit, %s, must be owned from stage 1: every stage's missions name an owned unit"
+                        % UNITS[0]["id"])
+    return problems
 
 
 def main():
+    check = sys.argv[1:] == ["--check"]
+    if sys.argv[1:] and not check:
+        sys.exit("usage: generate_content.py [--check]")
+    problems = check_tables()
+    if problems:
+        sys.exit("\n".join("generate_content.py: " + p for p in problems))
     unit_files()
     enemy_files()
     spell_files()
     stage_files()
     config_files()
     text_files()
+
+    if check:
+        differ = [rel for rel, content in sorted(outputs.items()) if read(rel) != content]
+        stray = stray_files()
+        for rel in differ:
+            print("content/%s is not what generate_content.py writes" % rel, file=sys.stderr)
+        for rel in stray:
+            print("content/%s is no file generate_content.py writes" % rel, file=sys.stderr)
+        if differ or stray:
+            print("edit tools/content_gen/generate_content.py, not the JSON, then run it and commit what it writes",
+                  file=sys.stderr)
+            sys.exit(1)
+        print("content matches generate_content.py (%d files)" % len(outputs))
+        return
+    for rel in stray_files():
+        os.remove(os.path.join(ROOT, rel))
+    for rel, content in outputs.items():
+        if read(rel) == content:
+            continue  # untouched, so the build's caches keep it
+        path = os.path.join(ROOT, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(content)
 
 
 if __name__ == "__main__":

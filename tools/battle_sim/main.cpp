@@ -231,8 +231,8 @@ struct PlayedBattle {
 void PrintOne(const Data::StageData& stage, const Options& options) {
   const PlayedBattle battle(*s_Content, stage, options, options.seed, options.level);
   const BattleSimulation& sim = battle.sim;
-  std::printf("stage %s (%s), seed %d, staffs +%d: %s after %.1f s\n", stage.Label().c_str(),
-              std::string(Data::EnumName(stage.mode)).c_str(), options.seed, options.enhance, ResultName(sim.Result()),
+  std::printf("stage %s (%s), staffs +%d, seed %d: %s after %.1f s\n", stage.Label().c_str(),
+              std::string(Data::EnumName(stage.mode)).c_str(), options.enhance, options.seed, ResultName(sim.Result()),
               sim.Elapsed());
   std::printf("  soul %.0f of %.0f, mana %.0f of %.0f\n", sim.Soul(), sim.SoulMax(), sim.Mana(), sim.ManaMax());
   std::printf("  units %d, losses %d; defeated %zu (%d by staffs); hero hp %.0f of %.0f\n", battle.summons,

@@ -127,5 +127,27 @@ TEST(ContentTablesTest, ARegionTitleFormatsInBothLanguages) {
   }
 }
 
+// The shriek's seconds agree with their number in English; Korean reads
+// the same either way.
+TEST(ContentTablesTest, TheShriekSaysSecondOrSeconds) {
+  Engine::LocalizationSettings::Reset();
+  ASSERT_TRUE(StartLocalization(kContent / "localization"));
+  struct Case {
+    const char* locale;
+    float value;
+    const char* ends;
+  } cases[] = {{"en", 1, "stuns them for 1 second."},
+               {"en", 1.5f, "stuns them for 1.5 seconds."},
+               {"ko", 1.5f, "1.5\uCD08 \uB3D9\uC548 \uAE30\uC808\uC2DC\uD0B5\uB2C8\uB2E4."}};
+  for (const auto& c : cases) {
+    Engine::LocalizationSettings::SetSelectedLocale(Engine::LocalizationSettings::GetLocale(c.locale));
+    Engine::LocalizedString text("Game", "spell.dread_shriek.desc");
+    text.SetVariable("value", Engine::FloatVariable(c.value));
+    const std::string shown = text.GetLocalizedString();
+    EXPECT_TRUE(shown.ends_with(c.ends)) << shown;
+  }
+  Engine::LocalizationSettings::Reset();
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::Localization

@@ -62,7 +62,7 @@ class BattleHud : public Engine::Behaviour {
   static constexpr float SlotWidth = 120, SlotGap = 8;
   static constexpr float SpellWidth = 130, SpellGap = 10;
   static constexpr int StaffColumns = 3;
-  static constexpr int DataSlots = 9;
+  static constexpr int DataSlots = Data::BattleConfig::ArmySize;
   // Slots the flat soul bar spans at least: its label and value need the room.
   static constexpr int FlatSoulSlots = 3;
   static constexpr float SlotsStartX = 330;

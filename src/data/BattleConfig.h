@@ -5,6 +5,10 @@ namespace Velmora::Ossward::Data {
 
 struct BattleConfig {
   static constexpr int StageCount = 120;  // the last stage number
+  // The most units the army may hold (MenuCatalog.units): the army screen
+  // has room for three rows of three cards and the battle HUD for one summon
+  // slot each. The content checker refuses a larger army.
+  static constexpr int ArmySize = 9;
 
   // Field
   float stageLength = 2400;

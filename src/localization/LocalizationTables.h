@@ -1,4 +1,5 @@
 #pragma once
+// The names of the game's two string tables, "UI" and "Game".
 
 namespace Velmora::Ossward::Localization {
 

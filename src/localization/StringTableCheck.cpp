@@ -18,6 +18,19 @@ const std::set<std::string> kFormatters = {"plural", "josa"};
 
 bool IsKorean(std::string_view code) { return code.rfind("ko", 0) == 0; }
 
+// ASCII case folding is enough: the retired English words are ASCII, and a
+// Korean word has no case.
+bool Contains(std::string_view text, std::string_view word, bool anyCase) {
+  if (!anyCase) return text.find(word) != std::string_view::npos;
+  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+  for (std::size_t at = 0; at + word.size() <= text.size(); ++at) {
+    std::size_t i = 0;
+    while (i < word.size() && lower(text[at + i]) == lower(word[i])) ++i;
+    if (i == word.size()) return true;
+  }
+  return false;
+}
+
 // "D" lays out whole numbers only; a text takes no number format at all.
 std::optional<std::string> FormatMisfit(const std::string& format, VariableKind kind) {
   if (kind == VariableKind::Text) return "gives a text a number format";
@@ -129,8 +142,26 @@ std::set<std::string> VariablesOf(std::string_view table, std::string_view key) 
   // missions about a unit are given its name.
   if (key == "mission.summon_unit" || key == "mission.forbid_unit") return {"count", "minutes", "percent", "unit"};
   if (key.rfind("mission.", 0) == 0) return {"count", "minutes", "percent"};
-  if (key.rfind("achievement.", 0) == 0 && key.ends_with(".desc")) return {"target"};
+  // A stage target is also given as the map names the stage, chapter and
+  // place ("Clear stage 1-24"); the window gives those to the stage goal.
+  if (key.rfind("achievement.", 0) == 0 && key.ends_with(".desc")) return {"target", "chapter", "place"};
   return {};
+}
+
+bool RetiredTerm::AnyCase() const {
+  for (char c : word)
+    if (c >= 'A' && c <= 'Z') return false;
+  return true;
+}
+
+const std::vector<RetiredTerm>& RetiredTerms() {
+  // One name per thing in each language, and British spelling in English.
+  static const std::vector<RetiredTerm> terms = {
+      {"en", "armor", "armour"},   {"en", "defense", "defence"}, {"en", "advertisement", "ad"},
+      {"en", "experience", "EXP"}, {"en", "foe", "enemy"},       {"en", "BOSS", "Boss"},
+      {"ko", "수령", "받기"},      {"ko", "브루트", "거구"},
+  };
+  return terms;
 }
 
 const std::vector<std::string>& RequiredUiKeys() {
@@ -297,6 +328,10 @@ std::vector<TableProblem> CheckStringTables(const std::filesystem::path& dir,
         CheckText(entry, key, VariablesOf(table, key), IsKorean(locale.code), 0, found, used);
         for (const auto& variable : RequiredVariablesOf(table, key))
           if (!used.count(variable)) found.push_back("never shows {" + variable + "}, the figure the screens give it");
+        for (const auto& term : RetiredTerms())
+          if (locale.code.rfind(term.language, 0) == 0 && Contains(entry, term.word, term.AnyCase()))
+            found.push_back("says \"" + std::string(term.word) + "\"; the texts say \"" + std::string(term.instead) +
+                            "\"");
         for (auto& message : found) problems.push_back({file, key, std::move(message)});
       }
       if (table == "UI") {

@@ -4,8 +4,8 @@
 // same keys, every entry parses, every placeholder names a variable its key
 // is given and a format or formatter that exists and fits the variable's
 // kind, "josa" appears only in Korean, a text shows the variables a screen
-// gives it for the player to read, and the keys the screens look up are all
-// there.
+// gives it for the player to read, no text uses a retired spelling or term,
+// and the keys the screens look up are all there.
 
 #include <filesystem>
 #include <set>
@@ -32,6 +32,17 @@ VariableKind KindOf(std::string_view key, std::string_view variable);
 std::set<std::string> RequiredVariablesOf(std::string_view table, std::string_view key);
 // The fixed "UI" keys the screens look up.
 const std::vector<std::string>& RequiredUiKeys();
+
+// A spelling or term the texts no longer use, with the one they use instead.
+// A word in lower case is refused in any case ("Armor", "armored"); one with
+// capitals only as written ("BOSS" but not "Boss").
+struct RetiredTerm {
+  std::string_view language;  // a locale code prefix, "en"
+  std::string_view word;
+  std::string_view instead;
+  bool AnyCase() const;
+};
+const std::vector<RetiredTerm>& RetiredTerms();
 
 // `extraUiKeys`: keys built from content (daily missions, achievements,
 // chapters) that must exist too.

@@ -1,4 +1,6 @@
 #pragma once
+// Letter classification for the Korean particle rules, which read a word by
+// its last letter and pass over the symbols after it.
 
 namespace Velmora::Ossward::Localization {
 

@@ -1,10 +1,12 @@
 #include "screens/ArmyScreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "audio/GameAudio.h"
 #include "battle/BattleTypes.h"
 #include "data/ArtCatalog.h"
+#include "data/BattleConfig.h"
 #include "data/ContentLoader.h"
 #include "data/GoalsConfig.h"
 #include "data/MenuCatalog.h"
@@ -51,7 +53,8 @@ void ArmyScreen::Start() {
   RectTransform* canvas = UiBuilder::CreateCanvas("Army", 0.5f);
   UiSkin::Backdrop(canvas, "bg_menu_common");
 
-  const int n = static_cast<int>(units.size());
+  // Content holding more than the army's size is refused by the checker; the grid has no room for it.
+  const int n = std::min(static_cast<int>(units.size()), Data::BattleConfig::ArmySize);
   const int rows = (n + Columns - 1) / Columns;
   const float top =
       (static_cast<float>(rows) * CardHeight + static_cast<float>(rows - 1) * Gap) * 0.5f - CardHeight / 2;

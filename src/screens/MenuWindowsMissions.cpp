@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "data/StageData.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -140,7 +141,13 @@ void MenuWindows::AchievementRows(const UiBuilder& ui, Transform* canvas, RectTr
     ui.Text(tierRect, 30, TextAlign::Left)->SetText(std::string(Roman[static_cast<std::size_t>(std::min(shown, 9))]));
     LocalizedLabel* desc =
         ui.LocalizedText(row, "Desc", "UI", "achievement." + achievement.id + ".desc", 24, TextAlign::Left,
-                         [target](LocalizedLabel& l) { l.SetInt("target", target); });
+                         [target, stage = achievement.stat == Data::GoalStat::HighestStage](LocalizedLabel& l) {
+                           l.SetInt("target", target);
+                           // A stage target reads as the map names the stage (StageData::Label).
+                           if (!stage) return;
+                           l.SetInt("chapter", (target - 1) / Data::StageData::StagesPerChapter + 1);
+                           l.SetInt("place", (target - 1) % Data::StageData::StagesPerChapter + 1);
+                         });
     PlaceLabel(desc, RowAnchor, {110, -22}, {520, 36});
     desc->Label()->SetColor(Dim);
     Bar(ui, row, {660, 0}, {300, 26}, Progress::Goals::Total(profile, achievement.stat), target);

@@ -15,6 +15,8 @@ struct TargetCase {
   std::vector<float> enemyXs;
   int expected;  // index into enemyXs, -1 for none, -2 for the enemy base
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const TargetCase& c, std::ostream* os) { *os << c.name; }
 
 class Targeting : public ::testing::TestWithParam<std::tuple<TargetCase, bool>> {};
 
@@ -249,6 +251,8 @@ struct SkillCase {
   int skillDraws;
   UnitSkill reported;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const SkillCase& c, std::ostream* os) { *os << c.name; }
 
 class Skills : public ::testing::TestWithParam<SkillCase> {};
 

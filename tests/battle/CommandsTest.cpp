@@ -369,6 +369,8 @@ struct SpellCase {
   std::vector<float> stun;
   float v1X;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const SpellCase& c, std::ostream* os) { *os << c.name; }
 
 class SpellKinds : public ::testing::TestWithParam<SpellCase> {};
 

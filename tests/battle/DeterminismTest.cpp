@@ -2,6 +2,12 @@
 
 #include "BattleFixture.h"
 
+// How gtest lists a mode case, instead of its bytes; found by argument
+// lookup, so it sits with the enumeration.
+namespace Velmora::Ossward::Data {
+static void PrintTo(StageMode mode, std::ostream* os) { *os << EnumName(mode); }
+}  // namespace Velmora::Ossward::Data
+
 namespace BattleTest {
 namespace {
 

@@ -19,6 +19,8 @@ struct SetupCase {
   bool heroTargetable;
   bool baseTargetable;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const SetupCase& c, std::ostream* os) { *os << c.name; }
 
 class SetupTest : public ::testing::TestWithParam<SetupCase> {};
 

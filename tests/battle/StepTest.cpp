@@ -48,6 +48,8 @@ struct WalkCase {
   bool targetKept;
   bool moving;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
 
 class HeroWalk : public ::testing::TestWithParam<WalkCase> {};
 
@@ -258,6 +260,8 @@ struct ResultCase {
   std::function<void(BattleSimulation&, Content&)> arrange;
   BattleResult expected;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.name; }
 
 class ResultRules : public ::testing::TestWithParam<ResultCase> {};
 

@@ -137,7 +137,7 @@ TEST_F(AdGemTest, TappingPlaysTheAdThenPaysFiveGemsSavedAtOnce) {
   EXPECT_EQ(Gem(), nullptr);
   EXPECT_TRUE(Menus().AdGemTaken());
   EXPECT_FLOAT_EQ(TimeScale(), 0);
-  EXPECT_EQ(TextAt("Popup/Window/Title"), "Test advertisement");
+  EXPECT_EQ(TextAt("Popup/Window/Title"), "Test ad");
   EXPECT_EQ(Profile().gems, 7);
 
   host->StepSeconds(1.3f, 0.02f);
@@ -303,7 +303,7 @@ TEST_F(DoubleRewardsTest, DoublingPaysGoldAndExperienceAgainOnce) {
   Offer(rewards);
   const int expBefore = Profile().heroExp;
   host->Click("BattleHud/ResultPanel/DoubleButton");
-  EXPECT_EQ(TextAt("Popup/Window/Title"), "Test advertisement");
+  EXPECT_EQ(TextAt("Popup/Window/Title"), "Test ad");
   EXPECT_TRUE(doubled.empty());
   host->StepSeconds(1.3f, 0.02f);
 

@@ -93,6 +93,8 @@ struct SoulWidthCase {
   Art art;
   float width;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const SoulWidthCase& c, std::ostream* os) { *os << c.what; }
 
 class SoulWidthTest : public HudTest, public ::testing::WithParamInterface<SoulWidthCase> {};
 
@@ -160,6 +162,8 @@ struct ObjectiveCase {
   const char* label;
   const char* sprite;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const ObjectiveCase& c, std::ostream* os) { *os << c.what; }
 
 class ObjectiveBarTest : public HudTest, public ::testing::WithParamInterface<ObjectiveCase> {};
 

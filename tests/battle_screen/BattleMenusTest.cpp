@@ -56,7 +56,7 @@ TEST_F(BattleMenusTest, PauseMenuStopsTimeAndResumeRestartsIt) {
   }
   EXPECT_EQ(ImageAt("Popup/Window/Body/Pause_0")->GetColor(), BattleMenus::ResumeColor);
   EXPECT_EQ(TextAt("Popup/Window/Body/MusicLabel"), "Music");
-  EXPECT_EQ(TextAt("Popup/Window/Body/SoundLabel"), "Sound");
+  EXPECT_EQ(TextAt("Popup/Window/Body/SoundLabel"), "Sound effects");
   EXPECT_FLOAT_EQ(At("Popup/Window/Body/SoundToggle").Rect()->AnchoredPosition().y, -480);
 
   // The simulation steps with a zero frame time meanwhile.

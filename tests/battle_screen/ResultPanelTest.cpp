@@ -58,7 +58,7 @@ TEST_F(ResultPanelTest, DefeatOffersRetryArmyAndStages) {
   EXPECT_EQ(TextAt("ResultPanel/MissionMark_1"), "\u00B7");
   EXPECT_EQ(At("ResultPanel/MissionMark_0").GetComponent<Engine::Text>()->GetColor(), (Color{1, 1, 1, 1}));
   EXPECT_EQ(TextAt("ResultPanel/Mission_0"), "Clear within 3 min");
-  EXPECT_EQ(TextAt("ResultPanel/Mission_1"), "Defeat 12 foes with staff spells");
+  EXPECT_EQ(TextAt("ResultPanel/Mission_1"), "Defeat 12 enemies with staff spells");
   EXPECT_EQ(TextAt("ResultPanel/Rewards"), "Gold +40   EXP +25");
   EXPECT_FALSE(Active("ResultPanel/LevelUp"));
   EXPECT_FALSE(Active("ResultPanel/Gems"));

@@ -15,6 +15,8 @@ struct RoundCase {
   float in;
   int out;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.in << " rounds to " << c.out; }
 class RoundToEvenCases : public ::testing::TestWithParam<RoundCase> {};
 TEST_P(RoundToEvenCases, TiesGoToEvenAndExtremesSaturate) { EXPECT_EQ(RoundToEven(GetParam().in), GetParam().out); }
 INSTANTIATE_TEST_SUITE_P(Common, RoundToEvenCases,

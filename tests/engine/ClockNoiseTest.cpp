@@ -14,6 +14,8 @@ struct TicksCase {
   LocalDateTime date;
   std::int64_t ticks;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const TicksCase& c, std::ostream* os) { *os << c.ticks << " ticks"; }
 class ClockTicks : public ::testing::TestWithParam<TicksCase> {};
 
 TEST_P(ClockTicks, CalendarAndTicksConvertBothWays) {

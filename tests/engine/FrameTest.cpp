@@ -161,6 +161,8 @@ struct DeltaCase {
   float scale;
   float scaled;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const DeltaCase& c, std::ostream* os) { *os << "delta " << c.realDelta << " at scale " << c.scale; }
 class TimeDeltas : public ::testing::TestWithParam<DeltaCase> {};
 
 TEST_P(TimeDeltas, ScaledDeltaIsCappedAndScaledWhileUnscaledIsNot) {

@@ -107,6 +107,8 @@ struct BadNumberCase {
   const char* text;
   const char* member;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const BadNumberCase& c, std::ostream* os) { *os << c.member << " in " << c.text; }
 
 class JsonBadNumbers : public ::testing::TestWithParam<BadNumberCase> {};
 

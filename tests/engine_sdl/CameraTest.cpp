@@ -21,6 +21,8 @@ struct ScreenCase {
   Vector2 pixel;
   Vector2 world;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.name; }
 
 class ScreenToWorld : public ::testing::TestWithParam<ScreenCase> {
  protected:

@@ -53,6 +53,8 @@ struct FillCase {
   float amount;
   Vector2 insideNearEdge, outsideNearEdge;  // canvas units; inside x < 0: nothing is drawn
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
 class FilledImage : public UiSnapshot, public ::testing::WithParamInterface<FillCase> {};
 

@@ -21,6 +21,8 @@ struct OrderCase {
   bool moveSecondFirst;  // makes the second object the first sibling
   bool firstOnTop;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class OverlapOrder : public SnapshotTest, public ::testing::WithParamInterface<OrderCase> {};
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,20 +47,23 @@ TEST(ContentTablesTest, TheAuthoredTablesPassTheCheck) {
   EXPECT_TRUE(problems.empty()) << Describe(problems);
 }
 
-TEST(ContentTablesTest, EnglishTextsSpellArmourOneWay) {
-  for (const char* table : {"UI.en.json", "Game.en.json"}) {
-    auto text = Engine::Files::ReadAllText((kContent / "localization" / table).string());
-    ASSERT_TRUE(text) << text.message;
-    Engine::Json::Value values;
-    ASSERT_TRUE(Engine::Json::Parse(*text.value, values)) << table;
-    for (const auto& [key, value] : values.items()) {
-      if (!value.is_string()) continue;
-      std::string lower = value.get<std::string>();
-      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      for (std::size_t at = lower.find("armor"); at != std::string::npos; at = lower.find("armor", at + 1))
-        ADD_FAILURE() << table << " " << key << " spells it \"armor\": " << value.get<std::string>();
-    }
-  }
+// One name per thing: a retired spelling or term is refused in its own
+// language only, in any case when written in lower case, and a capitalised
+// one ("BOSS") only as written.
+TEST(ContentTablesTest, TheCheckRefusesRetiredTerms) {
+  const auto problems = CheckStringTables(fs::path(OSSWARD_TEST_DATA_DIR) / "badtables", {});
+  std::set<std::string> refused;
+  for (const auto& p : problems)
+    if (p.message.rfind("says \"", 0) == 0) refused.insert(p.file + " " + p.key + ": " + p.message);
+  // "Bosses", "enemies" and the Korean "보스" pass; "Armor" is found though
+  // written with a capital.
+  const std::set<std::string> expected = {
+      "UI.en.json equipment.armor: says \"armor\"; the texts say \"armour\"",
+      "UI.en.json hero.aura: says \"defense\"; the texts say \"defence\"",
+      "UI.en.json stage_select.boss: says \"BOSS\"; the texts say \"Boss\"",
+      "UI.ko.json common.claimed: says \"수령\"; the texts say \"받기\"",
+  };
+  EXPECT_EQ(refused, expected) << Describe(problems);
 }
 
 TEST(ContentTablesTest, TheCheckFindsEachKindOfFault) {
@@ -122,6 +125,28 @@ TEST(ContentTablesTest, ARegionTitleFormatsInBothLanguages) {
     EXPECT_EQ(s.find('{'), std::string::npos) << s;
     EXPECT_NE(s.find('1'), std::string::npos) << s;
   }
+}
+
+// The shriek's seconds agree with their number in English; Korean reads
+// the same either way.
+TEST(ContentTablesTest, TheShriekSaysSecondOrSeconds) {
+  Engine::LocalizationSettings::Reset();
+  ASSERT_TRUE(StartLocalization(kContent / "localization"));
+  struct Case {
+    const char* locale;
+    float value;
+    const char* ends;
+  } cases[] = {{"en", 1, "stuns them for 1 second."},
+               {"en", 1.5f, "stuns them for 1.5 seconds."},
+               {"ko", 1.5f, "1.5\uCD08 \uB3D9\uC548 \uAE30\uC808\uC2DC\uD0B5\uB2C8\uB2E4."}};
+  for (const auto& c : cases) {
+    Engine::LocalizationSettings::SetSelectedLocale(Engine::LocalizationSettings::GetLocale(c.locale));
+    Engine::LocalizedString text("Game", "spell.dread_shriek.desc");
+    text.SetVariable("value", Engine::FloatVariable(c.value));
+    const std::string shown = text.GetLocalizedString();
+    EXPECT_TRUE(shown.ends_with(c.ends)) << shown;
+  }
+  Engine::LocalizationSettings::Reset();
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ struct FirstFrameCase {
   const char* screen;
   bool veteran;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const FirstFrameCase& c, std::ostream* os) {
+  *os << c.screen << (c.veteran ? ", veteran" : ", new player");
+}
 
 class FirstFrameTest : public MainRoadTest, public ::testing::WithParamInterface<FirstFrameCase> {
  protected:

@@ -117,6 +117,8 @@ struct PanelWay {
   const char* screen;
   int stage;  // the stage the next battle plays
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const PanelWay& c, std::ostream* os) { *os << c.button << " to " << c.screen; }
 
 class ResultPanelWayTest : public MainRoadTest, public ::testing::WithParamInterface<PanelWay> {};
 

@@ -31,6 +31,8 @@ struct Damage {
   bool goodBackup;
   int expectedCleared;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
 class DamagedProfileTest : public MainRoadTest, public ::testing::WithParamInterface<Damage> {};
 

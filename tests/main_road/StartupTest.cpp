@@ -14,6 +14,8 @@ struct Breakage {
   const char* text;                // what the file becomes; null: removed
   std::vector<std::string> named;  // each must appear on one line of the problems
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const Breakage& c, std::ostream* os) { *os << c.name; }
 
 // The shipped content copied to a folder of the test's own, where one file
 // is broken before the game starts from it.

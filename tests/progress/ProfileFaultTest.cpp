@@ -70,6 +70,8 @@ struct SaveFault {
   std::function<FolderBytes(const Versions&, std::size_t)> after;
   char loads;  // 'A' or 'C'
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const SaveFault& c, std::ostream* os) { *os << c.name; }
 
 class SaveFaultTable : public SaveFaults, public ::testing::WithParamInterface<SaveFault> {};
 
@@ -198,6 +200,8 @@ struct Death {
   std::function<FolderBytes(const Versions&)> after;
   char loads;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const Death& c, std::ostream* os) { *os << "killed after " << c.steps << " steps"; }
 
 class SaveDeath : public SaveFaults, public ::testing::WithParamInterface<Death> {};
 
@@ -377,6 +381,8 @@ struct LoadInput {
   bool fromBackup;
   const char* messagePart;  // in the warning when the backup is used; null: no warning
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const LoadInput& c, std::ostream* os) { *os << c.name; }
 
 class LoadInputs : public ProfileFolder, public ::testing::WithParamInterface<LoadInput> {};
 

@@ -167,6 +167,8 @@ struct BadDocument {
   const char* text;
   const char* messagePart;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const BadDocument& c, std::ostream* os) { *os << c.name; }
 
 class ProfileRecordRejects : public ::testing::TestWithParam<BadDocument> {};
 

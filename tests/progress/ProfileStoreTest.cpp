@@ -167,6 +167,8 @@ struct MigrationCase {
   const char* file;
   std::function<void(const PlayerProfile&)> check;
 };
+// How gtest lists the case, instead of its bytes.
+void PrintTo(const MigrationCase& c, std::ostream* os) { *os << c.name; }
 
 class StoreMigration : public ProfileFolder, public ::testing::WithParamInterface<MigrationCase> {};
 

@@ -261,11 +261,13 @@ TEST_F(EquipmentScreenTest, StaffDetailShowsManaAndPowerRoundedToEven) {
 
   // The description reads the hit at that power: 70 x 1.125.
   EXPECT_EQ(host->Text("Equipment/Detail/Info"),
-            "Fires a bolt of soul at the nearest foe ahead for 79 damage. Enhanced, it strikes more foes.");
+            "Fires a bolt of soul at the nearest enemy ahead for 79 damage. Every 5 enhancement levels, it strikes one "
+            "more enemy.");
 
   Screen().SelectItem(2);
   EXPECT_EQ(IntVar("Equipment/Detail/Stats", "power"), 100);
-  EXPECT_EQ(host->Text("Equipment/Detail/Info"), "Knits the Revenant's wounds, healing 300 HP.");
+  EXPECT_EQ(host->Text("Equipment/Detail/Info"),
+            "Knits the wounds of the Revenant and of every ally in its aura, healing 300 HP.");
 
   Screen().SelectItem(3);
   EXPECT_FALSE(Active("Equipment/Detail/Stats"));
@@ -283,9 +285,9 @@ TEST_F(EquipmentScreenTest, ArmourDetailReadsThePiecesFigure) {
   const struct {
     int uid;
     const char* shown;
-  } cases[] = {{1, "Raises the Revenant's HP by 320."},
-               {2, "7% more experience from every battle."},
-               {3, "In battle the Revenant heals 0.6% of its HP every second."},
+  } cases[] = {{1, "Raises the Revenant's maximum HP by 320."},
+               {2, "7% more EXP from every battle."},
+               {3, "In battle the Revenant heals 0.6% of its maximum HP every second."},
                {4, "Raises the soul maximum by 20."}};
   for (const auto& c : cases) {
     Screen().SelectItem(c.uid);

@@ -176,7 +176,7 @@ TEST_F(CodexTest, ItemsListStaffsThenArmourWithDescriptions) {
   Boot();
   OpenCodex(3, static_cast<int>(hood));
   EXPECT_EQ(host->Text(Body + "/Detail/Name"), "Sage's Hood");
-  EXPECT_EQ(host->Text(Body + "/Detail/Description"), "5% more experience from every battle.");
+  EXPECT_EQ(host->Text(Body + "/Detail/Description"), "5% more EXP from every battle.");
   auto* label = Get<LocalizedLabel>(Body + "/Detail/Description");
   ASSERT_NE(label->text.FindFloat("value"), nullptr);
   // 0.05 shown as a percentage.
@@ -191,7 +191,8 @@ TEST_F(CodexTest, ItemsListStaffsThenArmourWithDescriptions) {
   // An unenhanced staff's figure: the soul bolt's hit.
   EXPECT_FLOAT_EQ(staff->text.FindFloat("value")->Value(), 70.f);
   EXPECT_EQ(host->Text(Body + "/Detail/Description"),
-            "Fires a bolt of soul at the nearest foe ahead for 70 damage. Enhanced, it strikes more foes.");
+            "Fires a bolt of soul at the nearest enemy ahead for 70 damage. Every 5 enhancement levels, it strikes one "
+            "more enemy.");
 }
 
 TEST_F(CodexTest, ASelectionOutsideThePageShowsTheHint) {

@@ -202,6 +202,23 @@ TEST_F(MissionsTest, AchievementTiersAdvanceAndTheExtraClaimPaysTheLatestTierAga
   EXPECT_FALSE(Button(row + "Extra")->Interactable());
 }
 
+// A stage goal names its target stage as the map's tiles do, in both languages.
+TEST_F(MissionsTest, TheStageAchievementNamesTheStageAsTheMapDoes) {
+  goals.achievements.push_back(
+      {"highest_stage", GoalStat::HighestStage, "icon_goal_stage", {24, 48}, {{1, 0}, {2, 0}}});
+  Progress::PlayerProfile p;
+  p.highestCleared = 30;
+  p.SetAchievementTier("highest_stage", 1);
+  SetProfile(p);
+  Boot();
+  OpenMissions(true);
+  EXPECT_EQ(Text("Achievement_highest_stage/Desc"), "Clear stage 2-24");
+  EXPECT_EQ(Text("Achievement_victories/Desc"), "Win 10 battles");
+  Engine::LocalizationSettings::SetSelectedLocale(Engine::LocalizationSettings::GetLocale("ko"));
+  host->Step();
+  EXPECT_EQ(Text("Achievement_highest_stage/Desc"), "\uC2A4\uD14C\uC774\uC9C0 2-24 \uD074\uB9AC\uC5B4");
+}
+
 TEST_F(MissionsTest, BackKeyDuringTheAdvertisementCancelsTheExtraClaim) {
   Progress::PlayerProfile p;
   p.SetTotal("Victories", 12);

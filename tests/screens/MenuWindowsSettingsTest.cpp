@@ -35,7 +35,7 @@ TEST_F(SettingsTest, LaysOutSwitchesLanguagesRestoreAndVersion) {
   EXPECT_EQ(host->Text(Body + "/MusicLabel"), "Music");
   ExpectRect(CanvasRect(Body + "/MusicToggle"), 1200, 1350, 720, 800, "music switch");
   ExpectRect(CanvasRect(Body + "/SoundToggle"), 1200, 1350, 610, 690, "sound switch");
-  EXPECT_EQ(host->Text(Body + "/SoundLabel"), "Sound");
+  EXPECT_EQ(host->Text(Body + "/SoundLabel"), "Sound effects");
   EXPECT_EQ(host->Find(Body + "/MusicIcon"), nullptr);
   ExpectRect(CanvasRect(Body + "/LanguageLabel"), 570, 830, 480, 560, "language label");
   ExpectRect(CanvasRect(Body + "/Language_ko"), 850, 1080, 480, 560, "korean");

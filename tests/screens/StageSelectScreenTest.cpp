@@ -114,7 +114,7 @@ TEST_F(StageSelectScreenTest, TileStatesAfterFiveClearsWithoutArt) {
   const Case cases[] = {
       {1, S::Cleared, true, nullptr},      {4, S::Cleared, true, "Destiny"},  // a cleared special stage is green
       {6, S::Available, true, nullptr},    {7, S::Locked, false, "Escort"},
-      {10, S::Locked, false, "Graveyard"}, {12, S::Locked, false, "BOSS"},
+      {10, S::Locked, false, "Graveyard"}, {12, S::Locked, false, "Boss"},
   };
   for (const Case& c : cases) {
     const std::string tile = Tile(c.n);
@@ -144,7 +144,7 @@ TEST_F(StageSelectScreenTest, AClearedBossStageIsGreenAndKeepsItsTag) {
   StageSelection::SetRegion(1);
   BootWith(12);
   EXPECT_EQ(ImageAt(Tile(12))->GetColor(), S::Cleared);
-  EXPECT_EQ(host->Text(Tile(12) + "/Tag"), "BOSS");
+  EXPECT_EQ(host->Text(Tile(12) + "/Tag"), "Boss");
   EXPECT_TRUE(ButtonAt(Tile(12))->Interactable());
 }
 

@@ -33,7 +33,7 @@ class MissionTextTest : public UiTest {
 
 TEST_F(MissionTextTest, ALabelMadeWithTheVariablesFormatsAnyMissionKey) {
   LocalizedLabel* label = Label();
-  EXPECT_EQ(label->Label()->GetText(), "Defeat 0 foes with staff spells");
+  EXPECT_EQ(label->Label()->GetText(), "Defeat 0 enemies with staff spells");
   for (const char* name : {"count", "minutes", "percent"}) {
     ASSERT_NE(label->text.FindInt(name), nullptr) << name;
     EXPECT_EQ(label->text.FindInt(name)->Value(), 0);
@@ -57,16 +57,21 @@ TEST_F(MissionTextTest, EachTypeSetsItsValueThenItsKey) {
       {MissionType::ClearWithin, 100, nullptr, "mission.clear_within", "minutes", 2, "Clear within 2 min"},
       {MissionType::ClearWithin, 30, nullptr, "mission.clear_within", "minutes", 0, "Clear within 0 min"},
       {MissionType::ClearWithin, 210, nullptr, "mission.clear_within", "minutes", 4, "Clear within 4 min"},
-      {MissionType::StaffKills, 12, nullptr, "mission.staff_kills", "count", 12, "Defeat 12 foes with staff spells"},
+      {MissionType::StaffKills, 12, nullptr, "mission.staff_kills", "count", 12, "Defeat 12 enemies with staff spells"},
       {MissionType::MaxUnitLosses, 3, nullptr, "mission.max_losses", "count", 3, "Lose at most 3 units"},
-      {MissionType::HeroHpAbove, 0.5f, nullptr, "mission.hero_hp", "percent", 50, "Keep the Revenant above 50% HP"},
-      {MissionType::HeroHpAbove, 0.125f, nullptr, "mission.hero_hp", "percent", 12, "Keep the Revenant above 12% HP"},
-      {MissionType::CartHpAbove, 0.375f, nullptr, "mission.cart_hp", "percent", 38, "Keep the cart above 38% HP"},
-      {MissionType::CartHpAbove, 0.7f, nullptr, "mission.cart_hp", "percent", 70, "Keep the cart above 70% HP"},
-      {MissionType::SummonUnit, 3, &banshee, "mission.summon_unit", "count", 3, "Summon Banshee 3 times"},
-      {MissionType::ForbidUnit, 0, &banshee, "mission.forbid_unit", "count", 0, "Win without summoning Banshee"},
-      {MissionType::CardsLeft, 2, nullptr, "mission.cards_left", "count", 2, "Win with 2 cards left"},
-      {static_cast<MissionType>(42), 5, &banshee, "mission.forbid_unit", "count", 5, "Win without summoning Banshee"},
+      {MissionType::HeroHpAbove, 0.5f, nullptr, "mission.hero_hp", "percent", 50,
+       "Win with the Revenant at or above 50% HP"},
+      {MissionType::HeroHpAbove, 0.125f, nullptr, "mission.hero_hp", "percent", 12,
+       "Win with the Revenant at or above 12% HP"},
+      {MissionType::CartHpAbove, 0.375f, nullptr, "mission.cart_hp", "percent", 38,
+       "Win with the coffin cart at or above 38% HP"},
+      {MissionType::CartHpAbove, 0.7f, nullptr, "mission.cart_hp", "percent", 70,
+       "Win with the coffin cart at or above 70% HP"},
+      {MissionType::SummonUnit, 3, &banshee, "mission.summon_unit", "count", 3, "Summon the Banshee 3 times"},
+      {MissionType::ForbidUnit, 0, &banshee, "mission.forbid_unit", "count", 0, "Win without summoning the Banshee"},
+      {MissionType::CardsLeft, 2, nullptr, "mission.cards_left", "count", 2, "Win with at least 2 cards left"},
+      {static_cast<MissionType>(42), 5, &banshee, "mission.forbid_unit", "count", 5,
+       "Win without summoning the Banshee"},
   };
   for (const auto& c : cases) {
     LocalizedLabel* label = Label();

@@ -54,8 +54,8 @@ TEST_F(AdsTest, TheTestPopupHasATitleAndTextAndNoCloseButton) {
   ASSERT_NE(popup, nullptr);
   EXPECT_EQ(host->Require("Canvas/Popup").GetComponent<Popup>(), popup);
   host->Step();
-  EXPECT_EQ(host->Text("Canvas/Popup/Window/Title"), "Test advertisement");
-  EXPECT_EQ(host->Text("Canvas/Popup/Window/Body/Text"), "A rewarded advertisement would play here.");
+  EXPECT_EQ(host->Text("Canvas/Popup/Window/Title"), "Test ad");
+  EXPECT_EQ(host->Text("Canvas/Popup/Window/Body/Text"), "A rewarded ad would play here.");
   EXPECT_EQ(host->Find("Canvas/Popup/Window/CloseButton"), nullptr);
   ExpectRect(CanvasRect("Canvas/Popup/Window"), 580, 1340, 360, 720, "window");
   ExpectRect(CanvasRect("Canvas/Popup/Window/Body/Text"), 620, 1300, 400, 600, "text");

@@ -161,7 +161,12 @@ TEST_F(BuilderTest, AButtonLabelShowsOnlyFormattedTexts) {
     const char* then;
   } cases[] = {
       {"shop.draw_ten", {"gems"}, "Draw 10 · 0", "gems", 2700, "Draw 10 · 2,700"},
-      {"mission.cards_left", {"count"}, "Win with 0 cards left", "count", 1, "Win with a card left"},
+      {"mission.cards_left",
+       {"count"},
+       "Win with at least 0 cards left",
+       "count",
+       1,
+       "Win with at least one card left"},
       {"common.ok", {}, "OK", nullptr, 0, "OK"},
   };
   for (const auto& c : cases) {

@@ -1,8 +1,9 @@
 // Plays one stage of the authored content headless and prints how it went,
 // or every stage of the campaign over several levels and seeds.
 //
-//   battle_sim STAGE [--seed N] [--strategy NAME] [--level N] [--units N] [--content DIR]
-//   battle_sim --table [--seeds N] [--seed FIRST] [--levels A,B,...] [--strategy NAME] [--units N] [--content DIR]
+//   battle_sim STAGE [--seed N] [--strategy NAME] [--level N] [--units N] [--enhance N] [--content DIR]
+//   battle_sim --table [--seeds N] [--seed FIRST] [--levels A,B,...] [--strategy NAME] [--units N] [--enhance N]
+//              [--content DIR]
 //
 // STAGE is a stage number (1 to 120) or an asset name such as "stage_007".
 // A seed is any 32-bit number, signed or unsigned (the game seeds a battle
@@ -12,7 +13,9 @@
 // per stage: victories, defeats and battles still undecided after 900 s. It
 // exits with 3 when any battle was left undecided.
 // The player owns every unit of the menu catalogue at --level (default 1)
-// and the starter staffs. Strategies:
+// and the starter staffs, enhanced --enhance times (default 0, at most the
+// items' maxEnhancement), so a change to a spell's enhancement rule shows in
+// the table. Strategies:
 //   cheapest  summon the cheapest unit it can afford (the default)
 //   dearest   summon the dearest unit it can afford
 //   idle      never summon or cast: what the kingdom does on its own
@@ -54,7 +57,8 @@ struct Options {
   std::string stage;
   std::int32_t seed = 1;
   int level = 1;
-  int units = 0;  // 0: every unit of the menu catalogue
+  int units = 0;    // 0: every unit of the menu catalogue
+  int enhance = 0;  // the staffs' enhancement
   Strategy strategy = Strategy::Cheapest;
   std::string content = OSSWARD_CONTENT_DIR;
   bool table = false;
@@ -65,9 +69,10 @@ struct Options {
 void Usage() {
   std::fprintf(
       stderr,
-      "usage: battle_sim STAGE [--seed N] [--strategy cheapest|dearest|idle] [--level N] [--units N] [--content DIR]\n"
+      "usage: battle_sim STAGE [--seed N] [--strategy cheapest|dearest|idle] [--level N] [--units N] [--enhance N] "
+      "[--content DIR]\n"
       "       battle_sim --table [--seeds N] [--seed FIRST] [--levels A,B,...] [--strategy NAME] [--units N] "
-      "[--content DIR]\n");
+      "[--enhance N] [--content DIR]\n");
 }
 
 // Whole decimal numbers only: a typo must not quietly become stage 0.
@@ -114,6 +119,8 @@ bool ParseArgs(int argc, char** argv, Options& o) {
       if (!ParseInt(argv[++i], o.level)) return false;
     } else if (a == "--units" && hasValue) {
       if (!ParseInt(argv[++i], o.units) || o.units < 0) return false;
+    } else if (a == "--enhance" && hasValue) {
+      if (!ParseInt(argv[++i], o.enhance) || o.enhance < 0) return false;
     } else if (a == "--content" && hasValue) {
       o.content = argv[++i];
     } else if (a == "--table") {
@@ -175,7 +182,8 @@ class Player {
       }
     }
     if (!m_Units.empty()) sim.TryRally(*m_Units.front(), level);
-    if (!m_Staffs.empty() && sim.TryCast(*m_Staffs[m_NextStaff], 0)) m_NextStaff = (m_NextStaff + 1) % m_Staffs.size();
+    if (!m_Staffs.empty() && sim.TryCast(*m_Staffs[m_NextStaff], m_Options.enhance))
+      m_NextStaff = (m_NextStaff + 1) % m_Staffs.size();
 
     float front = -1;
     for (const Battle::Combatant* body : sim.Combatants()) {
@@ -223,8 +231,9 @@ struct PlayedBattle {
 void PrintOne(const Data::StageData& stage, const Options& options) {
   const PlayedBattle battle(*s_Content, stage, options, options.seed, options.level);
   const BattleSimulation& sim = battle.sim;
-  std::printf("stage %s (%s), seed %d: %s after %.1f s\n", stage.Label().c_str(),
-              std::string(Data::EnumName(stage.mode)).c_str(), options.seed, ResultName(sim.Result()), sim.Elapsed());
+  std::printf("stage %s (%s), staffs +%d, seed %d: %s after %.1f s\n", stage.Label().c_str(),
+              std::string(Data::EnumName(stage.mode)).c_str(), options.enhance, options.seed, ResultName(sim.Result()),
+              sim.Elapsed());
   std::printf("  soul %.0f of %.0f, mana %.0f of %.0f\n", sim.Soul(), sim.SoulMax(), sim.Mana(), sim.ManaMax());
   std::printf("  units %d, losses %d; defeated %zu (%d by staffs); hero hp %.0f of %.0f\n", battle.summons,
               sim.UnitLosses(), sim.Defeated().size(), sim.SpellKills(), sim.Hero().Hp, sim.Hero().MaxHp);
@@ -238,12 +247,14 @@ void PrintOne(const Data::StageData& stage, const Options& options) {
 
 // Every stage at every level over the seeds; true when every battle ended.
 bool PrintTable(const Options& options) {
-  std::printf("Outcomes after at most %.0f s: V victories, D defeats, U undecided; seeds %d to %d, strategy %s%s\n",
-              GiveUpSeconds, options.seed, options.seed + (options.seeds - 1),
-              options.strategy == Strategy::Idle      ? "idle"
-              : options.strategy == Strategy::Dearest ? "dearest"
-                                                      : "cheapest",
-              options.units > 0 ? (", first " + std::to_string(options.units) + " units").c_str() : "");
+  std::printf(
+      "Outcomes after at most %.0f s: V victories, D defeats, U undecided; seeds %d to %d, strategy %s%s, "
+      "staffs +%d\n",
+      GiveUpSeconds, options.seed, options.seed + (options.seeds - 1),
+      options.strategy == Strategy::Idle      ? "idle"
+      : options.strategy == Strategy::Dearest ? "dearest"
+                                              : "cheapest",
+      options.units > 0 ? (", first " + std::to_string(options.units) + " units").c_str() : "", options.enhance);
   std::printf("stage %-5s %-9s", "", "mode");
   for (int level : options.levels) std::printf("  %-14s", ("level " + std::to_string(level)).c_str());
   std::printf("  %s\n", "longest");
@@ -308,6 +319,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   s_Content = &content;
+  if (options.enhance > content.items->maxEnhancement) {
+    std::fprintf(stderr, "battle_sim: --enhance %d is above the staffs' most, %d\n", options.enhance,
+                 content.items->maxEnhancement);
+    return 2;
+  }
   if (options.table) return PrintTable(options) ? 0 : 3;
   const Data::StageData* stage = FindStage(content, options.stage);
   if (stage == nullptr) {

@@ -8,14 +8,17 @@
 // on graveyard stages. Between battles it buys the next staff, unlocks the
 // next unit (saving half its price first) and upgrades the cheapest unit, and
 // spends skill points on the battle skills in a fixed order. It owns no
-// armour and never enhances anything, so the real game is easier than this.
+// armour and never enhances anything (its staffs cast at --enhance, default
+// 0), so the real game is easier than this.
 // Every battle is paid by the game's own reward rules, and every item it
 // drops (the game's loot roll) is sold at once.
 //
-//   campaign_walk [content folder] [last stage] [--no-skills] [--doubled] [--seed N]
+//   campaign_walk [content folder] [last stage] [--no-skills] [--doubled] [--seed N] [--enhance N]
 //
 // --doubled takes the double-rewards offer after every victory; --seed
-// starts the battles' seeds elsewhere (default 1234), for other luck.
+// starts the battles' seeds elsewhere (default 1234), for other luck;
+// --enhance casts every staff as enhanced N times (0 to the items'
+// maxEnhancement), so a change to a spell's enhancement rule shows here.
 //
 // One line per stage: retries needed, battle seconds of the win, hero level,
 // gold left, unit levels; then the share of each mission type a win met, and
@@ -128,8 +131,8 @@ struct RegionEconomy {
 
 class Walk {
  public:
-  Walk(const GameContent& content, bool useSkills, bool doubled)
-      : c(content), m_UseSkills(useSkills), m_Doubled(doubled) {
+  Walk(const GameContent& content, bool useSkills, bool doubled, int enhance)
+      : c(content), m_UseSkills(useSkills), m_Doubled(doubled), m_Enhance(enhance) {
     for (const UnitData* u : c.menu->units)
       if (u->unlockGold <= 0) p.unitLevels[u->id] = 1;
     p.staffs = c.items->starterStaffs;
@@ -270,11 +273,11 @@ class Walk {
     }
     for (const SpellData* s : p.equipped) {
       if (s->kind == SpellKind::Mend) {
-        if (hero.Hp < 0.7f * hero.MaxHp) sim.TryCast(*s, 0);
+        if (hero.Hp < 0.7f * hero.MaxHp) sim.TryCast(*s, m_Enhance);
       } else if (s->kind == SpellKind::Harvest) {
-        if (sim.Soul() < 30) sim.TryCast(*s, 0);
+        if (sim.Soul() < 30) sim.TryCast(*s, m_Enhance);
       } else if (soldierAhead) {
-        sim.TryCast(*s, 0);
+        sim.TryCast(*s, m_Enhance);
       }
     }
     sim.HeroTargetX = hero.Hp < 0.4f * hero.MaxHp ? BattleSimulation::HeroStartX
@@ -303,6 +306,7 @@ class Walk {
   const GameContent& c;
   bool m_UseSkills;
   bool m_Doubled;
+  int m_Enhance;  // every staff's enhancement
   Player p;
   std::map<std::string, std::pair<int, int>> m_Missions;
   RegionEconomy m_Economy[Regions];
@@ -311,7 +315,8 @@ class Walk {
 // One line per region; true when selling drops paid less than the battles
 // in every region and the hero kept to the tuned pace (a player doubling
 // every reward is meant to run ahead of it, so then only shown).
-bool PrintEconomy(const Walk& walk, int lastStage, bool checkPace) {
+bool PrintEconomy(const Walk& walk, int lastStage, bool checkPace, int enhance) {
+  std::printf("economy by region, staffs +%d\n", enhance);
   std::printf("region  battles  battle gold   drops   sale gold  sale/battle  battle exp  hero  tuned\n");
   bool sound = true;
   for (int r = 0; r < Regions && r * Progress::Loot::StagesPerRegion < lastStage; ++r) {
@@ -338,6 +343,7 @@ int main(int argc, char** argv) {
   bool useSkills = true;
   bool doubled = false;
   int seedBase = 1234;
+  int enhance = 0;
   int positional = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--no-skills") == 0) {
@@ -346,6 +352,14 @@ int main(int argc, char** argv) {
       doubled = true;
     } else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc) {
       seedBase = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--enhance") == 0 && i + 1 < argc) {
+      char* end = nullptr;
+      const long v = std::strtol(argv[++i], &end, 10);
+      if (end == argv[i] || *end != '\0' || v < 0 || v > 1000000L) {
+        std::fprintf(stderr, "campaign_walk: --enhance takes a whole number, 0 or more, not \"%s\"\n", argv[i]);
+        return 1;
+      }
+      enhance = static_cast<int>(v);
     } else if (positional == 0) {
       root = argv[i];
       ++positional;
@@ -353,7 +367,9 @@ int main(int argc, char** argv) {
       lastStage = std::clamp(std::atoi(argv[i]), 1, BattleConfig::StageCount);
       ++positional;
     } else {
-      std::fprintf(stderr, "usage: campaign_walk [content folder] [last stage] [--no-skills] [--doubled] [--seed N]\n");
+      std::fprintf(stderr,
+                   "usage: campaign_walk [content folder] [last stage] [--no-skills] [--doubled] [--seed N] "
+                   "[--enhance N]\n");
       return 1;
     }
   }
@@ -364,7 +380,14 @@ int main(int argc, char** argv) {
     for (const auto& line : problems) std::fprintf(stderr, "%s\n", line.c_str());
     return 1;
   }
-  Walk walk(content, useSkills, doubled);
+  if (enhance > content.items->maxEnhancement) {
+    std::fprintf(stderr, "campaign_walk: --enhance %d is above the staffs' most, %d\n", enhance,
+                 content.items->maxEnhancement);
+    return 1;
+  }
+  std::printf("campaign walk: seeds from %d, staffs +%d%s%s\n", seedBase, enhance, useSkills ? "" : ", no skills",
+              doubled ? ", doubled rewards" : "");
+  Walk walk(content, useSkills, doubled, enhance);
   int walls = 0;
   for (int n = 1; n <= lastStage; ++n) {
     const StageData* stage = content.stages->Find(n);
@@ -391,7 +414,7 @@ int main(int argc, char** argv) {
   for (const auto& [type, tally] : walk.Missions())
     std::printf("missions %-13s met in %d of %d wins\n", type.c_str(), tally.first, tally.second);
   std::printf("%d stage(s) not won in %d tries\n", walls, MaxAttempts);
-  const bool sound = PrintEconomy(walk, lastStage, !doubled);
+  const bool sound = PrintEconomy(walk, lastStage, !doubled, enhance);
   if (walls > 0) return 2;
   return sound ? 0 : 3;
 }

@@ -1,7 +1,9 @@
 #include "ContentCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 
@@ -39,7 +41,6 @@ constexpr float JudgmentRadiusLimit = 225;
 constexpr int AttendanceDays = 7;
 constexpr int MaxDailyMissions = 5;
 constexpr int MaxAchievements = 6;
-constexpr int MaxArmyUnits = 9;
 constexpr int BossEvery = 12;
 
 class Report {
@@ -104,6 +105,32 @@ void CheckSpell(const SpellData& s, const std::string& f, Report& r) {
               Report::Show(s.radius));
 }
 
+bool IsWhole(float v) { return std::isfinite(v) && std::nearbyint(v) == v; }
+
+// A star goal's text shows a whole number of minutes, percent or things;
+// a limit between two of them would be a rule the player cannot read.
+std::optional<std::string> UnstatableLimit(const StageMission& m) {
+  switch (m.type) {
+    case MissionType::ClearWithin:
+      if (!(m.value > 0) || !IsWhole(m.value / 60))
+        return "is " + Report::Show(m.value) +
+               " seconds; its text states whole minutes, so it must be a multiple of 60 above 0";
+      return std::nullopt;
+    case MissionType::HeroHpAbove:
+    case MissionType::CartHpAbove: {
+      // Written as a fraction with two decimals: 0.51 is 51.000002% in floats.
+      const float percent = m.value * 100;
+      if (!(m.value >= 0 && m.value <= 1) || std::fabs(percent - std::nearbyint(percent)) > 1e-3f)
+        return "is " + Report::Show(m.value) + "; its text states a whole percentage, so it must be one from 0 to 1";
+      return std::nullopt;
+    }
+    default:
+      if (!(m.value >= 0) || !IsWhole(m.value))
+        return "is " + Report::Show(m.value) + "; its text states a count, so it must be a whole number, 0 or more";
+      return std::nullopt;
+  }
+}
+
 void CheckStage(const StageData& s, const std::string& f, Report& r) {
   for (std::size_t i = 0; i < s.spawns.size(); ++i) {
     r.NotNull(f, Index("spawns", i) + ".enemy", s.spawns[i].enemy, "an enemy");
@@ -118,6 +145,7 @@ void CheckStage(const StageData& s, const std::string& f, Report& r) {
     if ((m.type == MissionType::SummonUnit || m.type == MissionType::ForbidUnit) && !m.unit)
       r.Add(f, Index("missions", i) + ".unit",
             "is empty; a " + std::string(EnumName(m.type)) + " mission needs a unit");
+    if (auto why = UnstatableLimit(m)) r.Add(f, Index("missions", i) + ".value", *why);
   }
   if (s.mode == StageMode::Destiny && s.destinyUnits.empty() && s.destinySpells.empty())
     r.Add(f, "destinyUnits", "a Destiny stage must deal at least one unit or spell");
@@ -202,9 +230,11 @@ void CheckGoals(const GoalsConfig& c, const std::string& f, Report& r) {
 void CheckMenu(const MenuCatalog& c, const std::string& f, Report& r) {
   r.NotNull(f, "goals", c.goals, "the goals");
   r.NotNull(f, "items", c.items, "the item catalogue");
-  if (c.units.size() > MaxArmyUnits)
+  if (c.units.size() > static_cast<std::size_t>(BattleConfig::ArmySize))
     r.Add(f, "units",
-          "holds " + std::to_string(c.units.size()) + " units; the army has room for " + std::to_string(MaxArmyUnits));
+          "holds " + std::to_string(c.units.size()) + " units; the army has room for " +
+              std::to_string(BattleConfig::ArmySize) +
+              " (BattleConfig::ArmySize: the army screen's card grid and the battle HUD's summon slots)");
   for (std::size_t i = 0; i < c.units.size(); ++i) r.NotNull(f, Index("units", i), c.units[i], "a unit");
   for (std::size_t i = 0; i < c.enemies.size(); ++i) r.NotNull(f, Index("enemies", i), c.enemies[i], "an enemy");
 }
@@ -283,8 +313,15 @@ class Checker {
     One<ShopConfig>(ContentNames::Shop, [](const ShopConfig&, const std::string&, Report&) {});
     One<MenuCatalog>(ContentNames::MenuCatalog, CheckMenu);
     CheckArtSources();
-    if (const ArtCatalog* art = OneInFolder<ArtCatalog>(ContentFolders::Art, ContentNames::ArtCatalog,
-                                                        [](const ArtCatalog&, const std::string&, Report&) {}))
+    // The build writes the catalogue beside its atlases; content/art holds
+    // one only when art was placed there by hand, and then it must be sound.
+    std::error_code ec;
+    const bool handCatalogue = fs::is_regular_file(
+        m_Root / std::string(ContentFolders::Art) / (std::string(ContentNames::ArtCatalog) + ".json"), ec);
+    if (const ArtCatalog* art = handCatalogue
+                                    ? OneInFolder<ArtCatalog>(ContentFolders::Art, ContentNames::ArtCatalog,
+                                                              [](const ArtCatalog&, const std::string&, Report&) {})
+                                    : nullptr)
       CheckArt(*art, FileOf(ContentFolders::Art, ContentNames::ArtCatalog), m_Root / std::string(ContentFolders::Art),
                "art/");
     if (!m_BuiltArt.empty()) CheckBuiltArt();

@@ -1,4 +1,6 @@
 #pragma once
+// The running game's process-wide facts: the quit request, the version, the
+// data folder for the profile and preferences, and the output size this frame.
 #include <filesystem>
 #include <string>
 

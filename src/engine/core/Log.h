@@ -1,4 +1,6 @@
 #pragma once
+// Line-by-line logging with levels; sinks let tests and tools collect the
+// lines that would otherwise go to stderr.
 #include <functional>
 #include <string_view>
 

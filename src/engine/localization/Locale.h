@@ -1,4 +1,5 @@
 #pragma once
+// One language of the string tables, as the localization service lists it.
 #include <string>
 
 namespace Velmora::Ossward::Engine {

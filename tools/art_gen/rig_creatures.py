@@ -13,6 +13,7 @@ from rig_draw import (BONE, CLOTH_UNDEAD, CRIMSON, DARK, FIRE, GOLD, LEATHER, LI
                       RUST, SKIN, STEEL, STEEL_BLUE, STONE, STRAW, TEAL, VIOLET, WHITE_ROBE, WOOD, Part, circle,
                       ellipse, outline_width, poly, rect)
 from rig_humanoid import Rig, humanoid, plate, ribs, robe, tunic
+from svgkit import emit
 
 deeper = P.deeper
 U, K = 1, -1
@@ -834,9 +835,7 @@ def goal_marker():
 
 
 def write_props(folder):
-    os.makedirs(folder, exist_ok=True)
     for name, part in (("prop_gate_undead__gate", gate_undead()), ("prop_gate_kingdom__gate", gate_kingdom()),
                        ("prop_goal_marker__goal", goal_marker())):
         text, size, pivot, _ = part.svg()
-        with open(os.path.join(folder, name + ".svg"), "w") as fh:
-            fh.write(text)
+        emit(os.path.join(folder, name + ".svg"), text)

@@ -3,13 +3,18 @@
 rigs under content/art/rigs/<rig_id>/ (one SVG per part and a rig.json) and
 the battlefield props under content/art/props/.
 
-    python3 tools/art_gen/rigs.py
+    python3 tools/art_gen/rigs.py [--check]
+
+The units and enemies are the content's (content/units, content/enemies): each
+needs a drawing here, and the run stops naming one that has none. --check
+writes nothing and fails when a committed file differs from what it writes.
 
 Undead face right (+x), the kingdom faces left; the art is never mirrored in
 the game, so every kingdom body is drawn facing left here. See
 content/art/rigs/README.md for the conventions.
 """
 
+import glob
 import os
 import sys
 
@@ -22,6 +27,7 @@ from rig_draw import (BONE, CLOTH_UNDEAD, CRIMSON, DARK, GOLD, GREEN_CLOAK, LEAT
                       RUST, SKIN, STEEL, STEEL_BLUE, STRAW, TEAL, VIOLET, WHITE_ROBE, WOOD, FIRE, STONE)
 from rig_humanoid import humanoid, plate, ribs, robe, tunic  # noqa: E402
 import rig_creatures as C  # noqa: E402
+import svgkit  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 RIGS = os.path.join(ROOT, "content", "art", "rigs")
@@ -199,10 +205,24 @@ def bosses():
                    front=P.sword(STEEL, GOLD, length=6.0, width=0.8, deg=58), cape=C.ermine_cape)
 
 
+def content_ids(folder):
+    return sorted(os.path.splitext(os.path.basename(p))[0]
+                  for p in glob.glob(os.path.join(ROOT, "content", folder, "*.json")))
+
+
 def all_rigs():
-    for group in (undead(), hero(), kingdom(), bosses(), C.structures()):
+    """The rigs the game looks up: the hero's, the structures', and one per unit
+    and enemy of the content (the game asks for "unit_" or "enemy_" + its id)."""
+    drawn = {}
+    for group in (undead(), kingdom(), bosses()):
+        for rig in group:
+            drawn[rig.id] = rig
+    for group in (hero(), C.structures()):
         for rig in group:
             yield rig
+    for folder, prefix in (("units", "unit_"), ("enemies", "enemy_")):
+        for cid in content_ids(folder):
+            yield svgkit.need(drawn, prefix + cid, folder[:-1] if folder == "units" else "enemy")
 
 
 def main():
@@ -211,7 +231,17 @@ def main():
     for rig in all_rigs():
         bounds, sizes = rig.write(RIGS)
         rows.append((rig.id, bounds, sizes))
+    written = {rid for rid, _, _ in rows}
+    for folder in sorted(os.listdir(RIGS)):
+        path = os.path.join(RIGS, folder)
+        if os.path.isdir(path) and folder not in written:
+            for name in sorted(os.listdir(path)):
+                svgkit.retire(os.path.join(path, name))
+            if not svgkit.CHECK:
+                os.rmdir(path)
     C.write_props(PROPS)
+    if svgkit.CHECK:
+        return
     for rid, b, sizes in rows:
         print("%-28s %4d x %4d px  (%s)" % (rid, round(b["width"] * 120), round((b["y"] + b["height"]) * 120),
                                             " ".join(sorted(sizes))))

@@ -176,10 +176,19 @@ void BattleController::ShowHit(const Combatant& target, float amount, HitKind ki
   CombatantView* view = ViewOf(target.Id);
   if (!view) return;
   view->Hit();
-  if ((kind == HitKind::Attack || kind == HitKind::Skill) && view->HasArt() && &target != &m_Simulation->EnemyBase()) {
-    const Vector2 jitter = Engine::GlobalRandom::InsideUnitCircle() * 0.12f;
-    const float angle = Engine::GlobalRandom::Range(0, 360);
-    m_Effects->Sprite(Fx("fx_hit_flash"), view->Center() + Vector3(jitter), 0.18f, 0.8f, {}, 0, false, 0.15f, angle);
+  if ((kind == HitKind::Attack || kind == HitKind::Skill) && view->HasArt()) {
+    if (&target == &m_Simulation->EnemyBase()) {
+      // The keep takes no tint from a hit: a small flash on the wall it was
+      // struck on, at the height of a soldier's blow, says it instead.
+      const Vector3 feet = view->GetTransform().Position();
+      const Vector3 wall{feet.x - 0.3f * view->Size().x, feet.y + Engine::GlobalRandom::Range(0.3f, 1.1f), 0};
+      m_Effects->Sprite(Fx("fx_hit_flash"), wall, 0.18f, 0.6f, {}, 0, false, 0.15f,
+                        Engine::GlobalRandom::Range(0, 360));
+    } else {
+      const Vector2 jitter = Engine::GlobalRandom::InsideUnitCircle() * 0.12f;
+      const float angle = Engine::GlobalRandom::Range(0, 360);
+      m_Effects->Sprite(Fx("fx_hit_flash"), view->Center() + Vector3(jitter), 0.18f, 0.8f, {}, 0, false, 0.15f, angle);
+    }
   }
   if (target.Team == Team::Kingdom) {
     switch (kind) {

@@ -98,6 +98,37 @@ def castle(s, x, y, scale, tri, flag=CRIMSON, windows=None):
     s.path(rrect(x - 20 * k, y - 50 * k, 40 * k, 50 * k, 20 * k), OUTLINE)
 
 
+def watchtower(s, x, y, scale, tri, windows=None):
+    """A lone square tower with battlements on a walled spur, feet at (x, y)."""
+    k = scale
+    s.shaded(rrect(x - 120 * k, y - 60 * k, 240 * k, 60 * k, 0), tri, light=2, shadow=4)
+    for i in range(8):
+        s.shaded(rrect(x + (-120 + i * 32) * k, y - 76 * k, 18 * k, 16 * k, 0), tri, light=1, shadow=2)
+    s.shaded(rrect(x - 30 * k, y - 250 * k, 60 * k, 250 * k, 0), tri, light=2, shadow=4)
+    for i in range(4):
+        s.shaded(rrect(x + (-34 + i * 20) * k, y - 270 * k, 12 * k, 20 * k, 0), tri, light=1, shadow=2)
+    if windows:
+        for wy in (200, 140):
+            s.path(rrect(x - 6 * k, y - wy * k, 12 * k, 22 * k, 6 * k), windows)
+
+
+def windmill(s, x, y, scale, tri, windows=None):
+    """A village windmill on a rise, sails crossed, feet at (x, y)."""
+    k = scale
+    s.shaded(poly([(x - 44 * k, y), (x - 28 * k, y - 150 * k), (x + 28 * k, y - 150 * k), (x + 44 * k, y)]), tri,
+             light=2, shadow=4)
+    s.shaded(poly([(x - 36 * k, y - 150 * k), (x, y - 186 * k), (x + 36 * k, y - 150 * k)]), tri, light=2, shadow=3)
+    hub = (x, y - 150 * k)
+    for a in (20, 110, 200, 290):
+        r = math.radians(a)
+        ex, ey = hub[0] + 120 * k * math.cos(r), hub[1] + 120 * k * math.sin(r)
+        nx, ny = -math.sin(r) * 16 * k, math.cos(r) * 16 * k
+        s.shaded(poly([(hub[0], hub[1]), (ex, ey), (ex + nx, ey + ny), (hub[0] + nx * 0.3, hub[1] + ny * 0.3)]), tri,
+                 light=1, shadow=2)
+    if windows:
+        s.path(rrect(x - 7 * k, y - 90 * k, 14 * k, 22 * k, 7 * k), windows)
+
+
 # ---------------------------------------------------------------- battle layers
 MOODS = {
     # suffix: sky stops, far fill, far light, mid (tri), ground grass (tri), road (tri), soil, accent light
@@ -156,11 +187,16 @@ def far(suffix, m):
     tri = m["far"]
     s.path(filled_ridge(w, h, back), tri[1], opacity=0.8)
     s.path("M" + " L".join(K.f(x) + " " + K.f(y) for x, y in back), "none", OUTLINE, 2, opacity=0.35)
-    for x, sc in ((420, 0.55), (1380, 0.7)):
+    # One castle per repeat of the layer, with a watchtower and a windmill at
+    # uneven spacing between, so the skyline never shows a row of twins.
+    for x, sc, build in ((1380, 0.7, castle), (300, 0.55, watchtower), (760, 0.6, windmill)):
         # Sunk a little into the hill so no tower floats.
         y = ridge_y(w, x, 330, 70, [(2, 1.0), (5, 0.35), (9, 0.15)]) + 26
         s.path(ellipse(x, y + 6, 170 * sc, 40 * sc), tri[1], opacity=0.8)
-        castle(s, x, y, sc, (tri[2], tri[0], tri[2]), flag=CRIMSON_SHADOW, windows=m["window"])
+        if build is castle:
+            castle(s, x, y, sc, (tri[2], tri[0], tri[2]), flag=CRIMSON_SHADOW, windows=m["window"])
+        else:
+            build(s, x, y, sc, (tri[2], tri[0], tri[2]), windows=m["window"])
     front = ridge(w, 470, 50, [(3, 1.0), (7, 0.3)], phase=1.0)
     s.shaded(filled_ridge(w, h, front), tri, outline=False, light=3, shadow=0.1)
     s.path("M" + " L".join(K.f(x) + " " + K.f(y) for x, y in front), "none", OUTLINE, 3, opacity=0.5)

@@ -100,8 +100,17 @@ def humanoid(rig_id, facing, H, skin=P.SKIN, bony=False, build=1.0, limb=1.0, he
                           (x0 - tw * 0.75 - 0.8 * s, 1.2 * s), (x0 - tw * 0.2 - 0.6 * s, 0.9 * s), (x0 + 0.2 * s, 1.4 * s),
                           (x0 + 0.6 * s, sh_y - 0.6 * s)], smooth=0.4), cape)
     # Limbs behind the body.
-    shb = (-0.5 * s * build + hunch * 1.2 * s, sh_y - 0.05 * s)
-    shf = (0.45 * s * build + hunch * 1.2 * s, sh_y - 0.15 * s)
+    if bony:
+        shb = (-0.5 * s * build + hunch * 1.2 * s, sh_y - 0.05 * s)
+        shf = (0.45 * s * build + hunch * 1.2 * s, sh_y - 0.15 * s)
+    else:
+        # The shoulders sit in the top outer corners of the chest, the joint
+        # half an arm's width in from the corner, so an arm never grows out of
+        # the chin or the middle of the chest.
+        corner_x, corner_y = tw * 0.5, sh_y + 0.45 * s
+        inset = aw * 0.5
+        shb = (-corner_x + inset * 0.8 + hunch * 1.2 * s, corner_y - inset)
+        shf = (corner_x - inset + hunch * 1.2 * s, corner_y - inset - 0.1 * s)
     if shield_arm:
         elb, hnd = (shb[0] + 0.6 * s, shb[1] - 1.6 * s), (shb[0] + 2.0 * s * build, shb[1] - 2.1 * s)
     elif bow_arm:

@@ -82,7 +82,7 @@ def undead():
 def hero():
     kw = dict(skin=BONE, build=1.1, limb=1.05, head_r=1.5,
               head=P.both(lambda p, x, y, r: P.skull(p, x, y, r, eyes=VIOLET), P.hood(CLOTH_UNDEAD, deep=False),
-                          P.crown(BONE, VIOLET, 0.9)),
+                          C.revenant_crown),
               torso=robe(CLOTH_UNDEAD, trim=VIOLET, sash=RUST, collar=C.deeper(CLOTH_UNDEAD, 0.05),
                          emblem=P.emblem_skull(VIOLET)),
               legs="robe", pants=CLOTH_UNDEAD, boots=DARK, hand=BONE, neck=False, cuff=VIOLET,

@@ -42,6 +42,7 @@ HAIR_BLACK = ("#2e2a33", "#454050", "#1f1c24")
 HAIR_BLOND = ("#d9a94a", "#eecb78", "#a87b2c")
 HAIR_GREY = ("#a8a4a0", "#cfcac4", "#7a7672")
 HAIR_RED = ("#b0522a", "#d27548", "#7a3418")
+PALE = ("#e4d6cc", "#f4ebe4", "#b8a89c")
 
 
 # --- the undead army ---------------------------------------------------------
@@ -96,9 +97,12 @@ def hero():
 # --- the kingdom -------------------------------------------------------------
 
 def kingdom():
+    # The soldiers tell apart by colour block and outline at phone size: the
+    # militia's straw hat and red tabard, the slinger's small yellow figure, the
+    # thief's black hood, the blacksmith's bulk and bare arms.
     yield humanoid("enemy_militia", K, 132, build=0.95,
                    head=P.both(lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_BROWN, "short")),
-                               P.helm_cap(LEATHER, nasal=False)),
+                               P.wide_hat(STRAW, band=CRIMSON)),
                    torso=tunic(LINEN, tabard=CRIMSON, sleeve=LINEN), pants=LEATHER,
                    front=P.pitchfork(WOOD, RUST, length=4.6, deg=50))
     yield humanoid("enemy_village_guard", K, 140,
@@ -107,7 +111,7 @@ def kingdom():
                    torso=tunic(STEEL_BLUE, tabard=CRIMSON, sleeve=STEEL_BLUE, buckle=GOLD), pants=LEATHER,
                    front=P.spear(STEEL, WOOD, length=5.2, deg=48),
                    back=P.heater(CRIMSON, trim=GOLD, w=2.8, h=3.4, emblem=P.emblem_cross(GOLD)), shield_arm=True)
-    yield humanoid("enemy_blacksmith", K, 148, build=1.35, limb=1.25,
+    yield humanoid("enemy_blacksmith", K, 158, build=1.5, limb=1.35,
                    head=lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_BLACK, "short"), beard=HAIR_BLACK),
                    torso=tunic(LINEN, belt=LEATHER, sleeve=SKIN, belly=0.5,
                                tabard=LEATHER), pants=C.deeper(LEATHER, 0.1), boots=DARK,
@@ -152,13 +156,16 @@ def kingdom():
 
 
 def bosses():
-    yield humanoid("enemy_militia_captain", K, 228, build=1.2, limb=1.15, head_r=1.35,
+    # Each boss has a colour block and a silhouette of its own: the captain is
+    # the militia grown large, crimson brigandine and leather under a brimmed
+    # kettle hat, a broad axe and a round shield, no plate.
+    yield humanoid("enemy_militia_captain", K, 256, build=1.4, limb=1.3, head_r=1.35,
                    head=P.both(lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_RED, "short"), beard=HAIR_RED),
-                               P.helm_cap(STEEL, crest=CRIMSON)),
-                   torso=plate(STEEL, tabard=CRIMSON, trim=LEATHER, emblem=P.emblem_cross(GOLD)), pants=LEATHER,
-                   front=P.axe(STEEL, WOOD, length=4.2, deg=62), pauldron=STEEL,
-                   back=P.shield_round(CRIMSON, GOLD, STEEL, r=2.1, emblem=P.emblem_cross(GOLD)), shield_arm=True,
-                   cape=CRIMSON)
+                               P.helm_cap(STEEL, crest=CRIMSON, nasal=False, brim=True)),
+                   torso=tunic(CRIMSON, belt=LEATHER, buckle=GOLD, sleeve=LEATHER, tabard=None, trim=GOLD, belly=0.5),
+                   pants=LEATHER, boots=C.deeper(LEATHER),
+                   front=P.axe(STEEL, WOOD, length=4.6, deg=62, double=True), pauldron=LEATHER,
+                   back=P.shield_round(WOOD, GOLD, CRIMSON, r=2.3, emblem=P.emblem_cross(CRIMSON)), shield_arm=True)
     yield humanoid("enemy_court_magician", K, 236, build=1.05, head_r=1.35,
                    head=P.both(lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_GREY, "long"), beard=HAIR_GREY),
                                P.pointed_hat(STEEL_BLUE, band=GOLD, star=GOLD)),
@@ -167,12 +174,15 @@ def bosses():
                    front=P.staff(WOOD, ("#e8b53a", "#fff1b0", "#a87b1c"), length=6.6, head="sun", deg=82),
                    back=P.book(CRIMSON), cape=CRIMSON)
     yield C.iron_sentinel()
-    yield humanoid("enemy_shadow_inquisitor", K, 240, build=1.1, limb=1.1, head_r=1.3,
-                   head=P.both(P.hood(DARK, deep=True, eyes=(CRIMSON[1], "#ffd0d0", CRIMSON[0]))),
-                   torso=robe(DARK, trim=CRIMSON, sash=CRIMSON, emblem=P.emblem_cross(CRIMSON)), legs="robe",
-                   pants=DARK, boots=C.deeper(DARK),
-                   front=P.sword(STEEL, CRIMSON, length=4.4, width=0.6, deg=30),
-                   back=P.dagger(STEEL, CRIMSON, length=2.4, deg=-55), cape=C.deeper(CRIMSON, 0.3), hunch=0.2)
+    # The inquisitor is no thief: an upright gaunt judge under a tall black
+    # hat with a crimson band, a white collar, a crimson cross staff and a book.
+    yield humanoid("enemy_shadow_inquisitor", K, 248, build=1.05, limb=1.05, head_r=1.25,
+                   head=P.both(lambda p, x, y, r: P.human_head(p, x, y, r, skin=PALE, hair=(HAIR_BLACK, "long")),
+                               P.pointed_hat(DARK, band=CRIMSON)),
+                   torso=robe(DARK, trim=CRIMSON, sash=CRIMSON, collar=WHITE_ROBE, emblem=P.emblem_cross(CRIMSON)),
+                   legs="robe", pants=DARK, boots=C.deeper(DARK),
+                   front=P.staff(DARK, CRIMSON, length=6.6, head="cross", deg=84),
+                   back=P.book(CRIMSON), cape=CRIMSON)
     yield humanoid("enemy_high_priestess", K, 244, build=1.05, head_r=1.35,
                    head=P.both(P.halo(GOLD),
                                lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_BLOND, "long"), angry=False),
@@ -181,21 +191,24 @@ def bosses():
                    pants=WHITE_ROBE, boots=GOLD,
                    front=P.staff(GOLD, ("#f7d774", "#fffbe0", "#a87b1c"), length=7.0, head="cross", deg=84),
                    cape=STEEL_BLUE)
+    # The templar in white enamel and gold, a gilt helm with a white plume.
     yield humanoid("enemy_grand_templar", K, 268, build=1.35, limb=1.25, head_r=1.3,
-                   head=P.helm_great(STEEL, trim=GOLD, plume=WHITE_ROBE),
-                   torso=plate(STEEL, tabard=WHITE_ROBE, trim=GOLD, emblem=P.emblem_cross(CRIMSON)),
-                   pants=STEEL, boots=STEEL, hand=STEEL, pauldron=GOLD,
+                   head=P.helm_great(GOLD, trim=WHITE_ROBE, plume=WHITE_ROBE),
+                   torso=plate(WHITE_ROBE, tabard=CRIMSON, trim=GOLD, emblem=P.emblem_cross(GOLD)),
+                   pants=WHITE_ROBE, boots=GOLD, hand=GOLD, pauldron=GOLD,
                    front=P.hammer(GOLD, WOOD, length=4.4, deg=72, big=1.3),
                    back=P.heater(WHITE_ROBE, trim=GOLD, w=3.2, h=4.0, emblem=P.emblem_cross(CRIMSON)), shield_arm=True,
-                   cape=CRIMSON)
+                   cape=GOLD)
     yield C.blessed_effigy()
     yield C.dragon_rider()
+    # The champion in the king's blue plate, a crimson plume and a greatsword
+    # held high in both hands: no shield, a tall blade for a silhouette.
     yield humanoid("enemy_royal_champion", K, 262, build=1.3, limb=1.2, head_r=1.3,
-                   head=P.helm_great(STEEL, trim=GOLD, plume=CRIMSON),
-                   torso=plate(STEEL, tabard=CRIMSON, trim=GOLD, emblem=P.emblem_sun(GOLD)),
-                   pants=STEEL, boots=STEEL, hand=STEEL, pauldron=GOLD,
-                   front=P.sword(STEEL, GOLD, length=5.6, width=0.75, deg=55),
-                   back=P.heater(STEEL_BLUE, trim=GOLD, w=3.3, h=4.1, emblem=P.emblem_sun(GOLD)), shield_arm=True,
+                   head=P.helm_great(STEEL_BLUE, trim=GOLD, plume=CRIMSON),
+                   torso=plate(STEEL_BLUE, tabard=CRIMSON, trim=GOLD, emblem=P.emblem_sun(GOLD)),
+                   pants=STEEL_BLUE, boots=GOLD, hand=STEEL, pauldron=GOLD,
+                   front=P.sword(STEEL, GOLD, length=7.2, width=0.85, deg=78),
+                   back_pose=lambda sh, s: ((sh[0] + 1.2 * s, sh[1] - 1.2 * s), (sh[0] + 2.3 * s, sh[1] - 1.9 * s)),
                    cape=CRIMSON)
     yield humanoid("enemy_kingdom_king", K, 288, build=1.35, limb=1.2, head_r=1.35,
                    head=P.both(lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_GREY, "long"), beard=WHITE_ROBE),

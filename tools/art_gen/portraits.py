@@ -456,14 +456,17 @@ def u_ghoul(b):
 
 
 def u_corpse_golem(b):
-    shoulders(b, ("#8a7a6a", "#a8988a", "#5e5246"), 1.5)
-    b.shaded(b.ellipse(50, 56, 24, 20), ("#a08a80", "#bca89c", "#76645a"))
+    # The rig's stitched grey-green hulk with its one teal eye.
+    shoulders(b, ("#6a7a58", "#84966e", "#4a5640"), 1.5)
+    b.shaded(b.ellipse(50, 56, 24, 20), ("#7e9270", "#9cb08a", "#5a6a4e"))
     b.stroke([(30, 50), (70, 58)], OUTLINE, 2.5)
     for i in range(6):
         u = 34 + i * 6
         b.stroke([(u, 48 + i * 1.4), (u + 1, 55 + i * 1.4)], OUTLINE, 1.8)
-    b.fill(b.circle(42, 60, 4), "#f0e060")
-    b.fill(b.circle(58, 62, 3), "#f0e060")
+    g = b.s.radial([(0, TEAL_GLOW, 1), (1, TEAL, 0)])
+    b.fill(b.circle(58, 61, 9), g)
+    b.fill(b.circle(58, 61, 4), TEAL_GLOW)
+    b.fill(b.circle(42, 60, 3), OUTLINE)
     b.fill(b.rrect(42, 68, 16, 4, 2), OUTLINE)
     b.stroke([(16, 84), (34, 90), (44, 86)], OUTLINE, 2.5)
 

@@ -52,6 +52,7 @@ class BattleController final : public Engine::Behaviour, public BattleDriver {
   static constexpr int SpellFlashOrder = 3500;
   static constexpr float ShotSpeed = 14.0f;
   static constexpr float EffectSeconds = 0.45f;
+  static constexpr float AreaSeconds = 0.8f;
   static constexpr float PixelsPerUnit = 100;
 
   static constexpr Engine::Color GroundColor{0.22f, 0.18f, 0.16f, 1};
@@ -128,6 +129,14 @@ class BattleController final : public Engine::Behaviour, public BattleDriver {
   static Engine::Color SkillColor(Data::UnitSkill skill);
   static Engine::Color SpellColor(Data::SpellKind kind);
   static float SpellShake(Data::SpellKind kind);
+  // The bright tint of a spell's cast flash and lit ground.
+  static Engine::Color SpellGlow(Data::SpellKind kind);
+  // The stretch of field a cast reaches, in world units.
+  struct SpellSpan {
+    float center = 0;
+    float width = 0;
+  };
+  SpellSpan SpellArea(const Data::SpellData& cast, BattleSimulation::BodyList hits) const;
 
   // Read-outs for tests and the benchmark.
   CombatantView* ViewOf(int id) const;
@@ -159,6 +168,7 @@ class BattleController final : public Engine::Behaviour, public BattleDriver {
                     const Data::UnitData& unit);
   void ShowSpellArt(const Data::SpellData& cast, BattleSimulation::BodyList hits, const Engine::Sprite* sprite,
                     Engine::Vector3 heroCenter);
+  void ShowSpellArea(const Data::SpellData& cast, BattleSimulation::BodyList hits, Engine::Vector3 heroCenter);
   void Flash(float centerX, float widthPixels, Engine::Color color);
   int LevelOf(const Data::UnitData& unit) const;
 

@@ -209,6 +209,17 @@ void BattleEffects::Projectile(const Engine::Sprite* sprite, Vector3 from, Vecto
   UpdateParticle(p, 0);
 }
 
+void BattleEffects::Area(const Engine::Sprite* sprite, Vector3 position, Vector2 size, Color color, float life,
+                         Vector2 velocity, float grow) {
+  if (!sprite) return;
+  const Vector2 natural = sprite->WorldSize();
+  if (!(natural.x > 0 && natural.y > 0)) return;
+  Particle& p =
+      Spawn(Motion::Sprite, position, {size.x / natural.x, size.y / natural.y}, color, velocity, 0, life, sprite);
+  p.grow = grow;
+  UpdateParticle(p, 0);
+}
+
 void BattleEffects::UpdateParticle(Particle& p, float dt) {
   const float pr = p.life > 0 ? p.age / p.life : 1;
   const float q = 1 - pr;
@@ -241,8 +252,8 @@ void BattleEffects::UpdateParticle(Particle& p, float dt) {
       break;
     }
     case Motion::Sprite: {
-      const float s = (0.6f + 0.4f * Clamp01(p.age / PopSeconds)) * p.size.x * (1 + pr * p.grow);
-      t.SetLocalScale({s, s, 1});
+      const float s = (0.6f + 0.4f * Clamp01(p.age / PopSeconds)) * (1 + pr * p.grow);
+      t.SetLocalScale({s * p.size.x, s * p.size.y, 1});
       const Vector3 at = t.Position();
       t.SetPosition({at.x + p.velocity.x * dt, at.y + p.velocity.y * dt, at.z});
       t.SetRotation(t.Rotation() + p.spin * dt);

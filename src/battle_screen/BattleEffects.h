@@ -82,6 +82,10 @@ class BattleEffects final : public Engine::Behaviour {
               float spin, bool flip, float grow, float angle);
   void Projectile(const Engine::Sprite* sprite, Engine::Vector3 from, Engine::Vector3 to, float seconds, float arc,
                   float spin);
+  // A sprite stretched to cover `size` world units (a spell's stretch of field),
+  // tinted, with the motion of `Sprite`.
+  void Area(const Engine::Sprite* sprite, Engine::Vector3 position, Engine::Vector2 size, Engine::Color color,
+            float life, Engine::Vector2 velocity, float grow);
 
   // Read-outs for tests.
   const std::vector<Popup>& Popups() const { return m_Popups; }

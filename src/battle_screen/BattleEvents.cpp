@@ -6,6 +6,7 @@
 #include <string>
 
 #include "battle_screen/BattleController.h"
+#include "battle_screen/PlaceholderLook.h"
 #include "common/Numeric.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GlobalRandom.h"
@@ -62,6 +63,56 @@ float BattleController::SpellShake(SpellKind kind) {
     case SpellKind::Tombstone:
     case SpellKind::Lightning: return 0.4f;
     default: return 0;
+  }
+}
+
+Color BattleController::SpellGlow(SpellKind kind) {
+  switch (kind) {
+    case SpellKind::Bolt: return {0.45f, 1, 0.9f, 0.9f};
+    case SpellKind::Grip: return {0.72f, 0.55f, 1, 0.85f};
+    case SpellKind::Fire: return {1, 0.62f, 0.18f, 0.9f};
+    case SpellKind::Shriek: return {0.85f, 0.78f, 1, 0.85f};
+    case SpellKind::Mend: return {0.55f, 1, 0.55f, 0.85f};
+    case SpellKind::Harvest: return {0.4f, 1, 0.85f, 0.85f};
+    case SpellKind::Judgment: return {1, 0.9f, 0.45f, 0.9f};
+    case SpellKind::Tombstone: return {0.95f, 0.93f, 0.85f, 0.85f};
+    case SpellKind::Rot: return {0.6f, 1, 0.3f, 0.85f};
+    case SpellKind::Lightning: return {0.82f, 0.65f, 1, 0.9f};
+  }
+  return {1, 1, 1, 0.85f};
+}
+
+BattleController::SpellSpan BattleController::SpellArea(const Data::SpellData& cast,
+                                                        BattleSimulation::BodyList hits) const {
+  const float x0 = m_Simulation->Hero().X / PixelsPerUnit;
+  const float reach = cast.range / PixelsPerUnit;
+  const float radius = cast.radius / PixelsPerUnit;
+  // A spell that lands on one body lands on the one hit nearest the hero; with
+  // nothing hit, halfway along its reach, where the tombstone's rule drops it.
+  auto landing = [&] {
+    const Combatant* nearest = nullptr;
+    for (const Combatant* body : hits)
+      if (!nearest || std::fabs(body->X / PixelsPerUnit - x0) < std::fabs(nearest->X / PixelsPerUnit - x0))
+        nearest = body;
+    return nearest ? nearest->X / PixelsPerUnit : x0 + reach / 2;
+  };
+  switch (cast.kind) {
+    case SpellKind::Grip: return {landing(), 1.6f};
+    case SpellKind::Rot: return {landing(), 2.4f};
+    case SpellKind::Tombstone: return {landing(), 2 * radius};
+    case SpellKind::Lightning: {
+      if (hits.empty()) return {x0 + reach / 2, 2 * radius};
+      float lo = hits.front()->X, hi = lo;
+      for (const Combatant* body : hits) {
+        lo = std::min(lo, body->X);
+        hi = std::max(hi, body->X);
+      }
+      return {(lo + hi) / 2 / PixelsPerUnit, 2 * radius};
+    }
+    case SpellKind::Judgment: return {x0, 2 * radius};
+    case SpellKind::Mend: return {x0, 2 * m_Simulation->AuraRadius() / PixelsPerUnit};
+    case SpellKind::Harvest: return {x0, 1.6f};
+    default: return {x0 + reach / 2, reach};
   }
 }
 
@@ -125,10 +176,19 @@ void BattleController::ShowHit(const Combatant& target, float amount, HitKind ki
   CombatantView* view = ViewOf(target.Id);
   if (!view) return;
   view->Hit();
-  if ((kind == HitKind::Attack || kind == HitKind::Skill) && view->HasArt() && &target != &m_Simulation->EnemyBase()) {
-    const Vector2 jitter = Engine::GlobalRandom::InsideUnitCircle() * 0.12f;
-    const float angle = Engine::GlobalRandom::Range(0, 360);
-    m_Effects->Sprite(Fx("fx_hit_flash"), view->Center() + Vector3(jitter), 0.18f, 0.8f, {}, 0, false, 0.15f, angle);
+  if ((kind == HitKind::Attack || kind == HitKind::Skill) && view->HasArt()) {
+    if (&target == &m_Simulation->EnemyBase()) {
+      // The keep takes no tint from a hit: a small flash on the wall it was
+      // struck on, at the height of a soldier's blow, says it instead.
+      const Vector3 feet = view->GetTransform().Position();
+      const Vector3 wall{feet.x - 0.3f * view->Size().x, feet.y + Engine::GlobalRandom::Range(0.3f, 1.1f), 0};
+      m_Effects->Sprite(Fx("fx_hit_flash"), wall, 0.18f, 0.6f, {}, 0, false, 0.15f,
+                        Engine::GlobalRandom::Range(0, 360));
+    } else {
+      const Vector2 jitter = Engine::GlobalRandom::InsideUnitCircle() * 0.12f;
+      const float angle = Engine::GlobalRandom::Range(0, 360);
+      m_Effects->Sprite(Fx("fx_hit_flash"), view->Center() + Vector3(jitter), 0.18f, 0.8f, {}, 0, false, 0.15f, angle);
+    }
   }
   if (target.Team == Team::Kingdom) {
     switch (kind) {
@@ -336,7 +396,58 @@ void BattleController::ShowSpellArt(const Data::SpellData& cast, BattleSimulatio
       break;
     default: break;
   }
+  ShowSpellArea(cast, hits, heroCenter);
   if (!hits.empty()) m_Effects->Shake(SpellShake(cast.kind));
+}
+
+void BattleController::ShowSpellArea(const Data::SpellData& cast, BattleSimulation::BodyList hits, Vector3 heroCenter) {
+  const Combatant& hero = m_Simulation->Hero();
+  const Color glow = SpellGlow(cast.kind);
+  // The cast flash at the staff, whatever the spell meets: a cast that hits
+  // nothing still reads as a cast.
+  const Vector3 staff = heroCenter + Vector3{0.35f, 0.45f, 0};
+  m_Effects->Burst(staff, 1.6f, glow);
+  m_Effects->Sprite(Fx("fx_hit_flash"), staff, 0.3f, 1.3f, {}, 0, false, 0.3f, 0);
+  const float reach = cast.range / PixelsPerUnit;
+  if (cast.kind == SpellKind::Bolt) {
+    // A bolt that finds no one flies out to its reach and is gone.
+    if (hits.empty())
+      m_Effects->Projectile(Fx("fx_spell_" + cast.id), heroCenter, heroCenter + Vector3{reach, 0, 0},
+                            Clamp(reach / 20, 0.06f, 0.25f), 0, 0);
+    return;
+  }
+  const SpellSpan span = SpellArea(cast, hits);
+  const float ground = GroundFor(hero);
+  const float c = span.center, w = span.width;
+  // Lit ground under the whole area, on any sky.
+  m_Effects->Area(PlaceholderLook::Circle(), {c, ground + 0.05f, 0}, {w * 1.1f, 0.55f}, glow, AreaSeconds, {}, 0.1f);
+  const Engine::Sprite* area = Fx("fx_spell_" + cast.id + "_area");
+  const Color white = Color::White();
+  switch (cast.kind) {
+    case SpellKind::Fire: m_Effects->Area(area, {c, ground, 0}, {w, 1.9f}, white, AreaSeconds, {}, 0.1f); break;
+    case SpellKind::Shriek: {
+      // The wave sweeps from the hero to the end of its reach.
+      const float from = c - w / 2 + 0.4f;
+      m_Effects->Area(area, {from, heroCenter.y, 0}, {1.6f, 2.4f}, white, 0.7f, {(w - 0.4f) / 0.7f, 0}, 0.2f);
+      break;
+    }
+    case SpellKind::Lightning:
+      m_Effects->Area(area, {c, ground, 0}, {1.3f, 6.5f}, white, 0.5f, {}, 0);
+      m_Effects->Burst({c, ground + 0.4f, 0}, std::max(w, 1.2f), white);
+      break;
+    case SpellKind::Judgment: m_Effects->Area(area, {c, ground, 0}, {w, 6}, white, 0.9f, {}, 0.05f); break;
+    case SpellKind::Rot: m_Effects->Area(area, {c, ground, 0}, {w, 1.8f}, white, 1.0f, {0, 0.15f}, 0.15f); break;
+    case SpellKind::Grip: m_Effects->Area(area, {c, ground, 0}, {w, 1.2f}, white, AreaSeconds, {}, 0.1f); break;
+    case SpellKind::Tombstone:
+      if (hits.empty())
+        m_Effects->Projectile(Fx("fx_spell_" + cast.id), {c, ground + 4.6f, 0}, {c, ground + 0.55f, 0}, 0.22f, 0,
+                              0.0001f);
+      m_Effects->Area(area, {c, ground, 0}, {w, 0.8f}, white, 0.6f, {}, 0.3f);
+      break;
+    case SpellKind::Mend: m_Effects->Area(area, {c, ground, 0}, {w, 1.6f}, white, AreaSeconds, {0, 0.2f}, 0.1f); break;
+    case SpellKind::Harvest: m_Effects->Area(area, {c, ground, 0}, {w, 2.2f}, white, 0.9f, {0, 0.3f}, 0.1f); break;
+    default: break;
+  }
 }
 
 }  // namespace Velmora::Ossward::Battle

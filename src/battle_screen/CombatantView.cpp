@@ -86,9 +86,15 @@ CombatantView* CombatantView::Create(const Combatant& c, Engine::Transform* pare
   if (bar) {
     view->m_BarWidth = Clamp(view->m_Size.x * 0.7f, 0.5f, 1.2f);
     const Vector3 at{0, view->m_Size.y + BarGap, 0};
+    // A dark frame around the track and a light band along the fill's top, so
+    // the bar reads as a piece of the interface over any sky.
+    view->m_HpFrame =
+        view->Quad("HpFrame", at, {view->m_BarWidth + 2 * BarOutline, BarHeight + 2 * BarOutline}, BarFrame, 2999);
     view->m_HpBack = view->Quad("HpBack", at, {view->m_BarWidth, BarHeight}, BarBack, 3000);
     view->m_HpFill =
         view->Quad("HpFill", at, {view->m_BarWidth, BarHeight}, c.Team == Team::Undead ? UndeadBar : KingdomBar, 3001);
+    view->m_HpShine = view->Quad("HpShine", at + Vector3{0, BarHeight * 0.25f, 0}, {view->m_BarWidth, BarHeight * 0.3f},
+                                 BarShine, 3002);
   }
   view->Sync();
   return view;
@@ -140,6 +146,9 @@ void CombatantView::Sync() {
     const Vector3 p = m_HpFill->LocalPosition();
     m_HpFill->SetLocalPosition({ratio * m_BarWidth / 2 - m_BarWidth / 2, p.y, 0});
     m_HpFill->SetLocalScale({ratio * m_BarWidth, BarHeight, 1});
+    const Vector3 q = m_HpShine->LocalPosition();
+    m_HpShine->SetLocalPosition({ratio * m_BarWidth / 2 - m_BarWidth / 2, q.y, 0});
+    m_HpShine->SetLocalScale({ratio * m_BarWidth, BarHeight * 0.3f, 1});
   }
 }
 
@@ -198,7 +207,9 @@ void CombatantView::RefreshStatus() {
       tint = Lerp(Color::White(), FrozenTint, 0.5f);
     else if (poisoned)
       tint = Lerp(Color::White(), PoisonTint, 0.3f);
-    if (m_Flash > 0) tint = Lerp(tint, HitTint, Clamp01(m_Flash / FlashSeconds));
+    // A keep tinted whole by every blow reads as a salmon wash, not a hit; it
+    // shakes instead and the blow flashes on its wall.
+    if (m_Flash > 0 && c.Kind != CombatantKind::Base) tint = Lerp(tint, HitTint, Clamp01(m_Flash / FlashSeconds));
     if (c.IsHidden()) tint.a = HiddenAlpha;
     m_Rig->SetColor(tint);
     const float clock = static_cast<float>(Engine::Time::TimeSinceStart());
@@ -239,8 +250,11 @@ void CombatantView::Cast() {
 
 void CombatantView::Die() {
   m_DeathAge = 0;
-  if (m_HpBack) m_HpBack->Owner().SetActive(false);
-  if (m_HpFill) m_HpFill->Owner().SetActive(false);
+  for (Engine::Transform* bar : {m_HpFrame, m_HpBack, m_HpFill, m_HpShine})
+    if (bar) bar->Owner().SetActive(false);
+  // The shadow stays flat on the ground while the body falls away from it.
+  if (m_Rig)
+    if (const CharacterRig::Joint* shadow = m_Rig->Find("shadow")) shadow->node->Owner().SetActive(false);
   for (Engine::SpriteRenderer* o : {m_Stars, m_Ice, m_Bubbles, m_Flower})
     if (o) o->Owner().SetActive(false);
 }
@@ -249,12 +263,21 @@ void CombatantView::Update() {
   if (m_DeathAge < 0) return;
   const float dt = Engine::Time::DeltaTime();
   m_DeathAge += dt;
+  if (m_Rig) {
+    // Backwards, away from where it was walking: gathering speed, then lying
+    // still while it fades.
+    const float q = Clamp01(m_DeathAge / FallSeconds);
+    const float fall = std::min(1.0f, (q / 0.6f) * (q / 0.6f));
+    const float facing = m_Combatant->Team == Team::Undead ? 1.0f : -1.0f;
+    m_Rig->GetTransform().SetLocalRotation(facing * FallAngle * fall);
+    m_Rig->Tick(dt, 0, {0, 0}, {1, 1});
+    m_Rig->SetColor({1, 1, 1, q < 0.6f ? 1 : 1 - (q - 0.6f) / 0.4f});
+    if (q >= 1) Engine::World::Get().Destroy(&Owner());
+    return;
+  }
   const float q = Clamp01(m_DeathAge / DeathSeconds);
   const float sx = 1 + 0.3f * q, sy = 1 - q;
-  if (m_Rig) {
-    m_Rig->Tick(dt, 0, {0, 0}, {sx, sy});
-    m_Rig->SetColor({1, 1, 1, sy});
-  } else if (m_Body) {
+  if (m_Body) {
     m_Body->GetTransform().SetLocalScale({sx * m_Size.x, sy * m_Size.y, 1});
     m_Body->GetTransform().SetLocalPosition({0, sy * m_Size.y / 2, 0});
     const float k = Clamp01(2 * q);

@@ -30,9 +30,15 @@ class CombatantView final : public Engine::Behaviour {
   static constexpr float LungeSeconds = 0.16f;
   static constexpr float LungeDistance = 0.18f;
   static constexpr float DeathSeconds = 0.35f;
+  // A rigged body falls over backwards about its feet, then fades where it lies.
+  static constexpr float FallSeconds = 0.6f;
+  static constexpr float FallAngle = 82;
+  static constexpr float BarOutline = 0.025f;
   static constexpr int OverlayOrder = 50;
 
-  static constexpr Engine::Color BarBack{0, 0, 0, 0.6f};
+  static constexpr Engine::Color BarBack{0.16f, 0.12f, 0.18f, 1};
+  static constexpr Engine::Color BarFrame{0.07f, 0.05f, 0.09f, 1};
+  static constexpr Engine::Color BarShine{1, 1, 1, 0.35f};
   static constexpr Engine::Color UndeadBar{0.45f, 0.90f, 0.55f, 1};
   static constexpr Engine::Color KingdomBar{0.95f, 0.35f, 0.30f, 1};
   static constexpr Engine::Color FrozenTint{0.55f, 0.80f, 1.00f, 1};
@@ -63,6 +69,8 @@ class CombatantView final : public Engine::Behaviour {
   Engine::SpriteRenderer* Body() const { return m_Body; }
   Engine::Transform* HpBack() const { return m_HpBack; }
   Engine::Transform* HpFill() const { return m_HpFill; }
+  Engine::Transform* HpFrame() const { return m_HpFrame; }
+  Engine::Transform* HpShine() const { return m_HpShine; }
   int Order() const { return m_Order; }
   int BaseStage() const { return m_BaseStage; }
   bool ShakesOnHit() const { return m_ShakeOnHit; }
@@ -93,6 +101,8 @@ class CombatantView final : public Engine::Behaviour {
   Engine::Vector2 m_Size;
   Engine::Transform* m_HpBack = nullptr;
   Engine::Transform* m_HpFill = nullptr;
+  Engine::Transform* m_HpFrame = nullptr;
+  Engine::Transform* m_HpShine = nullptr;
   float m_BarWidth = 0;
   float m_GroundY = 0;
   float m_LastX = 0;

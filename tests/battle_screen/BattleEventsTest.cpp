@@ -406,7 +406,9 @@ TEST_F(BattleEventsTest, SpellArtDrawsEachKindOnItsTargetsAndAtTheHero) {
     const std::size_t before = Fx().Particles().size();
     c.ShowSpell(cast, hits);
     const auto& ps = Fx().Particles();
-    ASSERT_EQ(ps.size(), before + (k.atHero ? 2 : 1));
+    // Then the cast flash and the lit ground of the spell's area (no area
+    // sprite here), and for the lightning the white strike where it lands.
+    ASSERT_EQ(ps.size(), before + (k.atHero ? 2 : 1) + 2 + (k.kind == SpellKind::Lightning ? 1 : 0));
     expect(ps[before], center, k.onTarget);
     if (k.atHero) expect(ps[before + 1], heroCenter, *k.atHero);
   }
@@ -421,16 +423,113 @@ TEST_F(BattleEventsTest, JudgmentArtGoesAheadOfTheHeroWithoutATarget) {
   judgment.id = "final_judgment";
   judgment.kind = Data::SpellKind::Judgment;
   judgment.radius = 300;
+  auto drawn = [&] {
+    std::vector<float> xs;
+    for (const auto& p : Fx().Particles())
+      if (p.sprite->GetSprite() && p.sprite->GetSprite()->Name() == "fx_spell_final_judgment")
+        xs.push_back(p.sprite->GetTransform().Position().x);
+    return xs;
+  };
   c.ShowSpell(judgment, {});
-  ASSERT_EQ(Count(Motion::Sprite), 1);
   const Engine::Vector3 heroCenter = c.ViewOf(c.Simulation()->Hero().Id)->Center();
-  EXPECT_NEAR(Last(Motion::Sprite)->sprite->GetTransform().Position().x, heroCenter.x + 1.2f, 1e-4);
+  ASSERT_EQ(drawn().size(), 1u);
+  EXPECT_NEAR(drawn().back(), heroCenter.x + 1.2f, 1e-4);
   EXPECT_EQ(host->Find("World/SpellFlash"), nullptr);
   Combatant& foe = Soldier(900);
   const Combatant* hits[] = {&foe};
   c.ShowSpell(judgment, hits);
-  ASSERT_EQ(Count(Motion::Sprite), 2);
-  EXPECT_NEAR(Last(Motion::Sprite)->sprite->GetTransform().Position().x, c.ViewOf(900)->Center().x, 1e-4);
+  ASSERT_EQ(drawn().size(), 2u);
+  EXPECT_NEAR(drawn().back(), c.ViewOf(900)->Center().x, 1e-4);
+}
+
+// Every spell flashes at the staff and lights the whole stretch of field its
+// rule reaches, with or without a body there: a cast on nothing still reads.
+TEST_F(BattleEventsTest, EverySpellFlashesAndCoversItsWholeAreaEvenOnNothing) {
+  using Data::SpellKind;
+  struct Case {
+    SpellKind kind;
+    float range, radius;
+    float centerFromHero, width;  // world units, with nothing hit
+  };
+  const Case cases[] = {
+      {SpellKind::Fire, 420, 0, 2.1f, 4.2f},        {SpellKind::Shriek, 350, 0, 1.75f, 3.5f},
+      {SpellKind::Grip, 400, 0, 2, 1.6f},           {SpellKind::Rot, 450, 0, 2.25f, 2.4f},
+      {SpellKind::Tombstone, 500, 120, 2.5f, 2.4f}, {SpellKind::Lightning, 600, 100, 3, 2},
+      {SpellKind::Judgment, 0, 180, 0, 3.6f},       {SpellKind::Harvest, 0, 0, 0, 1.6f},
+  };
+  for (const Case& k : cases) {
+    const std::string id = "fx_spell_k" + std::to_string(static_cast<int>(k.kind));
+    art.Sprite(id).Sprite(id + "_area", 200, 100);
+  }
+  BattleController& c = Boot(1, true);
+  const float x0 = c.Simulation()->Hero().X / BattleController::PixelsPerUnit;
+  const float ground = c.GroundFor(c.Simulation()->Hero());
+  for (const Case& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.kind));
+    Data::SpellData cast;
+    cast.id = "k" + std::to_string(static_cast<int>(k.kind));
+    cast.kind = k.kind;
+    cast.range = k.range;
+    cast.radius = k.radius;
+    const auto span = c.SpellArea(cast, {});
+    EXPECT_NEAR(span.center, x0 + k.centerFromHero, 1e-4);
+    EXPECT_NEAR(span.width, k.width, 1e-4);
+    const std::size_t before = Fx().Particles().size();
+    c.ShowSpell(cast, {});
+    const auto& ps = Fx().Particles();
+    // After the kind's own sprites: the cast flash, then the lit ground
+    // spanning the area (the fixture has no hit flash sprite).
+    const auto flash = std::find_if(ps.begin() + static_cast<std::ptrdiff_t>(before), ps.end(),
+                                    [](const auto& p) { return p.motion == Motion::Burst; });
+    ASSERT_NE(flash, ps.end()) << "no cast flash";
+    EXPECT_GE(flash->size.x, 1.5f);
+    ASSERT_NE(flash + 1, ps.end());
+    const BattleEffects::Particle& lit = *(flash + 1);
+    EXPECT_NEAR(lit.sprite->GetTransform().Position().x, k.centerFromHero + x0, 1e-4);
+    EXPECT_NEAR(lit.size.x, 1.1f * k.width, 1e-3);
+    const std::string area = "fx_spell_" + cast.id + "_area";
+    const auto drawn = std::find_if(ps.begin() + static_cast<std::ptrdiff_t>(before), ps.end(), [&](const auto& p) {
+      return p.sprite->GetSprite() && p.sprite->GetSprite()->Name() == area;
+    });
+    ASSERT_NE(drawn, ps.end()) << "no area sprite";
+    if (k.kind != SpellKind::Shriek) {
+      EXPECT_NEAR(drawn->sprite->GetTransform().Position().x, x0 + k.centerFromHero, 1e-4);
+      EXPECT_NEAR(drawn->sprite->GetTransform().Position().y, ground, 1e-4);
+    }
+    // The area sprites here are 2 by 1 world units.
+    if (k.kind != SpellKind::Lightning && k.kind != SpellKind::Shriek) {
+      EXPECT_NEAR(drawn->size.x * 2, k.width, 1e-3);
+    }
+    EXPECT_GE(drawn->life, 0.5f);
+    if (k.kind == SpellKind::Tombstone) {
+      // With nothing under it the stone still falls, onto the middle of its reach.
+      const BattleEffects::Particle* stone = Last(Motion::Projectile);
+      ASSERT_NE(stone, nullptr);
+      EXPECT_NEAR(stone->to.x, x0 + k.centerFromHero, 1e-4);
+    }
+  }
+  EXPECT_EQ(c.Effects()->Trauma(), 0) << "a cast that hits nothing does not shake";
+}
+
+// A spell that lands on one body lands on the one hit nearest the hero; the
+// lightning's splash is centred among its hits.
+TEST_F(BattleEventsTest, SpellAreasFollowTheBodiesTheyHit) {
+  BattleController& c = Boot(1, true);
+  Combatant& near = Soldier(900);
+  near.X = 500;
+  Combatant& far = Soldier(901);
+  far.X = 700;
+  const Combatant* hits[] = {&far, &near};
+  Data::SpellData cast;
+  cast.range = 600;
+  cast.radius = 120;
+  for (auto kind : {Data::SpellKind::Grip, Data::SpellKind::Rot, Data::SpellKind::Tombstone}) {
+    cast.kind = kind;
+    EXPECT_NEAR(c.SpellArea(cast, hits).center, 5, 1e-4);
+  }
+  cast.kind = Data::SpellKind::Lightning;
+  EXPECT_NEAR(c.SpellArea(cast, hits).center, 6, 1e-4);
+  EXPECT_NEAR(c.SpellArea(cast, hits).width, 2.4f, 1e-4);
 }
 
 TEST_F(BattleEventsTest, WithArtTheWorldUsesTheBackdropMarkersAndGates) {

@@ -317,5 +317,70 @@ TEST_F(CombatantViewTest, DyingHidesTheBarFlashesWhiteAndDestroysItself) {
   EXPECT_FALSE(object);
 }
 
+// A rigged body falls over backwards about its feet (away from its walk: the
+// undead lean left, the kingdom right), lies there fading, and is gone.
+TEST_F(CombatantViewTest, ARiggedBodyFallsBackwardsThenFadesWhereItLies) {
+  art.Rig("unit_ghoul", {"shadow", "body"}).Rig("enemy_militia", {"shadow", "body"});
+  for (Team team : {Team::Undead, Team::Kingdom}) {
+    SCOPED_TRACE(static_cast<int>(team));
+    auto body = Body(9, team, team == Team::Undead ? CombatantKind::Unit : CombatantKind::Enemy,
+                     team == Team::Undead ? "ghoul" : "militia");
+    CombatantView* v = View(*body, true);
+    ASSERT_TRUE(v->HasArt());
+    Frame(v, 12);
+    Engine::Ref<Engine::GameObject> object(&v->Owner());
+    const float side = team == Team::Undead ? 1.0f : -1.0f;
+    v->Die();
+    EXPECT_FALSE(v->Rig()->Find("shadow")->node->Owner().ActiveSelf());
+    const auto* part = v->Rig()->Find("body");
+    float last = 0;
+    const int fallen = static_cast<int>(0.6f * CombatantView::FallSeconds / Dt);
+    for (int i = 0; i < fallen; ++i) {
+      host->Step(1, Dt);
+      const float angle = side * v->Rig()->GetTransform().LocalRotation();
+      EXPECT_GT(angle, last) << "frame " << i;
+      last = angle;
+      EXPECT_FLOAT_EQ(part->renderer->GetColor().a, 1) << "it falls before it fades";
+    }
+    host->Step(2, Dt);
+    EXPECT_NEAR(side * v->Rig()->GetTransform().LocalRotation(), CombatantView::FallAngle, 1e-3);
+    EXPECT_LT(part->renderer->GetColor().a, 1);
+    host->Step(static_cast<int>(CombatantView::FallSeconds / Dt), Dt);
+    EXPECT_FALSE(object);
+  }
+}
+
+// The health bar is framed dark, with a light band along its fill that
+// shrinks with it; the keep takes no tint from a blow, every other body does.
+TEST_F(CombatantViewTest, BarsAreFramedAndOnlyTheKeepTakesNoHitTint) {
+  auto unit = Body(9, Team::Undead, CombatantKind::Unit, "ghoul");
+  CombatantView* v = View(*unit);
+  ASSERT_NE(v->HpFrame(), nullptr);
+  const float w = v->HpBack()->LocalScale().x;
+  EXPECT_NEAR(v->HpFrame()->LocalScale().x, w + 2 * CombatantView::BarOutline, 1e-6);
+  EXPECT_NEAR(v->HpFrame()->LocalScale().y, CombatantView::BarHeight + 2 * CombatantView::BarOutline, 1e-6);
+  EXPECT_LT(v->HpFrame()->Owner().GetComponent<Engine::SpriteRenderer>()->SortingOrder(),
+            v->HpBack()->Owner().GetComponent<Engine::SpriteRenderer>()->SortingOrder());
+  unit->Hp = unit->MaxHp / 2;
+  Frame(v);
+  EXPECT_NEAR(v->HpShine()->LocalScale().x, w / 2, 1e-6);
+  EXPECT_NEAR(v->HpShine()->LocalPosition().x, v->HpFill()->LocalPosition().x, 1e-6);
+  v->Die();
+  EXPECT_FALSE(v->HpFrame()->Owner().ActiveSelf());
+  EXPECT_FALSE(v->HpShine()->Owner().ActiveSelf());
+
+  art.Rig("enemy_base_100", {"tower"}).Rig("enemy_militia", {"body"});
+  auto base = Body(1, Team::Kingdom, CombatantKind::Base, "enemy_base", 2000, 1000);
+  auto soldier = Body(2, Team::Kingdom, CombatantKind::Enemy, "militia");
+  CombatantView* keep = View(*base, true);
+  CombatantView* man = View(*soldier, true);
+  keep->Hit();
+  man->Hit();
+  keep->Sync();
+  man->Sync();
+  ExpectColor(keep->Rig()->Find("tower")->renderer->GetColor(), Color::White());
+  EXPECT_LT(man->Rig()->Find("body")->renderer->GetColor().g, 0.9f);
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::Battle

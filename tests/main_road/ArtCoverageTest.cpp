@@ -1,6 +1,8 @@
 #include "MainRoadSupport.h"
 
 #include <cstdlib>
+#include <deque>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -14,11 +16,8 @@ using Data::ArtCatalog;
 
 // Every screen, every menu window and a battle of each mode, played with the
 // build's art and a catalogue that notes each name asked of it. A name asked
-// for and never found is art the player meets as a placeholder.
-//
-// While the art is still to come the catalogue is empty: the tour then only
-// lists what it would need (set OSSWARD_ART_NAMES to a file to have the
-// list written), and becomes strict as soon as the catalogue holds anything.
+// for and never found is art the player meets as a placeholder (set
+// OSSWARD_ART_NAMES to a file to have every name asked for written there).
 class ArtCoverageTest : public MainRoadTest {
  protected:
   void SetUp() override {
@@ -80,6 +79,8 @@ class ArtCoverageTest : public MainRoadTest {
 
   const ArtCatalog* art = nullptr;
   std::map<std::string, bool> sprites, rigs;  // name -> found at least once
+  // Outlive the views the battle builds for them.
+  std::deque<Battle::Combatant> bodies;
 };
 
 TEST_F(ArtCoverageTest, EveryNameAScreenOrABattleAsksForHasArt) {
@@ -124,9 +125,49 @@ TEST_F(ArtCoverageTest, EveryNameAScreenOrABattleAsksForHasArt) {
     std::ofstream file(out);
     file << Listing(false);
   }
-  if (art->sprites.empty() && art->rigs.empty()) {
-    std::cout << "The art catalogue is empty; these names would be asked for:\n" << Listing(false);
-    GTEST_SKIP() << "no art built yet; strict once the catalogue holds any art";
+  EXPECT_EQ(Listing(true), "") << "asked for and not in the catalogue";
+}
+
+std::size_t JsonFilesIn(const std::filesystem::path& folder) {
+  std::size_t count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) count += entry.path().extension() == ".json";
+  return count;
+}
+
+// Every unit of the content summoned and every enemy met on a battlefield:
+// the battle screen builds its view through the same handler as in play, and
+// a body without a rig would walk on as a placeholder box.
+TEST_F(ArtCoverageTest, EveryUnitAndEnemyOfTheContentTakesTheFieldWithItsRig) {
+  const Data::MenuCatalog* menu = Data::MenuCatalog::Current();
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->units.size(), JsonFilesIn(std::filesystem::path(OSSWARD_CONTENT_DIR) / "units"));
+  ASSERT_EQ(menu->enemies.size(), JsonFilesIn(std::filesystem::path(OSSWARD_CONTENT_DIR) / "enemies"));
+  RaiseArmy(1);
+  WalkIntoFirstBattle();
+  if (HasFatalFailure()) return;
+  Battle::BattleSimulation& sim = *Battle()->MutableSimulation();
+  // Ids far above the battle's own, so no view of the battle is replaced.
+  int id = 100000;
+  auto meet = [&](Battle::Team team, Battle::CombatantKind kind, const std::string& definition) -> Battle::Combatant& {
+    auto& body = bodies.emplace_back(id++, team, kind, definition, 600, 100, 0, 1, 0, 0, 0, 0, 0);
+    sim.Spawned.Raise(body);
+    return body;
+  };
+  for (const Data::UnitData* unit : menu->units) {
+    ASSERT_NE(unit, nullptr);
+    meet(Battle::Team::Undead, Battle::CombatantKind::Unit, unit->id).Unit = unit;
+    EXPECT_TRUE(rigs["unit_" + unit->id]) << "unit " << unit->id << " has no rig";
+  }
+  for (const Data::EnemyData* enemy : menu->enemies) {
+    ASSERT_NE(enemy, nullptr);
+    meet(Battle::Team::Kingdom, Battle::CombatantKind::Enemy, enemy->id).Enemy = enemy;
+    EXPECT_TRUE(rigs["enemy_" + enemy->id]) << "enemy " << enemy->id << " has no rig";
+  }
+  host->Step(2);
+  for (const auto& body : bodies) {
+    const auto* view = Battle()->ViewOf(body.Id);
+    ASSERT_NE(view, nullptr) << body.DefinitionId;
+    EXPECT_TRUE(view->HasArt()) << body.DefinitionId << " is drawn as a placeholder";
   }
   EXPECT_EQ(Listing(true), "") << "asked for and not in the catalogue";
 }

@@ -139,6 +139,22 @@ TEST_F(ArtBuildTest, OnlyChangedFilesAreRenderedAgain) {
   EXPECT_FALSE(fs::exists(root / "out" / "cache" / "ui_test_panel.png"));
 }
 
+// A picture wider than a page gets a page of its own, even as the first of a
+// group that starts a fresh page (a chapter map after the icons).
+TEST_F(ArtBuildTest, APictureWiderThanAPageOpeningAGroupGetsItsOwnPage) {
+  fs::create_directories(root / "art" / "backdrops");
+  std::ofstream(root / "art" / "backdrops" / "bg_test_wide.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="2400" height="40" viewBox="0 0 2400 40">)"
+      << R"(<rect width="2400" height="40" fill="#3fe0c5"/></svg>)";
+  ASSERT_EQ(Run(root / "art"), 0) << err;
+  const auto sprites = Sprites();
+  ASSERT_EQ(sprites.count("bg_test_wide"), 1u) << err;
+  const json& wide = sprites.at("bg_test_wide");
+  EXPECT_EQ(wide["rect"]["width"], 2400);
+  for (const auto& [name, sprite] : sprites)
+    if (name != "bg_test_wide") EXPECT_NE(sprite["image"], wide["image"]) << name;
+}
+
 TEST_F(ArtBuildTest, NoArtFolderGivesAnEmptyCatalogue) {
   ASSERT_EQ(Run(root / "no_such_folder"), 0) << err;
   EXPECT_EQ(Catalogue(), json::parse(R"({"rigs": [], "sprites": []})"));

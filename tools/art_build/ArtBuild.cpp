@@ -214,6 +214,9 @@ void Pack(std::vector<Picture*>& order, int pageSize, std::vector<Page>& pages) 
       // A page of its own, just large enough.
       int size = pageSize;
       while (size < w || size < h) size *= 2;
+      // A group that starts a fresh page may have just opened one: an empty
+      // page would be written as a picture of no size, which cannot be.
+      if (!pages.empty() && pages.back().shelves.empty()) pages.pop_back();
       pages.push_back(Page{size, 0, {{0, h, w}}, h});
       p->page = static_cast<int>(pages.size()) - 1;
       p->x = Padding;

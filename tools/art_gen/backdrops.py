@@ -98,6 +98,37 @@ def castle(s, x, y, scale, tri, flag=CRIMSON, windows=None):
     s.path(rrect(x - 20 * k, y - 50 * k, 40 * k, 50 * k, 20 * k), OUTLINE)
 
 
+def watchtower(s, x, y, scale, tri, windows=None):
+    """A lone square tower with battlements on a walled spur, feet at (x, y)."""
+    k = scale
+    s.shaded(rrect(x - 120 * k, y - 60 * k, 240 * k, 60 * k, 0), tri, light=2, shadow=4)
+    for i in range(8):
+        s.shaded(rrect(x + (-120 + i * 32) * k, y - 76 * k, 18 * k, 16 * k, 0), tri, light=1, shadow=2)
+    s.shaded(rrect(x - 30 * k, y - 250 * k, 60 * k, 250 * k, 0), tri, light=2, shadow=4)
+    for i in range(4):
+        s.shaded(rrect(x + (-34 + i * 20) * k, y - 270 * k, 12 * k, 20 * k, 0), tri, light=1, shadow=2)
+    if windows:
+        for wy in (200, 140):
+            s.path(rrect(x - 6 * k, y - wy * k, 12 * k, 22 * k, 6 * k), windows)
+
+
+def windmill(s, x, y, scale, tri, windows=None):
+    """A village windmill on a rise, sails crossed, feet at (x, y)."""
+    k = scale
+    s.shaded(poly([(x - 44 * k, y), (x - 28 * k, y - 150 * k), (x + 28 * k, y - 150 * k), (x + 44 * k, y)]), tri,
+             light=2, shadow=4)
+    s.shaded(poly([(x - 36 * k, y - 150 * k), (x, y - 186 * k), (x + 36 * k, y - 150 * k)]), tri, light=2, shadow=3)
+    hub = (x, y - 150 * k)
+    for a in (20, 110, 200, 290):
+        r = math.radians(a)
+        ex, ey = hub[0] + 120 * k * math.cos(r), hub[1] + 120 * k * math.sin(r)
+        nx, ny = -math.sin(r) * 16 * k, math.cos(r) * 16 * k
+        s.shaded(poly([(hub[0], hub[1]), (ex, ey), (ex + nx, ey + ny), (hub[0] + nx * 0.3, hub[1] + ny * 0.3)]), tri,
+                 light=1, shadow=2)
+    if windows:
+        s.path(rrect(x - 7 * k, y - 90 * k, 14 * k, 22 * k, 7 * k), windows)
+
+
 # ---------------------------------------------------------------- battle layers
 MOODS = {
     # suffix: sky stops, far fill, far light, mid (tri), ground grass (tri), road (tri), soil, accent light
@@ -156,11 +187,16 @@ def far(suffix, m):
     tri = m["far"]
     s.path(filled_ridge(w, h, back), tri[1], opacity=0.8)
     s.path("M" + " L".join(K.f(x) + " " + K.f(y) for x, y in back), "none", OUTLINE, 2, opacity=0.35)
-    for x, sc in ((420, 0.55), (1380, 0.7)):
+    # One castle per repeat of the layer, with a watchtower and a windmill at
+    # uneven spacing between, so the skyline never shows a row of twins.
+    for x, sc, build in ((1380, 0.7, castle), (300, 0.55, watchtower), (760, 0.6, windmill)):
         # Sunk a little into the hill so no tower floats.
         y = ridge_y(w, x, 330, 70, [(2, 1.0), (5, 0.35), (9, 0.15)]) + 26
         s.path(ellipse(x, y + 6, 170 * sc, 40 * sc), tri[1], opacity=0.8)
-        castle(s, x, y, sc, (tri[2], tri[0], tri[2]), flag=CRIMSON_SHADOW, windows=m["window"])
+        if build is castle:
+            castle(s, x, y, sc, (tri[2], tri[0], tri[2]), flag=CRIMSON_SHADOW, windows=m["window"])
+        else:
+            build(s, x, y, sc, (tri[2], tri[0], tri[2]), windows=m["window"])
     front = ridge(w, 470, 50, [(3, 1.0), (7, 0.3)], phase=1.0)
     s.shaded(filled_ridge(w, h, front), tri, outline=False, light=3, shadow=0.1)
     s.path("M" + " L".join(K.f(x) + " " + K.f(y) for x, y in front), "none", OUTLINE, 3, opacity=0.5)
@@ -328,12 +364,34 @@ CHAPTERS = [
 ]
 
 
-def region_features(s, kind, x0, x1, rnd, reg):
+# The chapter maps are 2400x1080, the widest phone's shape at the canvas's
+# height, so a phone sees them one to one and a 16:9 screen a centred crop of
+# them: never a magnified, softened picture. The stage select centres its two
+# rows of tiles on the canvas, so they fall at the same place on the map at
+# every shape (x0, y0, x1, y1 with a margin): props stay out of them, and the
+# road runs through them in stage order.
+MAP_W = 2400
+TILE_X = tuple(MAP_W / 2 + (i - 2.5) * 270 for i in range(6))
+TILE_BANDS = [(TILE_X[0] - 140, 280, TILE_X[-1] + 140, 450), (TILE_X[0] - 140, 555, TILE_X[-1] + 140, 725)]
+ROW_Y = (365, 640)
+
+
+def clear_of(x, y, road, gap):
+    """A prop's foot is neither under a tile nor on the road."""
+    for x0, y0, x1, y1 in TILE_BANDS:
+        if x0 <= x <= x1 and y0 <= y <= y1 + 40:
+            return False
+    return all((x - rx) ** 2 + (y - ry) ** 2 > gap * gap for rx, ry in road)
+
+
+def region_features(s, kind, x0, x1, rnd, reg, road):
     g, gs = reg[1], reg[2]
     tri = (g, _mix(g, "#ffffff", 0.2), gs)
-    spots = sorted(((rnd.uniform(x0 + 20, x1 - 20), rnd.uniform(200, 1040)) for _ in range(34)), key=lambda p: p[1])
+    # Small props in number, at the scale of the tiles, beside the road.
+    spots = [(rnd.uniform(x0 + 20, x1 - 20), rnd.uniform(120, 1060)) for _ in range(200)]
+    spots = sorted((p for p in spots if clear_of(p[0], p[1], road, 70)), key=lambda p: p[1])[:72]
     for i, (x, y) in enumerate(spots):
-        sz = rnd.uniform(50, 90) * (0.6 + y / 1400)
+        sz = rnd.uniform(34, 58) * (0.7 + y / 1800)
         if kind in ("meadow", "hills"):
             if i % 3 == 0:
                 round_tree(s, x, y, sz, (_mix(g, "#2f5a2a", 0.5), _mix(g, "#b8d890", 0.25), _mix(gs, "#000000", 0.4)))
@@ -372,27 +430,83 @@ def _mix(a, b, t):
     return "#" + "".join("%02x" % int(round(x + (y - x) * t)) for x, y in zip(ca, cb))
 
 
+def road_points(rnd):
+    """The chapter's road: in at the lower left, through the lower row of tiles
+    left to right, up round the right-hand end and back through the upper row,
+    out at the top left; each chapter's bends and wanders are its own."""
+    lo, hi = ROW_Y[1] + rnd.uniform(-10, 10), ROW_Y[0] + rnd.uniform(-10, 10)
+    pts_ = [(-40, lo + rnd.uniform(40, 140))]
+    for i, x in enumerate(TILE_X):
+        pts_.append((x, lo + (rnd.uniform(8, 26) if i % 2 else -rnd.uniform(0, 12))))
+    turn = TILE_X[-1] + rnd.uniform(150, 220)
+    pts_.append((turn, (lo + hi) / 2 + rnd.uniform(-40, 40)))
+    for i, x in enumerate(reversed(TILE_X)):
+        pts_.append((x, hi + (rnd.uniform(8, 26) if i % 2 else -rnd.uniform(0, 12))))
+    pts_.append((rnd.uniform(40, 120), rnd.uniform(150, 220)))
+    pts_.append((rnd.uniform(-60, 0), rnd.uniform(20, 90)))
+    return pts_
+
+
+def smooth_path(pts_):
+    """A Catmull-Rom curve through the points, as path data, and its samples."""
+    d = "M%s %s" % (K.f(pts_[0][0]), K.f(pts_[0][1]))
+    samples = []
+    for i in range(len(pts_) - 1):
+        p0, p1, p2 = pts_[max(i - 1, 0)], pts_[i], pts_[i + 1]
+        p3 = pts_[min(i + 2, len(pts_) - 1)]
+        c1 = (p1[0] + (p2[0] - p0[0]) / 6, p1[1] + (p2[1] - p0[1]) / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) / 6, p2[1] - (p3[1] - p1[1]) / 6)
+        d += " C%s %s %s %s %s %s" % (K.f(c1[0]), K.f(c1[1]), K.f(c2[0]), K.f(c2[1]), K.f(p2[0]), K.f(p2[1]))
+        for k in range(12):
+            t = k / 12
+            u = 1 - t
+            samples.append((u ** 3 * p1[0] + 3 * u * u * t * c1[0] + 3 * u * t * t * c2[0] + t ** 3 * p2[0],
+                            u ** 3 * p1[1] + 3 * u * u * t * c1[1] + 3 * u * t * t * c2[1] + t ** 3 * p2[1]))
+    return d, samples
+
+
 def chapter_map(n, left, right, kl, kr):
-    w, h = 1920, 1080
+    w, h = MAP_W, 1080
     s = Svg(w, h, scale=MENU_SCALE)
     rl, rr = REGIONS[left], REGIONS[right]
     s.path(rrect(0, 0, w, h, 0), s.linear([(0, rl[1]), (0.45, rl[1]), (0.55, rr[1]), (1, rr[1])], 0, 0, 1, 0))
     rnd = random.Random(n * 31)
-    for i in range(50):
+    # Ground texture at the scale of the tiles: many small patches, not a few
+    # broad washes that read as a blurred, magnified picture.
+    for i in range(190):
         x, y = rnd.uniform(0, w), rnd.uniform(0, h)
         reg = rl if x < w / 2 else rr
-        s.path(ellipse(x, y, rnd.uniform(60, 180), rnd.uniform(30, 70)), reg[2], opacity=0.45)
-    region_features(s, kl, 0, w / 2, rnd, rl)
-    region_features(s, kr, w / 2, w, rnd, rr)
-    # The road the stages follow, winding across both regions.
-    pts_ = [(-40, 700), (300, 560), (620, 760), (960, 560), (1300, 740), (1620, 560), (1960, 680)]
-    d = "M%s %s" % (K.f(pts_[0][0]), K.f(pts_[0][1]))
-    for i in range(1, len(pts_)):
-        (ax, ay), (bx, by) = pts_[i - 1], pts_[i]
-        d += " C%s %s %s %s %s %s" % (K.f(ax + 160), K.f(ay), K.f(bx - 160), K.f(by), K.f(bx), K.f(by))
-    s.path(d, "none", OUTLINE, 60, opacity=0.5)
+        s.path(ellipse(x, y, rnd.uniform(24, 70), rnd.uniform(10, 26)), reg[2], opacity=0.5)
+    d, road = smooth_path(road_points(rnd))
+    # Each chapter's own river (lava among the volcanoes, ice in the snow)
+    # crosses the road at its own place, with a bridge where they meet.
+    water = ("#f0782c", "#f7d774") if "volcanic" in (kl, kr) else (
+        ("#a8c8e0", "#e8f4ff") if "snow" in (kl, kr) else ("#3a6a8a", "#7fb0d0"))
+    rx = rnd.uniform(TILE_X[1], TILE_X[4])
+    river = [(rx + 60 * math.sin(y / 140 + n), y) for y in range(-40, h + 80, 40)]
+    rd = "M" + " L".join(K.f(x) + " " + K.f(y) for x, y in river)
+    s.path(rd, "none", OUTLINE, 50, opacity=0.5)
+    s.path(rd, "none", water[0], 38)
+    s.path(rd, "none", water[1], 8, opacity=0.6)
+    s.path(d, "none", OUTLINE, 58, opacity=0.55)
     s.path(d, "none", rl[3], 44)
     s.path(d, "none", _mix(rl[3], "#ffffff", 0.15), 8, opacity=0.5, extra=' stroke-dasharray="30 40"')
+    for i in range(1, len(road)):
+        (ax, ay), (bx, by) = road[i - 1], road[i]
+        wx = rx + 60 * math.sin(ay / 140 + n)
+        if (ax - wx) * (bx - wx) <= 0 and ax != bx:
+            # The bridge: planks across the road and a rail on each side.
+            ang = math.atan2(by - ay, bx - ax)
+            nx, ny = -math.sin(ang) * 26, math.cos(ang) * 26
+            tx, ty = math.cos(ang) * 34, math.sin(ang) * 34
+            for side in (-1, 1):
+                s.line([(wx - tx + side * nx, ay - ty + side * ny), (wx + tx + side * nx, ay + ty + side * ny)],
+                       WOOD_SHADOW, 7)
+            for k in range(-3, 4):
+                cx, cy = wx + tx * k / 3.5, ay + ty * k / 3.5
+                s.line([(cx - nx * 0.85, cy - ny * 0.85), (cx + nx * 0.85, cy + ny * 0.85)], WOOD, 6)
+    region_features(s, kl, 0, w / 2, rnd, rl, road + river)
+    region_features(s, kr, w / 2, w, rnd, rr, road + river)
     # A darker frame so the stage tiles stand out.
     s.path(rrect(0, 0, w, h, 0), "#120e18", opacity=0.25)
     vignette(s, w, h, 0.65)

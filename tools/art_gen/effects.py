@@ -281,6 +281,133 @@ def sp_final_judgment(s):
     s.shaded(star(60, 60, 22, 9), T_GOLD, light=2, shadow=3)
 
 
+# ---------------------------------------------------------------- each spell's area
+# Drawn once per cast over the stretch of field the spell's rule reaches (the
+# game stretches them to it), so a cast reads at phone size on any sky even
+# when it hits nothing. Bright cores with white hearts; pivots on the ground.
+
+def ar_hellfire(s):
+    w, h = s.w, s.h
+    s.path(rrect(0, h * 0.2, w, h * 0.8, 40), s.linear([(0, "#f0782c", 0), (0.6, "#f0782c", 0.45), (1, "#fff1b0", 0.9)]))
+    s.path(ellipse(w / 2, h - 14, w / 2, 26), s.radial([(0, "#fff1b0", 0.95), (0.55, "#f0782c", 0.7),
+                                                        (1, "#c8323c", 0)]))
+    rnd = random.Random(7)
+    # A back row of tall tongues, a front row of shorter ones between them.
+    for row, n, lo, hi in ((0, 6, 62, 74), (1, 7, 38, 48)):
+        for i in range(n):
+            cx = (i + 0.5 + 0.5 * row) * w / (n + 0.5 * row) + rnd.uniform(-6, 6)
+            r = rnd.uniform(lo, hi)
+            cy = h - r * 1.0
+            G.flame(Box(s, 0, 0, 100), cx, cy, r, ("#f0782c", "#ffd46a", "#b8281e"))
+            G.flame(Box(s, 0, 0, 100), cx + 2, cy + r * 0.35, r * 0.55, ("#ffd46a", "#fffbe0", "#f0782c"))
+
+
+def ar_dread_shriek(s):
+    w, h = s.w, s.h
+    glow(s, w * 0.3, h / 2, w * 0.7, VIOLET, 0.55, h / 2)
+    for x, sw, a in ((0.35, 14, 0.95), (0.6, 10, 0.8), (0.82, 7, 0.6)):
+        cx = w * x - h * 0.55
+        r = h * 0.62
+        d = "M%s %s A%s %s 0 0 1 %s %s" % (K.f(cx + r * 0.5), K.f(h / 2 - r * 0.86), K.f(r), K.f(r),
+                                           K.f(cx + r * 0.5), K.f(h / 2 + r * 0.86))
+        s.path(d, "none", VIOLET_LIGHT, sw + 8, opacity=a * 0.6)
+        s.path(d, "none", "#ffffff", sw, opacity=a)
+
+
+def ar_black_lightning(s):
+    w, h = s.w, s.h
+    s.path(rrect(0, 0, w, h, w / 2), s.linear([(0, VIOLET, 0), (0.5, VIOLET_LIGHT, 0.55), (1, "#ffffff", 0.9)]))
+    glow(s, w / 2, h - 20, w / 2, "#ffffff", 0.95, 28)
+    zig = [(0.55, 0), (0.3, 0.18), (0.62, 0.34), (0.28, 0.52), (0.66, 0.7), (0.38, 0.86), (0.5, 1)]
+    pts_ = [(w * x, h * y) for x, y in zig]
+    s.line(pts_, "#2a2438", 22)
+    s.line(pts_, VIOLET, 14)
+    s.line(pts_, "#f4eeff", 6)
+    for x, y in pts_[1:-1:2]:
+        branch = [(x, y), (x + (w * 0.3 if x < w / 2 else -w * 0.3), y + h * 0.06)]
+        s.line(branch, VIOLET_LIGHT, 6, opacity=0.9)
+
+
+def ar_final_judgment(s):
+    w, h = s.w, s.h
+    s.path(rrect(w * 0.08, 0, w * 0.84, h, w * 0.3),
+           s.linear([(0, "#fff6c8", 0), (0.35, GOLD_LIGHT, 0.55), (1, "#ffffff", 0.85)]))
+    s.path(rrect(w * 0.34, 0, w * 0.32, h, w * 0.16),
+           s.linear([(0, "#ffffff", 0.1), (0.5, "#ffffff", 0.8), (1, "#ffffff", 1)]))
+    glow(s, w / 2, h - 18, w / 2, GOLD_LIGHT, 0.95, 30)
+    s.path(ellipse(w / 2, h - 14, w * 0.46, 12), "none", "#ffffff", 5, opacity=0.95)
+    for i in range(6):
+        x = w * (0.15 + 0.14 * i)
+        s.path(star(x, h * (0.3 + 0.1 * (i % 3)), 9, 3.5, 4), "#ffffff")
+
+
+def ar_plague_rot(s):
+    w, h = s.w, s.h
+    glow(s, w / 2, h * 0.6, w / 2, "#8ad06a", 0.8, h * 0.45)
+    rnd = random.Random(3)
+    for i in range(9):
+        cx, cy = rnd.uniform(0.18, 0.82) * w, rnd.uniform(0.35, 0.8) * h
+        r = rnd.uniform(0.1, 0.17) * w
+        s.path(circle(cx, cy, r), "#4f9e3a", opacity=0.75)
+        s.path(circle(cx - r * 0.3, cy - r * 0.3, r * 0.45), "#c8f79a", opacity=0.85)
+    G.skull(Box(s, w / 2 - 36, h * 0.22, 72), eyes="#e8ffb0", tri=("#c8d8a8", "#eef6dc", "#98a878"))
+    for cx, cy in ((0.12, 0.3), (0.88, 0.26), (0.3, 0.12), (0.74, 0.1)):
+        s.shaded(circle(cx * w, cy * h, 8), T_GREEN, light=1, shadow=2, sw=2.5)
+
+
+def ar_grave_grip(s):
+    w, h = s.w, s.h
+    glow(s, w / 2, h - 16, w / 2, VIOLET_LIGHT, 0.9, 26)
+    s.path(ellipse(w / 2, h - 12, w * 0.44, 10), "#1a1420", opacity=0.85)
+    for x, a, k in ((0.2, -18, 0.8), (0.5, 4, 1.1), (0.8, 20, 0.85)):
+        b = Box(s, w * x - 40 * k, h - 100 * k - 8, 80 * k)
+        for u, v, rot in ((30, 30, -25), (44, 16, -8), (58, 14, 8), (72, 24, 24)):
+            p = K.rotate_pts([(u - 5, v), (u + 5, v), (u + 5, v + 40), (u - 5, v + 40)], u, v + 40, rot + a)
+            b.shaded(b.poly(p), T_BONE)
+        b.shaded(b.ellipse(50, 66, 26, 16), T_BONE)
+        b.shaded(b.rrect(40, 72, 20, 50, 6), T_BONE)
+
+
+def ar_tombstone(s):
+    w, h = s.w, s.h
+    glow(s, w / 2, h / 2, w / 2, "#f7f1e1", 0.85, h / 2)
+    s.path(ellipse(w / 2, h / 2, w * 0.46, h * 0.36), "none", "#ffffff", 6, opacity=0.95)
+    s.path(ellipse(w / 2, h / 2, w * 0.3, h * 0.22), "none", BONE_LIGHT, 4, opacity=0.85)
+    for i in range(10):
+        x = w * (0.06 + 0.088 * i)
+        s.shaded(poly([(x, h * 0.62), (x + 8, h * (0.18 + 0.08 * (i % 3))), (x + 16, h * 0.62)]), T_STONE,
+                 light=1, shadow=2, sw=2.5)
+
+
+def ar_bone_mend(s):
+    w, h = s.w, s.h
+    glow(s, w / 2, h - 16, w / 2, "#8ad06a", 0.9, 26)
+    s.path(rrect(w * 0.1, h * 0.1, w * 0.8, h * 0.9, w * 0.3), s.linear([(0, "#b8f08a", 0), (1, "#e8ffd8", 0.5)]))
+    for x, y, r in ((0.25, 0.5, 18), (0.5, 0.28, 24), (0.75, 0.55, 16)):
+        G.plus(Box(s, 0, 0, 100), x * w, y * h, r, T_GREEN)
+    for x, y in ((0.15, 0.2), (0.85, 0.3), (0.4, 0.7), (0.66, 0.12)):
+        s.path(star(x * w, y * h, 9, 3, 4), "#ffffff")
+
+
+def ar_soul_harvest(s):
+    w, h = s.w, s.h
+    glow(s, w / 2, h - 16, w / 2, TEAL_GLOW, 0.95, 26)
+    s.path(rrect(w * 0.15, 0, w * 0.7, h, w * 0.3), s.linear([(0, TEAL, 0), (1, TEAL_GLOW, 0.6)]))
+    for x, y, r in ((0.3, 0.3, 16), (0.68, 0.2, 13), (0.5, 0.55, 18), (0.26, 0.74, 12), (0.74, 0.66, 14)):
+        G.flame(Box(s, 0, 0, 100), x * w, y * h, r, T_TEAL)
+
+
+AREAS = {
+    "hellfire": (480, 228, ar_hellfire), "dread_shriek": (192, 288, ar_dread_shriek),
+    "black_lightning": (120, 600, ar_black_lightning), "final_judgment": (216, 360, ar_final_judgment),
+    "plague_rot": (288, 216, ar_plague_rot), "grave_grip": (192, 144, ar_grave_grip),
+    "tombstone": (288, 96, ar_tombstone), "bone_mend": (240, 192, ar_bone_mend),
+    "soul_harvest": (192, 264, ar_soul_harvest),
+}
+# The bolt flies at its targets (or out to its reach); it has no area.
+NO_AREA = {"soul_bolt"}
+
+
 SPELLS = {
     "soul_bolt": (96, 48, sp_soul_bolt), "bone_mend": (120, 120, sp_bone_mend),
     "grave_grip": (120, 120, sp_grave_grip), "hellfire": (120, 120, sp_hellfire),
@@ -321,3 +448,9 @@ def main():
     for sid in spells:
         w, h, draw = K.need(SPELLS, sid, "spell")
         fx("fx_spell_" + sid, w, h, draw)
+        if sid not in NO_AREA:
+            w, h, draw = K.need(AREAS, sid, "spell area")
+            # The shriek's wave travels at the hero's height and the stone's shock ring lies flat on the
+            # ground; every other area stands on it.
+            flat = sid in ("dread_shriek", "tombstone")
+            fx("fx_spell_" + sid + "_area", w, h, draw, pivot=(0.5, 0.5) if flat else (0.5, 0))

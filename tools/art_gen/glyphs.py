@@ -101,6 +101,45 @@ def gem(b, cx=50, cy=50, r=34, tri=T_VIOLET):
     b.s.outline(b.poly(top))
 
 
+MANA = ("#5a6ee8", "#8e9cff", "#3a46a8")
+
+
+def mana_drop(b, cx=50, cy=52, r=30, tri=MANA):
+    """Mana: a blue drop, never the premium gem's facets."""
+    b.shaded(b.d("M{0} C{1} {2} {3} A{4} {4} 0 0 1 {5} C{6} {7} {0} Z", (cx, cy - r * 1.45),
+                 (cx + r * 0.3, cy - r * 0.95), (cx + r, cy - r * 0.35), (cx + r, cy + r * 0.05), r,
+                 (cx - r, cy + r * 0.05), (cx - r, cy - r * 0.35), (cx - r * 0.3, cy - r * 0.95)), tri)
+    b.fill(b.ellipse(cx - r * 0.42, cy - r * 0.2, r * 0.14, r * 0.34), "#ffffff", 0.8)
+    b.fill(b.circle(cx + r * 0.35, cy + r * 0.5, r * 0.12), "#dfe4ff", 0.7)
+
+
+def well(b, tri=T_STONE, water=MANA):
+    """Deep Well: a stone well brimming with mana under its little roof."""
+    b.shaded(b.rrect(26, 18, 48, 8, 3), T_WOOD)
+    b.shaded(b.rrect(30, 24, 6, 36, 2), T_WOOD)
+    b.shaded(b.rrect(64, 24, 6, 36, 2), T_WOOD)
+    b.shaded(b.ellipse(50, 62, 34, 10), water)
+    b.shaded(b.d("M{0} L{1} C{2} {3} {4} L{5} C{6} {7} {0} Z", (16, 62), (20, 90), (30, 96), (70, 96), (80, 90),
+                 (84, 62), (70, 70), (30, 70)), tri)
+    for u in (30, 50, 70):
+        b.stroke([(u, 72), (u, 92)], STONE_SHADOW, 2.5)
+    b.fill(b.ellipse(44, 60, 14, 3.5), "#dfe4ff", 0.8)
+
+
+def potion(b, tri=MANA, glass=T_STEEL, level=0.5):
+    """A stoppered round flask, filled to `level`."""
+    b.shaded(b.rrect(42, 14, 16, 10, 3), T_WOOD)
+    b.shaded(b.rrect(44, 22, 12, 16, 3), glass)
+    b.shaded(b.circle(50, 62, 30), glass)
+    top = 62 + 30 - 60 * level
+    b.s.add('<g clip-path="%s">' % b.s.clip(b.circle(50, 62, 26)))
+    b.fill(b.rrect(20, top, 60, 96 - top, 0), tri[0])
+    b.fill(b.rrect(20, top, 60, 5, 0), tri[1])
+    b.s.add('</g>')
+    b.s.outline(b.circle(50, 62, 30))
+    b.fill(b.ellipse(38, 50, 5, 9), "#ffffff", 0.7)
+
+
 def coin(b, cx=50, cy=50, r=32, tri=T_GOLD):
     b.shaded(b.circle(cx, cy, r), tri)
     b.fill(b.circle(cx, cy, r * 0.7), "none")

@@ -254,11 +254,10 @@ def skill_symbols():
         "undying_flesh": ("hero", lambda b: (G.heart(b, 44, 50, 32), G.plus(b, 70, 70, 18))),
         "swift_steed": ("hero", lambda b: G.horseshoe(b)),
         "bone_armor": ("hero", lambda b: G.shield(b, 50, 48, 36, T_BONE, emblem=BONE_SHADOW)),
-        "deep_well": ("mana", lambda b: G.gem(b, 50, 52, 40, ("#5a6ee8", "#8e9cff", "#3a46a8"))),
+        "deep_well": ("mana", lambda b: G.well(b)),
         "dark_meditation": ("mana", lambda b: (G.flame(b, 50, 54, 28, ("#5a6ee8", "#8e9cff", "#3a46a8")),
                                                G.arrow_up(b, 76, 28, 16, T_TEAL))),
-        "frugal_caster": ("mana", lambda b: (G.gem(b, 42, 48, 32, ("#5a6ee8", "#8e9cff", "#3a46a8")),
-                                             G.minus(b, 72, 76, 16, T_GOLD))),
+        "frugal_caster": ("mana", lambda b: (G.potion(b, level=0.45), G.minus(b, 74, 80, 15, T_GOLD))),
         "soul_siphon": ("soul", lambda b: (G.flame(b, 46, 56, 28, T_TEAL), G.arrow_up(b, 76, 30, 16, T_GREEN))),
         "soul_vessel": ("soul", lambda b: G.urn(b)),
         "swift_rising": ("soul", lambda b: G.hourglass(b)),
@@ -485,6 +484,8 @@ def main():
         icon("icon_skill_" + entry["id"], 128, draw, FAMILY[fam], frame="square")
 
     icon("icon_currency_gem", 128, lambda b: G.gem(b, 50, 52, 44))
+    # Mana is a drop, the premium gem a cut stone: the two never share a picture.
+    icon("icon_currency_mana", 128, lambda b: G.mana_drop(b, 50, 54, 32))
     icon("icon_currency_gold", 128, lambda b: G.coin(b, 50, 50, 44))
     shop_cfg = content("Shop.json")
     for i in range(len(shop_cfg["gemPacks"])):

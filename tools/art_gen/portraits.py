@@ -17,6 +17,15 @@ FOLDER = "portraits"
 CONTENT = os.path.dirname(K.ROOT)
 
 
+T_DARK_CLOTH = ("#2a2438", "#3b3450", "#17131f")
+HAIR_FAIR = ("#d9a94a", "#eecb78", "#a87b2c")
+STRAW_TONE = ("#d8b45a", "#eed48a", "#a8843a")
+LINEN_TONE = ("#d8ccb0", "#eee4cc", "#a89c80")
+# The codex's bosses stand a little broader than the soldiers.
+BOSSES = {"militia_captain", "court_magician", "iron_sentinel", "shadow_inquisitor", "high_priestess", "grand_templar",
+          "blessed_effigy", "dragon_rider", "royal_champion", "kingdom_king"}
+
+
 def ground(s, undead):
     S = s.w
     m = s.ow / 2 + 1
@@ -164,6 +173,10 @@ def hat(b, kind, cx=50, cy=48, r=21, tri=T_CRIMSON):
                      (cx + r * 1.2, cy - r * 1.6), (cx + r * 1.1, cy + r * 1.1), (cx + r * 0.5, cy + r * 1.3),
                      (cx - r * 0.5, cy + r * 1.3)), T_STEEL)
         b.fill(b.rrect(cx - r * 0.8, cy - r * 0.15, r * 1.6, r * 0.22, 2), OUTLINE)
+        # The sentinel's visor burns ice blue, as its rig's does.
+        g = b.s.radial([(0, "#d0f0ff", 1), (1, "#7fd4ff", 0)])
+        b.fill(b.ellipse(cx, cy - r * 0.04, r * 1.1, r * 0.32), g)
+        b.fill(b.rrect(cx - r * 0.7, cy - r * 0.1, r * 1.4, r * 0.12, 1), "#d0f0ff")
         for i in range(4):
             b.fill(b.rrect(cx - r * 0.45 + i * r * 0.28, cy + r * 0.35, r * 0.12, r * 0.5, 1), OUTLINE)
     elif kind == "bandana":
@@ -173,12 +186,18 @@ def hat(b, kind, cx=50, cy=48, r=21, tri=T_CRIMSON):
                  tri)
         for u, v in ((-0.4, -0.8), (0.2, -0.95), (0.5, -0.55)):
             b.fill(b.circle(cx + u * r, cy + v * r, r * 0.08), BONE_LIGHT)
-    elif kind == "great_helm":
-        b.shaded(b.rrect(cx - r * 1.05, cy - r * 1.3, r * 2.1, r * 2.5, r * 0.35), T_STEEL)
+    elif kind in ("great_helm", "gilt_helm"):
+        b.shaded(b.rrect(cx - r * 1.05, cy - r * 1.3, r * 2.1, r * 2.5, r * 0.35), T_GOLD if kind == "gilt_helm"
+                 else T_STEEL)
         b.fill(b.rrect(cx - r * 0.85, cy - r * 0.15, r * 1.7, r * 0.2, 1), OUTLINE)
         b.fill(b.rrect(cx - r * 0.09, cy - r * 0.15, r * 0.18, r * 1.1, 1), OUTLINE)
         b.shaded(b.poly([(cx - r * 0.15, cy - r * 1.28), (cx + r * 0.15, cy - r * 1.28), (cx + r * 0.15, cy - r * 0.3),
-                         (cx - r * 0.15, cy - r * 0.3)]), T_GOLD)
+                         (cx - r * 0.15, cy - r * 0.3)]), (BONE_LIGHT, "#ffffff", BONE_SHADOW) if kind == "gilt_helm"
+                 else T_GOLD)
+        if kind == "gilt_helm":
+            b.shaded(b.d("M{0} C{1} {2} {3} C{4} {5} {0} Z", (cx, cy - r * 1.25), (cx - r * 0.4, cy - r * 2.6),
+                         (cx - r * 2.2, cy - r * 2.4), (cx - r * 2.0, cy - r * 0.8), (cx - r * 1.5, cy - r * 1.7),
+                         (cx - r * 0.6, cy - r * 1.6)), (BONE_LIGHT, "#ffffff", BONE_SHADOW))
     elif kind == "dragon_helm":
         for sx in (-1, 1):
             b.shaded(b.poly([(cx + sx * r * 0.7, cy - r * 0.8), (cx + sx * r * 2.0, cy - r * 1.8),
@@ -190,10 +209,13 @@ def hat(b, kind, cx=50, cy=48, r=21, tri=T_CRIMSON):
         b.shaded(b.d("M{0} C{1} {2} {3} C{4} {5} {0} Z", (cx, cy - r * 1.2), (cx + r * 0.4, cy - r * 2.6),
                      (cx + r * 2.2, cy - r * 2.4), (cx + r * 2.0, cy - r * 0.8), (cx + r * 1.5, cy - r * 1.7),
                      (cx + r * 0.6, cy - r * 1.6)), T_CRIMSON)
+        # The champion's helm is the king's blue with a gold rim.
         b.shaded(b.d("M{0} C{1} {2} {3} L{4} L{5} L{6} L{7} Z", (cx - r * 1.0, cy + r * 0.2), (cx - r * 1.1, cy - r * 1.5),
                      (cx + r * 1.1, cy - r * 1.5), (cx + r * 1.0, cy + r * 0.2), (cx + r * 0.75, cy + r * 0.2),
                      (cx + r * 0.75, cy - r * 0.35), (cx - r * 0.75, cy - r * 0.35), (cx - r * 0.75, cy + r * 0.2)),
-                 T_GOLD)
+                 T_BLUE)
+        b.s.path(b.d("M{0} L{1} L{2} L{3}", (cx - r * 0.75, cy + r * 0.2), (cx - r * 0.75, cy - r * 0.35),
+                     (cx + r * 0.75, cy - r * 0.35), (cx + r * 0.75, cy + r * 0.2)), "none", GOLD, 3 * b.k)
     elif kind == "crown":
         hair(b, (BONE_LIGHT, "#ffffff", BONE_SHADOW), cx, cy, r)
         b.shaded(b.poly([(cx - r * 0.9, cy - r * 0.6), (cx - r * 1.0, cy - r * 1.6), (cx - r * 0.5, cy - r * 1.1),
@@ -201,6 +223,46 @@ def hat(b, kind, cx=50, cy=48, r=21, tri=T_CRIMSON):
                          (cx + r * 0.9, cy - r * 0.6)]), T_GOLD)
         for u in (-0.5, 0, 0.5):
             b.fill(b.circle(cx + u * r, cy - r * 0.85, r * 0.1), CRIMSON)
+    elif kind == "straw_hat":
+        b.shaded(b.ellipse(cx, cy - r * 0.5, r * 1.8, r * 0.34), STRAW_TONE)
+        b.shaded(b.d("M{0} C{1} {2} {3} Z", (cx - r * 0.8, cy - r * 0.55), (cx - r * 0.7, cy - r * 1.45),
+                     (cx + r * 0.7, cy - r * 1.45), (cx + r * 0.8, cy - r * 0.55)), STRAW_TONE)
+        b.shaded(b.rrect(cx - r * 0.8, cy - r * 0.9, r * 1.6, r * 0.26, r * 0.06), T_CRIMSON)
+    elif kind == "hunter_hat":
+        # A hunter's wide leather hat with a crimson band: not the ranger's hood.
+        b.shaded(b.ellipse(cx, cy - r * 0.5, r * 1.75, r * 0.34), T_WOOD)
+        b.shaded(b.d("M{0} C{1} {2} {3} Z", (cx - r * 0.85, cy - r * 0.55), (cx - r * 0.8, cy - r * 1.75),
+                     (cx + r * 0.8, cy - r * 1.75), (cx + r * 0.85, cy - r * 0.55)), T_WOOD)
+        b.shaded(b.rrect(cx - r * 0.86, cy - r * 0.95, r * 1.72, r * 0.3, r * 0.08), T_CRIMSON)
+        b.shaded(b.poly([(cx + r * 0.6, cy - r * 0.9), (cx + r * 1.3, cy - r * 1.9), (cx + r * 0.9, cy - r * 0.85)]),
+                 T_GREEN)
+    elif kind == "ranger_hood":
+        # Long fair hair out of a green hood with a gold hem.
+        for sx in (-1, 1):
+            b.shaded(b.d("M{0} C{1} {2} {3} L{4} Z", (cx + sx * r * 0.75, cy - r * 0.2), (cx + sx * r * 1.15, cy + r * 0.6),
+                         (cx + sx * r * 1.05, cy + r * 1.4), (cx + sx * r * 0.7, cy + r * 1.7),
+                         (cx + sx * r * 0.55, cy + r * 0.2)), (HAIR_FAIR[0], HAIR_FAIR[1], HAIR_FAIR[2]))
+        hat(b, "hood", cx, cy, r)
+        b.s.path(b.d("M{0} C{1} {2} {3}", (cx - r * 0.95, cy - r * 0.3), (cx - r * 0.6, cy - r * 1.05),
+                     (cx + r * 0.6, cy - r * 1.05), (cx + r * 0.95, cy - r * 0.3)), "none", GOLD, 3 * b.k)
+        hair(b, HAIR_FAIR, cx, cy + r * 0.1, r * 0.92)
+    elif kind == "chief_hat":
+        # The chief's broad crimson hat with its gold band, as on the battlefield.
+        b.shaded(b.ellipse(cx, cy - r * 0.5, r * 1.7, r * 0.32), T_CRIMSON)
+        b.shaded(b.d("M{0} C{1} {2} {3} Z", (cx - r * 0.85, cy - r * 0.55), (cx - r * 0.75, cy - r * 1.6),
+                     (cx + r * 0.75, cy - r * 1.6), (cx + r * 0.85, cy - r * 0.55)), T_CRIMSON)
+        b.shaded(b.rrect(cx - r * 0.86, cy - r * 0.95, r * 1.72, r * 0.32, r * 0.08), T_GOLD)
+    elif kind == "kettle_plume":
+        b.shaded(b.d("M{0} C{1} {2} {3} C{4} {5} {0} Z", (cx - r * 0.2, cy - r * 1.3), (cx - r * 0.6, cy - r * 2.5),
+                     (cx - r * 1.9, cy - r * 2.2), (cx - r * 1.8, cy - r * 1.0), (cx - r * 1.3, cy - r * 1.7),
+                     (cx - r * 0.8, cy - r * 1.5)), T_CRIMSON)
+        hat(b, "kettle", cx, cy, r)
+    elif kind == "inquisitor_hat":
+        # A tall black hat with a crimson band over a pale, hard face.
+        b.shaded(b.ellipse(cx, cy - r * 0.55, r * 1.55, r * 0.3), T_DARK_CLOTH)
+        b.shaded(b.poly([(cx - r * 0.8, cy - r * 0.6), (cx - r * 0.6, cy - r * 2.4), (cx + r * 0.6, cy - r * 2.4),
+                         (cx + r * 0.8, cy - r * 0.6)]), T_DARK_CLOTH)
+        b.shaded(b.rrect(cx - r * 0.78, cy - r * 1.0, r * 1.56, r * 0.3, r * 0.06), T_CRIMSON)
     elif kind == "bald":
         b.fill(b.ellipse(cx - r * 0.35, cy - r * 0.7, r * 0.3, r * 0.14), "#ffffff", 0.35)
     elif kind == "hair":
@@ -249,6 +311,20 @@ def weapon(b, kind):
     elif kind == "lance":
         b.shaded(b.poly([(84, 0), (92, 100), (76, 100)]), T_STEEL)
         b.shaded(b.poly([(72, 70), (96, 70), (92, 80), (76, 80)]), T_GOLD)
+    elif kind == "banner_spear":
+        b.shaded(b.rrect(82, 20, 6, 90, 2), T_WOOD)
+        b.shaded(b.poly([(85, 0), (92, 22), (78, 22)]), T_GOLD)
+        b.shaded(b.poly([(80, 26), (62, 30), (66, 40), (60, 50), (80, 48)]), T_CRIMSON)
+    elif kind == "axe":
+        b.shaded(b.rrect(82, 24, 6, 86, 2), T_WOOD)
+        for sx in (-1, 1):
+            b.shaded(b.d("M{0} C{1} {2} {3} Z", (85, 22), (85 + sx * 22, 12), (85 + sx * 22, 46), (85, 40)), T_STEEL)
+    elif kind == "greatsword":
+        G.sword(b, 84, 108, 84, 2, 11)
+    elif kind == "cross_staff":
+        b.shaded(b.rrect(82, 26, 6, 84, 2), T_DARK_CLOTH)
+        b.shaded(b.rrect(82, 4, 6, 30, 2), T_CRIMSON)
+        b.shaded(b.rrect(72, 12, 26, 6, 2), T_CRIMSON)
     elif kind == "torch":
         b.shaded(b.rrect(82, 40, 6, 60, 2), T_WOOD)
         G.flame(b, 85, 30, 10, ("#f0782c", "#f7d774", CRIMSON_SHADOW))
@@ -256,29 +332,28 @@ def weapon(b, kind):
 
 # (headgear, beard, garment, weapon, skin, extra)
 KINGDOM = {
-    "militia": ("cap", None, ("#8a6a44", "#a8845a", "#5e462a"), "pitchfork", T_SKIN, "stubble"),
+    "militia": ("straw_hat", None, (LINEN_TONE[0], LINEN_TONE[1], LINEN_TONE[2]), "pitchfork", T_SKIN, "stubble"),
     "village_guard": ("kettle", None, T_BLUE, "spear", T_SKIN, None),
-    "slinger": ("headband", None, ("#7a6448", "#957c5c", "#5a4a36"), "sling", T_SKIN, None),
+    "slinger": ("headband", None, T_GOLD, "sling", T_SKIN, None),
     "blacksmith": ("bald", ("#5e3b20", "#8a5a34", "#3e2612"), ("#4a3a2e", "#5e4a3a", "#30241c"), "hammer",
                    ("#d89a74", "#eab896", "#b07854"), None),
-    "militia_captain": ("feather", ("#5e3b20", "#8a5a34", "#3e2612"), T_CRIMSON, "sword", T_SKIN, None),
-    "hunter": ("hood", None, ("#4f7a3a", "#6f9a54", "#345226"), "bow", T_SKIN, None),
+    "militia_captain": ("kettle_plume", ("#b0522a", "#d27548", "#7a3418"), T_CRIMSON, "axe", T_SKIN, "brown"),
+    "hunter": ("hunter_hat", ("#6b4428", "#8a5d3a", "#4a2d18"), ("#8a5a34", "#a8744a", "#5e3b20"), "bow", T_SKIN,
+               None),
     "thief": ("mask", None, ("#2a2438", "#3b3450", "#17131f"), "dagger", T_SKIN, None),
     "court_magician": ("wizard", (BONE_LIGHT, "#ffffff", BONE_SHADOW), T_BLUE, "staff", T_SKIN, "long"),
-    "forest_ranger": ("hood", None, ("#3a5a2a", "#52763c", "#243a1a"), "bow", ("#d89a74", "#eab896", "#b07854"),
-                      None),
+    "forest_ranger": ("ranger_hood", None, ("#3a5a2a", "#52763c", "#243a1a"), "bow", T_SKIN, None),
     "iron_sentinel": ("full_helm", None, T_STEEL, "spear", T_SKIN, None),
     "bottle_thrower": ("bandana", None, ("#7a6448", "#957c5c", "#5a4a36"), "bottle", T_SKIN, "stubble"),
-    "shadow_inquisitor": ("dark_hood", None, ("#2a2438", "#3b3450", "#17131f"), "torch", ("#d8b8a0", "#ecd2be",
-                                                                                         "#b09078"), None),
+    "shadow_inquisitor": ("inquisitor_hat", None, T_DARK_CLOTH, "cross_staff", ("#e4d6cc", "#f4ebe4", "#b8a89c"),
+                          "ruff"),
     "mace_monk": ("bald", None, ("#8a5a34", "#a8744a", "#5e3b20"), "mace", T_SKIN, None),
     "high_priestess": ("white_hood", None, (BONE_LIGHT, "#ffffff", BONE_SHADOW), "book", T_SKIN, "gentle"),
-    "village_chief": ("grey_hair", (STEEL, "#dde2ea", STEEL_SHADOW), ("#6a4a7a", "#84609a", "#4a3258"), "staff",
-                      T_SKIN, "long"),
-    "grand_templar": ("great_helm", None, (BONE_LIGHT, "#ffffff", BONE_SHADOW), "sword", T_SKIN, "tabard"),
+    "village_chief": ("chief_hat", (STEEL, "#dde2ea", STEEL_SHADOW), T_CRIMSON, "banner_spear", T_SKIN, "blue_cape"),
+    "grand_templar": ("gilt_helm", None, (BONE_LIGHT, "#ffffff", BONE_SHADOW), "hammer", T_SKIN, "tabard"),
     "dragon_rider": ("dragon_helm", None, T_CRIMSON, "lance", T_SKIN, None),
     "blessed_effigy": ("effigy", None, T_GOLD, None, T_GOLD, None),
-    "royal_champion": ("plume_helm", None, T_GOLD, "sword", T_SKIN, None),
+    "royal_champion": ("plume_helm", None, T_BLUE, "greatsword", T_SKIN, "tabard"),
     "kingdom_king": ("crown", (BONE_LIGHT, "#ffffff", BONE_SHADOW), T_CRIMSON, "sword", T_SKIN, "long"),
 }
 
@@ -300,7 +375,17 @@ def kingdom_bust(eid):
             return
         if wpn:
             weapon(b, wpn)
-        shoulders(b, garment, 1.0, trim=GOLD if head in ("crown", "plume_helm", "feather", "great_helm") else None)
+        if extra == "blue_cape":
+            shoulders(b, T_BLUE, 1.12)
+        big = 1.12 if eid in BOSSES else 1.0
+        shoulders(b, garment, big, trim=GOLD if head in ("crown", "plume_helm", "feather", "great_helm", "gilt_helm",
+                                                            "chief_hat") else None)
+        if extra == "brown":
+            # Leather straps over the captain's crimson brigandine.
+            b.shaded(b.rrect(30, 80, 8, 26, 2), T_WOOD)
+            b.shaded(b.rrect(62, 80, 8, 26, 2), T_WOOD)
+        if extra == "ruff":
+            b.shaded(b.ellipse(50, 74, 22, 7), (BONE_LIGHT, "#ffffff", BONE_SHADOW))
         if extra == "tabard":
             b.shaded(b.rrect(40, 76, 20, 30, 2), T_CRIMSON)
             b.shaded(b.rrect(47, 78, 6, 20, 1), T_GOLD)
@@ -371,14 +456,17 @@ def u_ghoul(b):
 
 
 def u_corpse_golem(b):
-    shoulders(b, ("#8a7a6a", "#a8988a", "#5e5246"), 1.5)
-    b.shaded(b.ellipse(50, 56, 24, 20), ("#a08a80", "#bca89c", "#76645a"))
+    # The rig's stitched grey-green hulk with its one teal eye.
+    shoulders(b, ("#6a7a58", "#84966e", "#4a5640"), 1.5)
+    b.shaded(b.ellipse(50, 56, 24, 20), ("#7e9270", "#9cb08a", "#5a6a4e"))
     b.stroke([(30, 50), (70, 58)], OUTLINE, 2.5)
     for i in range(6):
         u = 34 + i * 6
         b.stroke([(u, 48 + i * 1.4), (u + 1, 55 + i * 1.4)], OUTLINE, 1.8)
-    b.fill(b.circle(42, 60, 4), "#f0e060")
-    b.fill(b.circle(58, 62, 3), "#f0e060")
+    g = b.s.radial([(0, TEAL_GLOW, 1), (1, TEAL, 0)])
+    b.fill(b.circle(58, 61, 9), g)
+    b.fill(b.circle(58, 61, 4), TEAL_GLOW)
+    b.fill(b.circle(42, 60, 3), OUTLINE)
     b.fill(b.rrect(42, 68, 16, 4, 2), OUTLINE)
     b.stroke([(16, 84), (34, 90), (44, 86)], OUTLINE, 2.5)
 

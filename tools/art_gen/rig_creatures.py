@@ -13,6 +13,7 @@ from rig_draw import (BONE, CLOTH_UNDEAD, CRIMSON, DARK, FIRE, GOLD, LEATHER, LI
                       RUST, SKIN, STEEL, STEEL_BLUE, STONE, STRAW, TEAL, VIOLET, WHITE_ROBE, WOOD, Part, circle,
                       ellipse, outline_width, poly, rect)
 from rig_humanoid import Rig, humanoid, plate, ribs, robe, tunic
+from svgkit import emit
 
 deeper = P.deeper
 U, K = 1, -1
@@ -195,8 +196,10 @@ def ghoul_spine(part, fr):
 
 
 def zombie_brute():
-    return humanoid("unit_zombie_brute", U, 184, skin=ROTTEN, build=1.7, limb=1.55, head_r=1.05, hunch=0.45,
-                    leg_len=3.4, head=brute_head, neck=False, head_y=-0.6,
+    # The head rides above the shoulders, forward of them, so the front arm
+    # hangs from the chest's corner clear of the jaw.
+    return humanoid("unit_zombie_brute", U, 184, skin=ROTTEN, build=1.7, limb=1.55, head_r=1.2, hunch=0.45,
+                    leg_len=3.4, head=brute_head, neck=False, head_y=-0.15,
                     torso=tunic(ROTTEN, belt=LEATHER, buckle=RUST, sleeve=ROTTEN, belly=0.9,
                                 skirt=deeper(CLOTH_UNDEAD)), pants=CLOTH_UNDEAD, boots=deeper(ROTTEN, 0.2),
                     front=cleaver, back=None, extra_body=brute_scars,
@@ -210,8 +213,12 @@ def brute_scars(part, fr):
 
 
 def corpse_golem():
-    return humanoid("unit_corpse_golem", U, 204, skin=deeper(ROTTEN, 0.08), build=2.0, limb=1.8, head_r=0.95,
-                    hunch=0.5, leg_len=3.2, head=golem_head, neck=False, head_y=-0.9,
+    # A head in scale with the bulk; the club arm hangs forward and low, the
+    # lid arm back at its side, so the two arms never run side by side.
+    return humanoid("unit_corpse_golem", U, 204, skin=deeper(ROTTEN, 0.08), build=2.0, limb=1.8, head_r=1.35,
+                    hunch=0.5, leg_len=3.2, head=golem_head, neck=False, head_y=-0.45,
+                    front_pose=lambda sh, s: ((sh[0] + 0.7 * s, sh[1] - 1.7 * s), (sh[0] + 1.9 * s, sh[1] - 2.9 * s)),
+                    back_pose=lambda sh, s: ((sh[0] - 0.6 * s, sh[1] - 1.5 * s), (sh[0] - 0.2 * s, sh[1] - 3.0 * s)),
                     torso=tunic(deeper(ROTTEN, 0.08), belt=RUST, buckle=None, sleeve=deeper(ROTTEN, 0.08), belly=0.6,
                                 skirt=CLOTH_UNDEAD),
                     pants=deeper(ROTTEN, 0.15), boots=RUST, extra_body=golem_stitches,
@@ -463,6 +470,11 @@ def thick_leg(part, hip, s, tones):
 
 # --- the mounted hero --------------------------------------------------------
 
+def revenant_crown(part, cx, cy, r):
+    """The Revenant's bone crown, on the brow of the hood rather than its back."""
+    P.crown(BONE, VIOLET, 0.9)(part, cx + 0.3 * r, cy - 0.12 * r, r * 0.82)
+
+
 def hero_mounted():
     H = 196
     s = H / 10
@@ -502,36 +514,54 @@ def hero_mounted():
     bd.tube([(-1.6 * s, 4.0 * s), (1.3 * s, 4.0 * s)], 0.3 * s, VIOLET)
     bd.fill(poly([(-1.3 * s, 5.6 * s), (0.8 * s, 5.6 * s), (1.1 * s, 5.2 * s), (-1.5 * s, 5.1 * s)], smooth=0.3), LEATHER)
     hh = rig.part("horse_head", (2.0 * s, 5.0 * s))
-    hh.tube([(2.0 * s, 5.0 * s), (2.8 * s, 6.3 * s), (3.2 * s, 6.9 * s)], 1.0 * s, BONE, smooth=0.5)
-    hh.fill(poly([(2.0 * s, 6.4 * s), (2.6 * s, 7.2 * s), (1.5 * s, 6.1 * s), (1.3 * s, 5.2 * s)], smooth=0.4), TEAL,
-            opacity=0.9)
-    hh.fill(poly([(2.7 * s, 7.4 * s), (3.6 * s, 7.3 * s), (4.8 * s, 6.0 * s), (4.6 * s, 5.5 * s), (3.9 * s, 5.7 * s),
-                  (2.8 * s, 6.4 * s)], smooth=0.4), BONE)
-    hh.fill(poly([(2.9 * s, 7.3 * s), (2.7 * s, 8.1 * s), (3.3 * s, 7.4 * s)]), BONE, light=1, dark=1)
-    hh.flat(ellipse(3.35 * s, 6.75 * s, 0.32 * s, 0.28 * s), OUTLINE)
-    hh.eye(3.38 * s, 6.75 * s, 0.17 * s, TEAL)
-    hh.flat(ellipse(4.45 * s, 5.9 * s, 0.14 * s, 0.1 * s), OUTLINE)
-    for k in range(3):
-        x = 3.9 * s + k * 0.22 * s
-        hh.line([(x, 5.75 * s - k * 0.05 * s), (x + 0.05 * s, 5.5 * s)], 0.1 * s, OUTLINE)
-    hh.tube([(3.0 * s, 7.0 * s), (3.7 * s, 6.2 * s), (4.3 * s, 5.8 * s)], 0.16 * s, RUST)
+    # The skull a third larger than drawn first and carried further forward,
+    # clear of the staff, so the steed reads as a horse at phone size.
+    k = 1.35
+
+    def q(x, y):
+        return (2.0 * s + (x - 2.0 * s) * k + 0.35 * s, 5.0 * s + (y - 5.0 * s) * k)
+
+    def qs(points):
+        return [q(x, y) for x, y in points]
+
+    hh.tube([(2.0 * s, 5.0 * s), q(2.8 * s, 6.3 * s), q(3.2 * s, 6.9 * s)], 1.0 * s * k, BONE, smooth=0.5)
+    hh.fill(poly(qs([(2.0 * s, 6.4 * s), (2.6 * s, 7.2 * s), (1.5 * s, 6.1 * s), (1.3 * s, 5.2 * s)]), smooth=0.4),
+            TEAL, opacity=0.9)
+    hh.fill(poly(qs([(2.7 * s, 7.4 * s), (3.6 * s, 7.3 * s), (4.8 * s, 6.0 * s), (4.6 * s, 5.5 * s), (3.9 * s, 5.7 * s),
+                     (2.8 * s, 6.4 * s)]), smooth=0.4), BONE)
+    hh.fill(poly(qs([(2.9 * s, 7.3 * s), (2.7 * s, 8.1 * s), (3.3 * s, 7.4 * s)])), BONE, light=1, dark=1)
+    hh.flat(ellipse(*q(3.35 * s, 6.75 * s), 0.32 * s * k, 0.28 * s * k), OUTLINE)
+    hh.eye(*q(3.38 * s, 6.75 * s), 0.17 * s * k, TEAL)
+    hh.flat(ellipse(*q(4.45 * s, 5.9 * s), 0.14 * s * k, 0.1 * s * k), OUTLINE)
+    for n in range(3):
+        x = 3.9 * s + n * 0.22 * s
+        hh.line(qs([(x, 5.75 * s - n * 0.05 * s), (x + 0.05 * s, 5.5 * s)]), 0.1 * s * k, OUTLINE)
+    hh.tube(qs([(3.0 * s, 7.0 * s), (3.7 * s, 6.2 * s), (4.3 * s, 5.8 * s)]), 0.16 * s * k, RUST)
     # The Revenant in the saddle.
     ab = rig.part("arm_back", (-0.6 * s, 7.3 * s), order=28)
     P.arm(ab, (-0.6 * s, 7.3 * s), (-0.2 * s, 6.3 * s), (0.8 * s, 5.9 * s), 0.7 * s, deeper(CLOTH_UNDEAD), deeper(BONE))
     rd = rig.part("rider", (-0.3 * s, 5.4 * s), order=32)
+    robe_tones = ("#4e4668", "#6a6088", "#2a2438")
+    # The leg over the horse's flank, in a boot.
     rd.fill(poly([(-0.9 * s, 5.6 * s), (0.7 * s, 5.5 * s), (1.4 * s, 4.7 * s), (1.5 * s, 3.6 * s), (0.9 * s, 3.5 * s),
-                  (0.6 * s, 4.6 * s), (-0.6 * s, 4.9 * s)], smooth=0.3), CLOTH_UNDEAD)
+                  (0.6 * s, 4.6 * s), (-0.6 * s, 4.9 * s)], smooth=0.3), robe_tones)
     rd.fill(rect(0.8 * s, 3.2 * s, 1.0 * s, 0.5 * s, 0.15 * s), DARK, light=1, dark=1)
-    rd.fill(poly([(-1.2 * s, 5.4 * s), (0.8 * s, 5.4 * s), (0.9 * s, 7.4 * s), (-0.1 * s, 7.8 * s), (-1.1 * s, 7.4 * s)],
-                 smooth=0.4), CLOTH_UNDEAD)
-    rd.tube([(-0.15 * s, 7.6 * s), (0.0, 5.6 * s)], 0.35 * s, VIOLET)
-    rd.fill(rect(-1.2 * s, 5.4 * s, 2.1 * s, 0.45 * s, 0.15 * s), RUST, light=1, dark=1)
-    P.emblem_skull(VIOLET)(rd, 0.2 * s, 6.6 * s, 0.55 * s)
+    # The chest: narrow at the saddle, broad at the shoulders, so it reads as
+    # a rider and not a box; bone ribs and a violet trim down the front.
+    rd.fill(poly([(-0.9 * s, 5.4 * s), (0.6 * s, 5.4 * s), (1.1 * s, 7.2 * s), (0.5 * s, 7.75 * s), (-0.6 * s, 7.8 * s),
+                  (-1.35 * s, 7.3 * s)], smooth=0.35), robe_tones)
+    for n in range(3):
+        y = 6.35 * s + n * 0.4 * s
+        rd.curve([(-0.2 * s, y), (0.35 * s, y + 0.12 * s), (0.75 * s, y - 0.05 * s)], 0.22 * s, BONE[0], smooth=0.8)
+    rd.tube([(0.85 * s, 7.3 * s), (0.45 * s, 5.5 * s)], 0.3 * s, VIOLET)
+    rd.tube([(-1.2 * s, 7.25 * s), (-0.75 * s, 5.5 * s)], 0.22 * s, VIOLET)
+    rd.fill(rect(-1.0 * s, 5.4 * s, 1.8 * s, 0.45 * s, 0.15 * s), RUST, light=1, dark=1)
+    rd.fill(ellipse(0.75 * s, 7.45 * s, 0.65 * s, 0.4 * s), BONE)
     hd = rig.part("head", (0.0, 7.7 * s), order=40)
     cx, cy, r = 0.2 * s, 8.75 * s, 1.25 * s
     P.skull(hd, cx, cy, r, eyes=VIOLET)
     P.hood(CLOTH_UNDEAD, deep=False)(hd, cx, cy, r)
-    P.crown(BONE, VIOLET, 0.9)(hd, cx, cy, r)
+    revenant_crown(hd, cx, cy, r)
     af = rig.part("arm_front", (0.4 * s, 7.2 * s), order=50)
     P.arm(af, (0.4 * s, 7.2 * s), (0.9 * s, 6.2 * s), (1.7 * s, 5.8 * s), 0.75 * s, CLOTH_UNDEAD, BONE,
           P.staff(WOOD, VIOLET, length=5.0, head="skull", deg=78, below=1.6), s, cuff=VIOLET)
@@ -834,9 +864,7 @@ def goal_marker():
 
 
 def write_props(folder):
-    os.makedirs(folder, exist_ok=True)
     for name, part in (("prop_gate_undead__gate", gate_undead()), ("prop_gate_kingdom__gate", gate_kingdom()),
                        ("prop_goal_marker__goal", goal_marker())):
         text, size, pivot, _ = part.svg()
-        with open(os.path.join(folder, name + ".svg"), "w") as fh:
-            fh.write(text)
+        emit(os.path.join(folder, name + ".svg"), text)

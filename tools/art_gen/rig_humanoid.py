@@ -12,6 +12,7 @@ joints where the rig motions turn them:
 import json
 import os
 
+from svgkit import emit, retire
 from rig_draw import BONE, OUTLINE, PPU, Part, circle, ellipse, outline_width, poly, rect
 import rig_parts as P
 
@@ -34,15 +35,15 @@ class Rig:
 
     def write(self, root):
         folder = os.path.join(root, self.id)
-        os.makedirs(folder, exist_ok=True)
-        for old in os.listdir(folder):
-            if old.endswith(".svg"):
-                os.remove(os.path.join(folder, old))
+        names = {p.name + ".svg" for p in self.parts}
+        if os.path.isdir(folder):
+            for old in sorted(os.listdir(folder)):
+                if old.endswith(".svg") and old not in names:
+                    retire(os.path.join(folder, old))
         entries, box, sizes = [], None, {}
         for p in self.parts:
             text, size, pivot, r = p.svg()
-            with open(os.path.join(folder, p.name + ".svg"), "w") as fh:
-                fh.write(text)
+            emit(os.path.join(folder, p.name + ".svg"), text)
             sizes[p.name] = size
             entries.append({"name": p.name, "sprite": "rig_%s_%s" % (self.id, p.name),
                             "position": {"x": round(self.f * p.pivot[0] / PPU, 4), "y": round(p.pivot[1] / PPU, 4)},
@@ -58,9 +59,8 @@ class Rig:
         y0 = max(box[1], 0.0)
         bounds = {"x": round(box[0], 4), "y": round(y0, 4), "width": round(box[2], 4),
                   "height": round(box[1] + box[3] - y0, 4)}
-        with open(os.path.join(folder, "rig.json"), "w") as fh:
-            json.dump({"id": self.id, "parts": entries, "bounds": bounds}, fh, indent=1)
-            fh.write("\n")
+        emit(os.path.join(folder, "rig.json"),
+             json.dumps({"id": self.id, "parts": entries, "bounds": bounds}, indent=1) + "\n")
         return bounds, sizes
 
 
@@ -100,8 +100,17 @@ def humanoid(rig_id, facing, H, skin=P.SKIN, bony=False, build=1.0, limb=1.0, he
                           (x0 - tw * 0.75 - 0.8 * s, 1.2 * s), (x0 - tw * 0.2 - 0.6 * s, 0.9 * s), (x0 + 0.2 * s, 1.4 * s),
                           (x0 + 0.6 * s, sh_y - 0.6 * s)], smooth=0.4), cape)
     # Limbs behind the body.
-    shb = (-0.5 * s * build + hunch * 1.2 * s, sh_y - 0.05 * s)
-    shf = (0.45 * s * build + hunch * 1.2 * s, sh_y - 0.15 * s)
+    if bony:
+        shb = (-0.5 * s * build + hunch * 1.2 * s, sh_y - 0.05 * s)
+        shf = (0.45 * s * build + hunch * 1.2 * s, sh_y - 0.15 * s)
+    else:
+        # The shoulders sit in the top outer corners of the chest, the joint
+        # half an arm's width in from the corner, so an arm never grows out of
+        # the chin or the middle of the chest.
+        corner_x, corner_y = tw * 0.5, sh_y + 0.45 * s
+        inset = aw * 0.5
+        shb = (-corner_x + inset * 0.8 + hunch * 1.2 * s, corner_y - inset)
+        shf = (corner_x - inset + hunch * 1.2 * s, corner_y - inset - 0.1 * s)
     if shield_arm:
         elb, hnd = (shb[0] + 0.6 * s, shb[1] - 1.6 * s), (shb[0] + 2.0 * s * build, shb[1] - 2.1 * s)
     elif bow_arm:

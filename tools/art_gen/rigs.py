@@ -3,13 +3,18 @@
 rigs under content/art/rigs/<rig_id>/ (one SVG per part and a rig.json) and
 the battlefield props under content/art/props/.
 
-    python3 tools/art_gen/rigs.py
+    python3 tools/art_gen/rigs.py [--check]
+
+The units and enemies are the content's (content/units, content/enemies): each
+needs a drawing here, and the run stops naming one that has none. --check
+writes nothing and fails when a committed file differs from what it writes.
 
 Undead face right (+x), the kingdom faces left; the art is never mirrored in
 the game, so every kingdom body is drawn facing left here. See
 content/art/rigs/README.md for the conventions.
 """
 
+import glob
 import os
 import sys
 
@@ -22,6 +27,7 @@ from rig_draw import (BONE, CLOTH_UNDEAD, CRIMSON, DARK, GOLD, GREEN_CLOAK, LEAT
                       RUST, SKIN, STEEL, STEEL_BLUE, STRAW, TEAL, VIOLET, WHITE_ROBE, WOOD, FIRE, STONE)
 from rig_humanoid import humanoid, plate, ribs, robe, tunic  # noqa: E402
 import rig_creatures as C  # noqa: E402
+import svgkit  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 RIGS = os.path.join(ROOT, "content", "art", "rigs")
@@ -36,6 +42,7 @@ HAIR_BLACK = ("#2e2a33", "#454050", "#1f1c24")
 HAIR_BLOND = ("#d9a94a", "#eecb78", "#a87b2c")
 HAIR_GREY = ("#a8a4a0", "#cfcac4", "#7a7672")
 HAIR_RED = ("#b0522a", "#d27548", "#7a3418")
+PALE = ("#e4d6cc", "#f4ebe4", "#b8a89c")
 
 
 # --- the undead army ---------------------------------------------------------
@@ -76,7 +83,7 @@ def undead():
 def hero():
     kw = dict(skin=BONE, build=1.1, limb=1.05, head_r=1.5,
               head=P.both(lambda p, x, y, r: P.skull(p, x, y, r, eyes=VIOLET), P.hood(CLOTH_UNDEAD, deep=False),
-                          P.crown(BONE, VIOLET, 0.9)),
+                          C.revenant_crown),
               torso=robe(CLOTH_UNDEAD, trim=VIOLET, sash=RUST, collar=C.deeper(CLOTH_UNDEAD, 0.05),
                          emblem=P.emblem_skull(VIOLET)),
               legs="robe", pants=CLOTH_UNDEAD, boots=DARK, hand=BONE, neck=False, cuff=VIOLET,
@@ -90,9 +97,12 @@ def hero():
 # --- the kingdom -------------------------------------------------------------
 
 def kingdom():
+    # The soldiers tell apart by colour block and outline at phone size: the
+    # militia's straw hat and red tabard, the slinger's small yellow figure, the
+    # thief's black hood, the blacksmith's bulk and bare arms.
     yield humanoid("enemy_militia", K, 132, build=0.95,
                    head=P.both(lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_BROWN, "short")),
-                               P.helm_cap(LEATHER, nasal=False)),
+                               P.wide_hat(STRAW, band=CRIMSON)),
                    torso=tunic(LINEN, tabard=CRIMSON, sleeve=LINEN), pants=LEATHER,
                    front=P.pitchfork(WOOD, RUST, length=4.6, deg=50))
     yield humanoid("enemy_village_guard", K, 140,
@@ -101,7 +111,7 @@ def kingdom():
                    torso=tunic(STEEL_BLUE, tabard=CRIMSON, sleeve=STEEL_BLUE, buckle=GOLD), pants=LEATHER,
                    front=P.spear(STEEL, WOOD, length=5.2, deg=48),
                    back=P.heater(CRIMSON, trim=GOLD, w=2.8, h=3.4, emblem=P.emblem_cross(GOLD)), shield_arm=True)
-    yield humanoid("enemy_blacksmith", K, 148, build=1.35, limb=1.25,
+    yield humanoid("enemy_blacksmith", K, 158, build=1.5, limb=1.35,
                    head=lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_BLACK, "short"), beard=HAIR_BLACK),
                    torso=tunic(LINEN, belt=LEATHER, sleeve=SKIN, belly=0.5,
                                tabard=LEATHER), pants=C.deeper(LEATHER, 0.1), boots=DARK,
@@ -146,13 +156,16 @@ def kingdom():
 
 
 def bosses():
-    yield humanoid("enemy_militia_captain", K, 228, build=1.2, limb=1.15, head_r=1.35,
+    # Each boss has a colour block and a silhouette of its own: the captain is
+    # the militia grown large, crimson brigandine and leather under a brimmed
+    # kettle hat, a broad axe and a round shield, no plate.
+    yield humanoid("enemy_militia_captain", K, 256, build=1.4, limb=1.3, head_r=1.35,
                    head=P.both(lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_RED, "short"), beard=HAIR_RED),
-                               P.helm_cap(STEEL, crest=CRIMSON)),
-                   torso=plate(STEEL, tabard=CRIMSON, trim=LEATHER, emblem=P.emblem_cross(GOLD)), pants=LEATHER,
-                   front=P.axe(STEEL, WOOD, length=4.2, deg=62), pauldron=STEEL,
-                   back=P.shield_round(CRIMSON, GOLD, STEEL, r=2.1, emblem=P.emblem_cross(GOLD)), shield_arm=True,
-                   cape=CRIMSON)
+                               P.helm_cap(STEEL, crest=CRIMSON, nasal=False, brim=True)),
+                   torso=tunic(CRIMSON, belt=LEATHER, buckle=GOLD, sleeve=LEATHER, tabard=None, trim=GOLD, belly=0.5),
+                   pants=LEATHER, boots=C.deeper(LEATHER),
+                   front=P.axe(STEEL, WOOD, length=4.6, deg=62, double=True), pauldron=LEATHER,
+                   back=P.shield_round(WOOD, GOLD, CRIMSON, r=2.3, emblem=P.emblem_cross(CRIMSON)), shield_arm=True)
     yield humanoid("enemy_court_magician", K, 236, build=1.05, head_r=1.35,
                    head=P.both(lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_GREY, "long"), beard=HAIR_GREY),
                                P.pointed_hat(STEEL_BLUE, band=GOLD, star=GOLD)),
@@ -161,12 +174,15 @@ def bosses():
                    front=P.staff(WOOD, ("#e8b53a", "#fff1b0", "#a87b1c"), length=6.6, head="sun", deg=82),
                    back=P.book(CRIMSON), cape=CRIMSON)
     yield C.iron_sentinel()
-    yield humanoid("enemy_shadow_inquisitor", K, 240, build=1.1, limb=1.1, head_r=1.3,
-                   head=P.both(P.hood(DARK, deep=True, eyes=(CRIMSON[1], "#ffd0d0", CRIMSON[0]))),
-                   torso=robe(DARK, trim=CRIMSON, sash=CRIMSON, emblem=P.emblem_cross(CRIMSON)), legs="robe",
-                   pants=DARK, boots=C.deeper(DARK),
-                   front=P.sword(STEEL, CRIMSON, length=4.4, width=0.6, deg=30),
-                   back=P.dagger(STEEL, CRIMSON, length=2.4, deg=-55), cape=C.deeper(CRIMSON, 0.3), hunch=0.2)
+    # The inquisitor is no thief: an upright gaunt judge under a tall black
+    # hat with a crimson band, a white collar, a crimson cross staff and a book.
+    yield humanoid("enemy_shadow_inquisitor", K, 248, build=1.05, limb=1.05, head_r=1.25,
+                   head=P.both(lambda p, x, y, r: P.human_head(p, x, y, r, skin=PALE, hair=(HAIR_BLACK, "long")),
+                               P.pointed_hat(DARK, band=CRIMSON)),
+                   torso=robe(DARK, trim=CRIMSON, sash=CRIMSON, collar=WHITE_ROBE, emblem=P.emblem_cross(CRIMSON)),
+                   legs="robe", pants=DARK, boots=C.deeper(DARK),
+                   front=P.staff(DARK, CRIMSON, length=6.6, head="cross", deg=84),
+                   back=P.book(CRIMSON), cape=CRIMSON)
     yield humanoid("enemy_high_priestess", K, 244, build=1.05, head_r=1.35,
                    head=P.both(P.halo(GOLD),
                                lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_BLOND, "long"), angry=False),
@@ -175,21 +191,24 @@ def bosses():
                    pants=WHITE_ROBE, boots=GOLD,
                    front=P.staff(GOLD, ("#f7d774", "#fffbe0", "#a87b1c"), length=7.0, head="cross", deg=84),
                    cape=STEEL_BLUE)
+    # The templar in white enamel and gold, a gilt helm with a white plume.
     yield humanoid("enemy_grand_templar", K, 268, build=1.35, limb=1.25, head_r=1.3,
-                   head=P.helm_great(STEEL, trim=GOLD, plume=WHITE_ROBE),
-                   torso=plate(STEEL, tabard=WHITE_ROBE, trim=GOLD, emblem=P.emblem_cross(CRIMSON)),
-                   pants=STEEL, boots=STEEL, hand=STEEL, pauldron=GOLD,
+                   head=P.helm_great(GOLD, trim=WHITE_ROBE, plume=WHITE_ROBE),
+                   torso=plate(WHITE_ROBE, tabard=CRIMSON, trim=GOLD, emblem=P.emblem_cross(GOLD)),
+                   pants=WHITE_ROBE, boots=GOLD, hand=GOLD, pauldron=GOLD,
                    front=P.hammer(GOLD, WOOD, length=4.4, deg=72, big=1.3),
                    back=P.heater(WHITE_ROBE, trim=GOLD, w=3.2, h=4.0, emblem=P.emblem_cross(CRIMSON)), shield_arm=True,
-                   cape=CRIMSON)
+                   cape=GOLD)
     yield C.blessed_effigy()
     yield C.dragon_rider()
+    # The champion in the king's blue plate, a crimson plume and a greatsword
+    # held high in both hands: no shield, a tall blade for a silhouette.
     yield humanoid("enemy_royal_champion", K, 262, build=1.3, limb=1.2, head_r=1.3,
-                   head=P.helm_great(STEEL, trim=GOLD, plume=CRIMSON),
-                   torso=plate(STEEL, tabard=CRIMSON, trim=GOLD, emblem=P.emblem_sun(GOLD)),
-                   pants=STEEL, boots=STEEL, hand=STEEL, pauldron=GOLD,
-                   front=P.sword(STEEL, GOLD, length=5.6, width=0.75, deg=55),
-                   back=P.heater(STEEL_BLUE, trim=GOLD, w=3.3, h=4.1, emblem=P.emblem_sun(GOLD)), shield_arm=True,
+                   head=P.helm_great(STEEL_BLUE, trim=GOLD, plume=CRIMSON),
+                   torso=plate(STEEL_BLUE, tabard=CRIMSON, trim=GOLD, emblem=P.emblem_sun(GOLD)),
+                   pants=STEEL_BLUE, boots=GOLD, hand=STEEL, pauldron=GOLD,
+                   front=P.sword(STEEL, GOLD, length=7.2, width=0.85, deg=78),
+                   back_pose=lambda sh, s: ((sh[0] + 1.2 * s, sh[1] - 1.2 * s), (sh[0] + 2.3 * s, sh[1] - 1.9 * s)),
                    cape=CRIMSON)
     yield humanoid("enemy_kingdom_king", K, 288, build=1.35, limb=1.2, head_r=1.35,
                    head=P.both(lambda p, x, y, r: P.human_head(p, x, y, r, hair=(HAIR_GREY, "long"), beard=WHITE_ROBE),
@@ -199,10 +218,24 @@ def bosses():
                    front=P.sword(STEEL, GOLD, length=6.0, width=0.8, deg=58), cape=C.ermine_cape)
 
 
+def content_ids(folder):
+    return sorted(os.path.splitext(os.path.basename(p))[0]
+                  for p in glob.glob(os.path.join(ROOT, "content", folder, "*.json")))
+
+
 def all_rigs():
-    for group in (undead(), hero(), kingdom(), bosses(), C.structures()):
+    """The rigs the game looks up: the hero's, the structures', and one per unit
+    and enemy of the content (the game asks for "unit_" or "enemy_" + its id)."""
+    drawn = {}
+    for group in (undead(), kingdom(), bosses()):
+        for rig in group:
+            drawn[rig.id] = rig
+    for group in (hero(), C.structures()):
         for rig in group:
             yield rig
+    for folder, prefix in (("units", "unit_"), ("enemies", "enemy_")):
+        for cid in content_ids(folder):
+            yield svgkit.need(drawn, prefix + cid, folder[:-1] if folder == "units" else "enemy")
 
 
 def main():
@@ -211,7 +244,17 @@ def main():
     for rig in all_rigs():
         bounds, sizes = rig.write(RIGS)
         rows.append((rig.id, bounds, sizes))
+    written = {rid for rid, _, _ in rows}
+    for folder in sorted(os.listdir(RIGS)):
+        path = os.path.join(RIGS, folder)
+        if os.path.isdir(path) and folder not in written:
+            for name in sorted(os.listdir(path)):
+                svgkit.retire(os.path.join(path, name))
+            if not svgkit.CHECK:
+                os.rmdir(path)
     C.write_props(PROPS)
+    if svgkit.CHECK:
+        return
     for rid, b, sizes in rows:
         print("%-28s %4d x %4d px  (%s)" % (rid, round(b["width"] * 120), round((b["y"] + b["height"]) * 120),
                                             " ".join(sorted(sizes))))

@@ -7,12 +7,62 @@ a light rim along the top left, a shadow rim along the bottom right and a dark
 outline.
 """
 
+import atexit
 import math
 import os
+import sys
 
 from palette import OUTLINE, outline_width
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "content", "art"))
+
+# `--check` on a generator's command line: it writes nothing and fails, naming
+# each file, when a committed file is not what it would write (ctest runs this,
+# so a hand edit or a forgotten regeneration shows up as a failing test).
+CHECK = "--check" in sys.argv[1:]
+DIFFERENCES = []
+
+
+def emit(path, data):
+    """Writes a generated file unless it already holds `data`, so the build only
+    rasterises what changed; in check mode notes the difference instead."""
+    old = None
+    if os.path.exists(path):
+        with open(path, encoding="utf-8") as fh:
+            old = fh.read()
+    if old == data:
+        return
+    if CHECK:
+        DIFFERENCES.append((path, "missing" if old is None else "differs from what the generator writes"))
+        return
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as fh:
+        fh.write(data)
+
+
+def retire(path):
+    """Removes a generated file the generator no longer writes; in check mode notes it."""
+    if CHECK:
+        DIFFERENCES.append((path, "is no longer written by the generator"))
+    else:
+        os.remove(path)
+
+
+def _report_check():
+    top = os.path.dirname(os.path.dirname(ROOT))
+    for path, what in DIFFERENCES:
+        sys.stderr.write("art_gen --check: %s %s\n" % (os.path.relpath(path, top), what))
+    if DIFFERENCES:
+        sys.stderr.write("art_gen --check: %d file(s) differ; rerun the generator and commit its output\n"
+                         % len(DIFFERENCES))
+        sys.stdout.flush()
+        sys.stderr.flush()
+        # An exit handler cannot return a status any other way.
+        os._exit(1)
+
+
+if CHECK:
+    atexit.register(_report_check)
 
 
 def f(v):
@@ -196,16 +246,7 @@ WRITTEN = []
 
 
 def write(folder, name, svg):
-    path = os.path.join(ROOT, folder, name + ".svg")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    data = svg.text()
-    old = None
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as fh:
-            old = fh.read()
-    if old != data:
-        with open(path, "w", encoding="utf-8") as fh:
-            fh.write(data)
+    emit(os.path.join(ROOT, folder, name + ".svg"), svg.text())
     WRITTEN.append((folder, name, svg.w, svg.h))
 
 

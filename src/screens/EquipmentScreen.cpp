@@ -188,8 +188,8 @@ void EquipmentScreen::BuildList(RectTransform* canvas) {
   content->SetAnchoredPosition({0, 0});
   content->SetSizeDelta({0, 0});
   auto* layout = content->Owner().AddComponent<VerticalLayoutGroup>();
-  layout->SetSpacing(6);
-  layout->SetPadding({10, 10, 10, 10});
+  layout->SetSpacing(RowSpacing);
+  layout->SetPadding({ListPadding, ListPadding, ListPadding, ListPadding});
   layout->SetChildControl(true, false);
   layout->SetChildForceExpand(true, false);
   content->Owner().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::Fit::PreferredSize);

@@ -75,8 +75,14 @@ class EquipmentScreen : public Engine::Behaviour {
   static constexpr float SlotHeight = 78;
   static constexpr float ListX = 600;
   static constexpr float ListWidth = 700;
-  static constexpr float ListHeight = 620;
   static constexpr float RowHeight = 76;
+  static constexpr float RowSpacing = 6;
+  static constexpr float ListPadding = 10;
+  // The list shows whole rows only: at rest the row below the last one
+  // starts exactly at the list's edge, so no name is cut through its glyphs
+  // and the panel's bottom frame stays in sight.
+  static constexpr int VisibleRows = 7;
+  static constexpr float ListHeight = ListPadding + VisibleRows * (RowHeight + RowSpacing);
   static constexpr float DetailX = 1340;
   static constexpr float DetailWidth = 520;
 

@@ -156,6 +156,21 @@ TEST_F(MissionsTest, TabsRebuildTheWindowOnTheOtherTab) {
   EXPECT_EQ(saveCount, 0);
 }
 
+// Both tab names show at their full size, clear of the tab's rims.
+TEST_F(MissionsTest, TabNamesKeepTheirFullSizeClearOfTheTabsEdges) {
+  Boot();
+  OpenMissions();
+  for (const char* tab : {"DailyTab", "AchievementsTab"}) {
+    SCOPED_TRACE(tab);
+    auto* text = Get<Engine::Text>(Body + "/" + tab + "/Label");
+    EXPECT_FLOAT_EQ(text->ResolvedFontSize(), 32);
+    const Rect button = CanvasRect(Body + "/" + tab), label = CanvasRect(Body + "/" + tab + "/Label");
+    const Engine::TextLine& line = text->Layout().lines.at(0);
+    EXPECT_GE(label.x + line.x - button.x, MenuWindows::TabLabelInset);
+    EXPECT_GE(button.x + button.width - (label.x + line.x + line.width), MenuWindows::TabLabelInset);
+  }
+}
+
 TEST_F(MissionsTest, AchievementTiersAdvanceAndTheExtraClaimPaysTheLatestTierAgain) {
   Progress::PlayerProfile p;
   p.SetTotal("Victories", 60);

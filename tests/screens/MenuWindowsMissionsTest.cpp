@@ -258,5 +258,34 @@ TEST_F(MissionsTest, CompletedAndLongAchievementsShowTheirLastTier) {
   ExpectRect(CanvasRect(Body + "/Achievement_enemies_defeated"), 100, 1820, 588, 688, "second row");
 }
 
+// The numeral follows the name it ranks, on a plate that holds it whole,
+// whether the name is short or has to shrink to its width.
+TEST_F(MissionsTest, TheTierNumeralRidesJustBehindTheNameOnItsPlate) {
+  goals.achievements.push_back({"enemies_defeated", GoalStat::EnemiesDefeated, "", {1, 2, 3, 4, 5, 6, 7, 8}, {}});
+  goals.achievements.back().rewards.resize(8);
+  Progress::PlayerProfile p;
+  p.SetAchievementTier("enemies_defeated", 7);
+  SetProfile(p);
+  Boot();
+  OpenMissions(true);
+  for (const char* id : {"victories", "enemies_defeated"}) {
+    SCOPED_TRACE(id);
+    const std::string row = std::string("Achievement_") + id + "/";
+    auto* name = Get<Engine::Text>(Body + "/" + row + "Name");
+    const Rect nameRect = CanvasRect(Body + "/" + row + "Name");
+    const float nameEnd = nameRect.x + name->Layout().lines.at(0).x + name->Layout().lines.at(0).width;
+    const Rect plate = CanvasRect(Body + "/" + row + "TierPlate"), tier = CanvasRect(Body + "/" + row + "Tier");
+    EXPECT_GE(plate.x - nameEnd, 4) << "the plate touches the name";
+    EXPECT_LE(plate.x - nameEnd, 20) << "the numeral floats away from the name";
+    auto* numeral = Get<Engine::Text>(Body + "/" + row + "Tier");
+    EXPECT_FLOAT_EQ(numeral->ResolvedFontSize(), 30);
+    const Engine::TextLine& line = numeral->Layout().lines.at(0);
+    EXPECT_GE(tier.x + line.x, plate.x + 10);
+    EXPECT_LE(tier.x + line.x + line.width, plate.x + plate.width - 10);
+    EXPECT_EQ(ImageAt(Body + "/" + row + "TierPlate")->GetSprite(), UiSkin::Sprite("ui_tier_plate"));
+  }
+  EXPECT_EQ(Text("Achievement_enemies_defeated/Tier"), "VIII");
+}
+
 }  // namespace
 }  // namespace Velmora::Ossward::UI::MenuTesting

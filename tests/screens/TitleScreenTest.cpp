@@ -95,8 +95,9 @@ TEST_F(TitleScreenTest, TitleArtLaysTheLogoBehindTheTitleAndMovesTheBlockLeft) {
     EXPECT_EQ(Img(c.path)->GetSprite(), Art(c.sprite)) << c.path;
     EXPECT_EQ(Btn(c.path)->GetTransition(), Selectable::Transition::SpriteSwap) << c.path;
   }
+  // Framed as the menu's settings window is.
   Image* box = Img("SettingsPanel/Box");
-  EXPECT_EQ(box->GetSprite(), Art("ui_panel"));
+  EXPECT_EQ(box->GetSprite(), Art("ui_window"));
   EXPECT_EQ(box->GetType(), Image::Type::Sliced);
   // The panel is not part of the title block.
   ExpectVector(Anchored("Canvas/SettingsPanel/Box"), 0, 0, "box");
@@ -145,7 +146,7 @@ TEST_F(TitleScreenTest, WithoutATitleNoPlateIsMadeButTheRestIsDressedAndMoved) {
   ExpectVector(Anchored("Canvas/StartButton"), -480, -110, "start");
   EXPECT_EQ(Img("StartButton")->GetSprite(), Art("ui_button_large_normal"));
   EXPECT_EQ(Img("SettingsButton")->GetSprite(), Art("ui_button_large_secondary_normal"));
-  EXPECT_EQ(Img("SettingsPanel/Box")->GetSprite(), Art("ui_panel"));
+  EXPECT_EQ(Img("SettingsPanel/Box")->GetSprite(), Art("ui_window"));
   EXPECT_EQ(Img("SettingsPanel/Box/CloseButton")->GetSprite(), Art("ui_button_large_secondary_normal"));
 }
 
@@ -202,6 +203,28 @@ TEST_F(TitleScreenTest, LanguageButtonsSwitchTheTextsTintAndRememberTheChoice) {
   host->Step();
   EXPECT_EQ(Localization::LanguagePreference::Saved(), "en");
   EXPECT_EQ(host->Text("Canvas/StartButton/Label"), "Start");
+}
+
+// With the title art the language buttons wear the menu's tab skins, and the
+// skin follows the choice; a state without its sprite keeps its flat colour.
+TEST_F(TitleScreenTest, WithTheTitleArtTheLanguageButtonsWearTabSkinsThatFollowTheChoice) {
+  UseArt("title_stage_army_art");
+  BootTitle();
+  host->Click("Canvas/SettingsButton");
+  const std::string box = "Canvas/SettingsPanel/Box/";
+  const Localization::LanguageOption defaults;
+  EXPECT_EQ(ImageAt(box + "Language_en")->GetSprite(), Art("ui_tab_selected"));
+  EXPECT_EQ(ImageAt(box + "Language_en")->GetType(), Image::Type::Sliced);
+  // The fixture has no unselected tab.
+  EXPECT_EQ(ImageAt(box + "Language_ko")->GetSprite(), UiBuilder::White());
+  EXPECT_EQ(ImageAt(box + "Language_ko")->GetColor(), defaults.normalColor);
+
+  host->Click(box + "Language_ko");
+  host->Step();
+  EXPECT_EQ(ImageAt(box + "Language_ko")->GetSprite(), Art("ui_tab_selected"));
+  EXPECT_EQ(ImageAt(box + "Language_en")->GetSprite(), UiBuilder::White());
+  EXPECT_EQ(ImageAt(box + "Language_en")->GetType(), Image::Type::Simple);
+  EXPECT_EQ(ImageAt(box + "Language_en")->GetColor(), defaults.normalColor);
 }
 
 }  // namespace

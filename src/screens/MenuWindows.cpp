@@ -62,9 +62,8 @@ void MenuWindows::DressTab(Engine::Button& button, bool selected) {
 
 Engine::Button* MenuWindows::Tab(const UiBuilder& ui, RectTransform* body, const std::string& name,
                                  const std::string& key, int index, bool selected, std::function<void()> onClick) {
-  Engine::Button* button =
-      ui.Button(body, name, UiBuilder::TopLeft, {TabPitch * static_cast<float>(index), 0}, {TabWidth, 66},
-                selected ? TabSelected : TabColor, "UI", key, 32);
+  Engine::Button* button = ui.Button(body, name, UiBuilder::TopLeft, {TabPitch * static_cast<float>(index), 0},
+                                     {TabWidth, 66}, selected ? TabSelected : TabColor, "UI", key, 32);
   // The tab art's rims take the outer units of each side: the longest tab
   // name ("Achievements") keeps its full size clear of them.
   if (Transform* label = button->GetTransform().Find("Label"))

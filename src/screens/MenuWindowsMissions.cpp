@@ -30,6 +30,8 @@ using namespace Engine;
 namespace {
 
 constexpr Vector2 RowAnchor{0, 0.5f};
+// Dark on the gold plate; gold alone where the plate art is missing.
+constexpr Color TierOnPlate{0.10f, 0.08f, 0.13f, 1};
 constexpr Color TierColor{1, 0.85f, 0.40f, 1};
 
 // The width of a text's first line as drawn, at the size it settled on.
@@ -38,19 +40,20 @@ float DrawnWidth(Engine::Text& text) {
   return layout.lines.empty() ? 0.f : layout.lines.front().width;
 }
 
-// The tier numeral rides just behind the name, gold on a small plate, so it
+// The tier numeral rides just behind the name on a small gold plate, so it
 // reads as the name's rank and not as a stray mark in a column of its own.
 void TierBadge(const UiBuilder& ui, RectTransform* row, Vector2 position, std::string_view numeral) {
   RectTransform* plate = UiBuilder::Place(row, "TierPlate", RowAnchor, position, {64, 40});
   Image* image = UiBuilder::AddImage(plate->Owner(), {0, 0, 0, 0});
   image->SetRaycastTarget(false);
-  UiSkin::Dress(*image, "ui_tier_plate", true);
+  const bool art = UiSkin::Dress(*image, "ui_tier_plate", true);
   RectTransform* rect = UiBuilder::Place(row, "Tier", RowAnchor, position, {64, 40});
-  Engine::Text* text = ui.Text(rect, 30, TextAlign::Center);
+  Engine::Text* text = ui.Text(rect, 28, TextAlign::Center);
   text->SetText(std::string(numeral));
-  text->SetColor(TierColor);
+  text->SetBold(true);
+  text->SetColor(art ? TierOnPlate : TierColor);
   // The plate hugs the numeral: "I" and "VIII" each get the same margin.
-  const float width = std::max(64.f, DrawnWidth(*text) + 28);
+  const float width = std::max(46.f, DrawnWidth(*text) + 28);
   plate->SetSizeDelta({width, 40});
   rect->SetSizeDelta({width, 40});
 }

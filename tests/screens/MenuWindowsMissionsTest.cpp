@@ -278,7 +278,7 @@ TEST_F(MissionsTest, TheTierNumeralRidesJustBehindTheNameOnItsPlate) {
     EXPECT_GE(plate.x - nameEnd, 4) << "the plate touches the name";
     EXPECT_LE(plate.x - nameEnd, 20) << "the numeral floats away from the name";
     auto* numeral = Get<Engine::Text>(Body + "/" + row + "Tier");
-    EXPECT_FLOAT_EQ(numeral->ResolvedFontSize(), 30);
+    EXPECT_FLOAT_EQ(numeral->ResolvedFontSize(), 28);
     const Engine::TextLine& line = numeral->Layout().lines.at(0);
     EXPECT_GE(tier.x + line.x, plate.x + 10);
     EXPECT_LE(tier.x + line.x + line.width, plate.x + plate.width - 10);

@@ -85,6 +85,7 @@ class EquipmentScreen : public Engine::Behaviour {
   static constexpr float ListHeight = ListPadding + VisibleRows * (RowHeight + RowSpacing);
   static constexpr float DetailX = 1340;
   static constexpr float DetailWidth = 520;
+  static constexpr float DetailIconSize = 112;
 
   // Each is the look of an image whose sprite is missing.
   static constexpr Color SlotColor{0.17f, 0.14f, 0.23f, 1};
@@ -165,6 +166,9 @@ class EquipmentScreen : public Engine::Behaviour {
   Engine::RectTransform* m_Detail = nullptr;
   LocalizedLabel* m_DetailName = nullptr;
   Engine::Text* m_DetailLevel = nullptr;
+  // The selected item's picture; the name and level move beside it only
+  // while it shows one.
+  Engine::Image* m_DetailIcon = nullptr;
   LocalizedLabel* m_DetailInfo = nullptr;
   LocalizedLabel* m_DetailStats = nullptr;
   Engine::Button* m_Primary = nullptr;

@@ -582,6 +582,31 @@ TEST_F(EquipmentScreenTest, WithArtRowsAndSlotsShowIconsSpritesAndTheEquippedTag
   EXPECT_EQ(ImageAt("Equipment/StaffSlot_0")->GetSprite(), Art("ui_listrow_normal"));
 }
 
+// The detail panel heads with the item's picture and sets the name and level
+// beside it; an item without a picture gives their place back.
+TEST_F(EquipmentScreenTest, TheDetailShowsTheItemsPictureWithTheNameBesideIt) {
+  UseArt("shop_screens_art");
+  BootBag(WithBag({Staff(1, "soul_bolt", 2), Staff(2, "bone_mend")}));
+  Screen().SelectItem(1);
+  host->Step();
+  ASSERT_TRUE(Active("Equipment/Detail/Icon"));
+  EXPECT_EQ(ImageAt("Equipment/Detail/Icon")->GetSprite(), Art("icon_staff_soul_bolt"));
+  EXPECT_TRUE(ImageAt("Equipment/Detail/Icon")->PreserveAspect());
+  const Rect icon = CanvasRect("Equipment/Detail/Icon"), name = CanvasRect("Equipment/Detail/Name");
+  const Rect level = CanvasRect("Equipment/Detail/Level"), panel = CanvasRect("Equipment/Detail");
+  const Rect info = CanvasRect("Equipment/Detail/Info");
+  EXPECT_GE(name.x, icon.x + icon.width + 8);
+  EXPECT_GE(level.x, icon.x + icon.width + 8);
+  EXPECT_LE(name.x + name.width, panel.x + panel.width - 24 + 0.5f);
+  EXPECT_LE(info.y + info.height, icon.y + 0.5f) << "the description runs into the picture";
+  EXPECT_EQ(host->Text("Equipment/Detail/Level"), "+2");
+
+  Screen().SelectItem(2);
+  host->Step();
+  EXPECT_FALSE(Active("Equipment/Detail/Icon"));
+  EXPECT_FLOAT_EQ(CanvasRect("Equipment/Detail/Name").x, panel.x + 24);
+}
+
 TEST_F(EquipmentScreenTest, WithoutTheTagSpriteTheEquippedLabelIsRightAlignedInGold) {
   auto p = WithBag({Staff(1, "soul_bolt")});
   p.equippedStaffs = {1};

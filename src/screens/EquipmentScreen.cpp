@@ -32,6 +32,7 @@
 #include "screens/MenuSave.h"
 #include "screens/MenuWindows.h"
 #include "screens/MenuWindowsClock.h"
+#include "screens/PriceIcon.h"
 #include "screens/ShopScreen.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
@@ -253,7 +254,8 @@ void EquipmentScreen::BuildDetail(RectTransform* canvas) {
   m_Detail = UiBuilder::Place(canvas, "Detail", UiBuilder::TopLeft, {DetailX, -210}, {DetailWidth, 700});
   UiSkin::Dress(*UiBuilder::AddImage(m_Detail->Owner(), ListBack), "ui_panel", true);
 
-  RectTransform* icon = UiBuilder::Place(m_Detail, "Icon", UiBuilder::TopLeft, {24, -24}, {DetailIconSize, DetailIconSize});
+  RectTransform* icon =
+      UiBuilder::Place(m_Detail, "Icon", UiBuilder::TopLeft, {24, -24}, {DetailIconSize, DetailIconSize});
   m_DetailIcon = UiBuilder::AddImage(icon->Owner(), {1, 1, 1, 1});
   m_DetailIcon->SetRaycastTarget(false);
   m_DetailIcon->SetPreserveAspect(true);
@@ -275,6 +277,9 @@ void EquipmentScreen::BuildDetail(RectTransform* canvas) {
   m_Enhance->OnClick.Connect([this] { Enhance(); });
   m_Sell = Action(m_Detail, "SellButton", -600, "equipment.sell", m_SellLabel, {"gold"});
   m_Sell->OnClick.Connect([this] { Sell(); });
+  // Gold prices: the buy price in the shop and the sale price in the bag.
+  m_PrimaryPrice = PriceIcon::Add(*m_PrimaryLabel, PriceIcon::Gold);
+  m_SellPrice = PriceIcon::Add(*m_SellLabel, PriceIcon::Gold);
 
   m_SelectHint = m_Ui->LocalizedText(canvas, "SelectHint", "UI", "equipment.select_hint", 32, TextAlign::Center);
   PlaceLabel(m_SelectHint, UiBuilder::TopLeft, {DetailX, -530}, {DetailWidth, 60});
@@ -289,6 +294,9 @@ void EquipmentScreen::Refresh() {
   RedrawSlots();
   RedrawList();
   RedrawDetail();
+  // Marks follow their new prices in the frame drawn next.
+  for (PriceIcon* mark : {m_PrimaryPrice, m_SellPrice})
+    if (mark) mark->Place();
 }
 
 void EquipmentScreen::SelectItem(int uid) {

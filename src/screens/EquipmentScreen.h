@@ -48,6 +48,7 @@ class PlayerProfile;
 namespace Velmora::Ossward::UI {
 
 class LocalizedLabel;
+class PriceIcon;
 class UiBuilder;
 
 class EquipmentScreen : public Engine::Behaviour {
@@ -178,6 +179,9 @@ class EquipmentScreen : public Engine::Behaviour {
   Engine::Button* m_Sell = nullptr;
   LocalizedLabel* m_SellLabel = nullptr;
   LocalizedLabel* m_SelectHint = nullptr;
+  // Gold marks after the buy and sale prices; null without the gold icon.
+  PriceIcon* m_PrimaryPrice = nullptr;
+  PriceIcon* m_SellPrice = nullptr;
   ScopedConnection m_Saved;
 };
 

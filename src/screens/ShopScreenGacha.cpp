@@ -24,6 +24,7 @@
 #include "screens/EquipmentScreen.h"
 #include "screens/MenuSave.h"
 #include "screens/MenuWindowsClock.h"
+#include "screens/PriceIcon.h"
 #include "screens/ShopScreen.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/Popup.h"
@@ -40,6 +41,12 @@ namespace {
 
 void SetGems(Engine::Button& button, int gems) {
   if (auto* label = button.Owner().GetComponentInChildren<LocalizedLabel>(true)) label->SetInt("gems", gems);
+}
+
+// A draw's price is in gems like every other gem price: the gem follows it.
+void GemMark(Engine::Button& button) {
+  if (auto* label = button.Owner().GetComponentInChildren<LocalizedLabel>(true))
+    PriceIcon::Add(*label, PriceIcon::Gems);
 }
 
 }  // namespace
@@ -119,6 +126,7 @@ Engine::Button* ShopScreen::DrawButton(const std::string& name, int count, Vecto
   Engine::Button* button =
       m_Ui->Button(m_PageRoot, name, UiBuilder::TopLeft, position, {360, 104}, color, "UI", key, 38, {"gems"});
   SetGems(*button, Shop::GachaPrice(*shop, count));
+  GemMark(*button);
   button->OnClick.Connect([this, count] { StartRoutine(Draw(count)); });
   return button;
 }
@@ -163,6 +171,7 @@ void ShopScreen::ShowResults(std::vector<GachaDraw> draws, int count) {
   Engine::Button* again = ui.Button(body, "DrawAgain", {0.5f, 0}, {-200, 10}, {340, 100}, SecondaryColor, "UI",
                                     count < Shop::TenDraws ? "shop.draw_one" : "shop.draw_ten", 36, {"gems"});
   SetGems(*again, Shop::GachaPrice(*shop, count));
+  GemMark(*again);
   again->SetInteractable(Shop::CanDraw(Profile(), *items, *shop, count));
   again->OnClick.Connect([this, popup, count] {
     popup->Close();

@@ -43,23 +43,24 @@ PriceIcon* PriceIcon::Add(LocalizedLabel& label, std::string_view sprite) {
 void PriceIcon::LateUpdate() { Place(); }
 
 void PriceIcon::Place() {
-  if (!m_Text || !m_Label) return;
+  Engine::Text* text = m_Text.Get();
+  RectTransform* label = m_Label.Get();
   RectTransform* icon = Owner().Rect();
   auto* image = Owner().GetComponent<Image>();
-  if (!icon || !image) return;
-  const bool shown = EndsInNumber(m_Text->GetText());
+  if (!text || !label || !icon || !image) return;
+  const bool shown = EndsInNumber(text->GetText());
   image->SetEnabled(shown);
   // While the mark shows, the label gives up its width on the right, so the
   // text and the mark after it sit centred on the button together.
   const float right = shown ? m_Right - m_Size - Gap : m_Right;
-  if (m_Label->OffsetMax().x != right) m_Label->SetOffsetMax({right, m_Label->OffsetMax().y});
-  const TextLayoutResult& layout = m_Text->Layout();
+  if (label->OffsetMax().x != right) label->SetOffsetMax({right, label->OffsetMax().y});
+  const TextLayoutResult& layout = text->Layout();
   if (!shown || layout.lines.empty()) return;
   const TextLine& line = layout.lines.back();
   // The label's rect in the button's frame: its left edge and its height.
-  const float left = m_Label->OffsetMin().x;
-  const float height = m_Label->LocalRect().height;
-  const float middle = (m_Label->OffsetMin().y + m_Label->OffsetMax().y) / 2;
+  const float left = label->OffsetMin().x;
+  const float height = label->LocalRect().height;
+  const float middle = (label->OffsetMin().y + label->OffsetMax().y) / 2;
   // The digits stand on the baseline and reach up about 0.7 em.
   const float lineMiddle = height / 2 - (line.baseline - 0.35f * layout.fontSize);
   icon->SetAnchoredPosition({left + line.x + line.width + Gap, middle + lineMiddle});

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace Velmora::Ossward::Engine {
 class Image;
@@ -40,8 +41,9 @@ class PriceIcon : public Engine::Behaviour {
   void LateUpdate() override;
 
  private:
-  Engine::Text* m_Text = nullptr;
-  Engine::RectTransform* m_Label = nullptr;
+  // The label's text and rect, siblings of the mark under the button.
+  Engine::Ref<Engine::Text> m_Text;
+  Engine::Ref<Engine::RectTransform> m_Label;
   float m_Right = 0;  // the label's own right offset, without the mark
   float m_Size = 0;   // the mark's side
 };

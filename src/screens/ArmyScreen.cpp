@@ -27,6 +27,7 @@
 #include "screens/MenuFrame.h"
 #include "screens/MenuSave.h"
 #include "screens/MenuWindowsClock.h"
+#include "screens/PriceIcon.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/PlaceholderColors.h"
@@ -88,24 +89,25 @@ ArmyScreen::Card ArmyScreen::AddCard(const UiBuilder& ui, RectTransform* canvas,
   }
 
   LocalizedLabel* name = ui.LocalizedText(root, "Name", "Game", unit.NameKey(), 38, TextAlign::Left);
-  UiBuilder::Stretch(name->Owner().Rect(), {0.22f, 0.6f}, {0.68f, 0.95f}, 4);
+  UiBuilder::Stretch(name->Owner().Rect(), {0.22f, 0.6f}, {ButtonLeft, 0.95f}, 4);
   card.level = ui.LocalizedText(root, "Level", "UI", "army.level", 34, TextAlign::Left, {"level"});
-  UiBuilder::Stretch(card.level->Owner().Rect(), {0.22f, 0.32f}, {0.68f, 0.6f}, 4);
+  UiBuilder::Stretch(card.level->Owner().Rect(), {0.22f, 0.32f}, {ButtonLeft, 0.6f}, 4);
   card.stats = ui.LocalizedText(root, "Stats", "UI", "army.stats", 28, TextAlign::Left, {"hp", "attack"});
-  UiBuilder::Stretch(card.stats->Owner().Rect(), {0.22f, 0.05f}, {0.68f, 0.32f}, 4);
+  UiBuilder::Stretch(card.stats->Owner().Rect(), {0.22f, 0.05f}, {ButtonLeft, 0.32f}, 4);
 
-  RectTransform* buy = UiBuilder::Stretch(root, "BuyButton", {0.68f, 0}, {1, 1}, 16);
+  RectTransform* buy = UiBuilder::Stretch(root, "BuyButton", {ButtonLeft, 0}, {1, 1}, 16);
   Image* buyImage = UiBuilder::AddImage(buy->Owner(), BuyColor);
   card.button = buy->Owner().AddComponent<Engine::Button>();
   card.button->SetTargetGraphic(buyImage);
   UiSkin::Button(*card.button, *buyImage, true);
   const Data::UnitData* target = &unit;
   card.button->OnClick.Connect([this, target] { Buy(*target); });
-  card.action = ui.LocalizedText(buy, "Label", "UI", "army.upgrade", 32, TextAlign::Center, {"cost"});
+  card.action = ui.LocalizedText(buy, "Label", "UI", "army.upgrade", ActionFontSize, TextAlign::Center, {"cost"});
   UiBuilder::Stretch(card.action->Owner().Rect(), {0, 0}, {1, 1}, 8);
   // The button is taller than wide: the action over its cost reads at full
   // size where one line shrank to fit the width.
   card.action->Label()->SetWordWrap(true);
+  card.price = PriceIcon::Add(*card.action, PriceIcon::Gold);
   return card;
 }
 
@@ -144,6 +146,7 @@ void ArmyScreen::Refresh() {
     card.action->text.SetReference("UI", key);
     card.action->SetInt("cost", cost);
     card.button->SetInteractable(level < Data::UnitData::MaxLevel && affordable);
+    if (card.price) card.price->Place();
   }
 }
 

@@ -27,6 +27,7 @@ namespace Velmora::Ossward::UI {
 
 class LocalizedLabel;
 class MenuFrame;
+class PriceIcon;
 class UiBuilder;
 
 class ArmyScreen : public Engine::Behaviour {
@@ -42,6 +43,7 @@ class ArmyScreen : public Engine::Behaviour {
     LocalizedLabel* stats = nullptr;
     LocalizedLabel* action = nullptr;
     Engine::Button* button = nullptr;
+    PriceIcon* price = nullptr;  // the gold mark after the cost; null without the icon
   };
 
   static constexpr int Columns = 3;
@@ -49,6 +51,12 @@ class ArmyScreen : public Engine::Behaviour {
   static constexpr float CardHeight = 210;
   static constexpr float Gap = 24;
   static constexpr float GridOffsetY = -20;
+  // Where the buy button starts across the card: wide enough that its action
+  // word and its cost, with the gold mark after it, each keep one line whole.
+  static constexpr float ButtonLeft = 0.62f;
+  // The button's action and cost: "Upgrade" and "500,000" each fit a line
+  // beside the mark at this size, so neither is broken inside itself.
+  static constexpr float ActionFontSize = 28;
 
   static constexpr Color CardColor{0.17f, 0.14f, 0.23f, 1};
   static constexpr Color BuyColor{0.36f, 0.27f, 0.52f, 1};

@@ -32,6 +32,7 @@
 #include "screens/MenuSave.h"
 #include "screens/MenuWindows.h"
 #include "screens/MenuWindowsClock.h"
+#include "screens/PriceIcon.h"
 #include "screens/ShopScreen.h"
 #include "screens/TitleMenu.h"
 #include "ui/LocalizedLabel.h"
@@ -188,8 +189,8 @@ void EquipmentScreen::BuildList(RectTransform* canvas) {
   content->SetAnchoredPosition({0, 0});
   content->SetSizeDelta({0, 0});
   auto* layout = content->Owner().AddComponent<VerticalLayoutGroup>();
-  layout->SetSpacing(6);
-  layout->SetPadding({10, 10, 10, 10});
+  layout->SetSpacing(RowSpacing);
+  layout->SetPadding({ListPadding, ListPadding, ListPadding, ListPadding});
   layout->SetChildControl(true, false);
   layout->SetChildForceExpand(true, false);
   content->Owner().AddComponent<ContentSizeFitter>()->SetVerticalFit(ContentSizeFitter::Fit::PreferredSize);
@@ -253,17 +254,22 @@ void EquipmentScreen::BuildDetail(RectTransform* canvas) {
   m_Detail = UiBuilder::Place(canvas, "Detail", UiBuilder::TopLeft, {DetailX, -210}, {DetailWidth, 700});
   UiSkin::Dress(*UiBuilder::AddImage(m_Detail->Owner(), ListBack), "ui_panel", true);
 
+  RectTransform* icon =
+      UiBuilder::Place(m_Detail, "Icon", UiBuilder::TopLeft, {24, -24}, {DetailIconSize, DetailIconSize});
+  m_DetailIcon = UiBuilder::AddImage(icon->Owner(), {1, 1, 1, 1});
+  m_DetailIcon->SetRaycastTarget(false);
+  m_DetailIcon->SetPreserveAspect(true);
   m_DetailName = m_Ui->LocalizedText(m_Detail, "Name", "Game", "spell.soul_bolt.name", 42, TextAlign::Left);
-  PlaceLabel(m_DetailName, UiBuilder::TopLeft, {24, -24}, {370, 60});
+  PlaceLabel(m_DetailName, UiBuilder::TopLeft, {24, -24}, {472, 60});
   m_DetailLevel =
-      m_Ui->Text(UiBuilder::Place(m_Detail, "Level", UiBuilder::TopRight, {-24, -24}, {120, 60}), 42, TextAlign::Right);
+      m_Ui->Text(UiBuilder::Place(m_Detail, "Level", UiBuilder::TopLeft, {24, -84}, {200, 48}), 36, TextAlign::Left);
   m_DetailInfo = m_Ui->LocalizedText(m_Detail, "Info", "Game", "spell.soul_bolt.desc", 30, TextAlign::TopLeft,
                                      [](LocalizedLabel& label) { label.SetFloat("value", 0); });
-  PlaceLabel(m_DetailInfo, UiBuilder::TopLeft, {24, -100}, {472, 130});
+  PlaceLabel(m_DetailInfo, UiBuilder::TopLeft, {24, -150}, {472, 140});
   if (auto* text = m_DetailInfo->Owner().GetComponent<Engine::Text>()) text->SetWordWrap(true);
   m_DetailStats =
       m_Ui->LocalizedText(m_Detail, "Stats", "UI", "equipment.staff_stats", 30, TextAlign::Left, {"cost", "power"});
-  PlaceLabel(m_DetailStats, UiBuilder::TopLeft, {24, -240}, {472, 50});
+  PlaceLabel(m_DetailStats, UiBuilder::TopLeft, {24, -300}, {472, 50});
 
   m_Primary = Action(m_Detail, "PrimaryButton", -400, "equipment.equip", m_PrimaryLabel, {"gold"});
   m_Primary->OnClick.Connect([this] { Primary(); });
@@ -271,6 +277,9 @@ void EquipmentScreen::BuildDetail(RectTransform* canvas) {
   m_Enhance->OnClick.Connect([this] { Enhance(); });
   m_Sell = Action(m_Detail, "SellButton", -600, "equipment.sell", m_SellLabel, {"gold"});
   m_Sell->OnClick.Connect([this] { Sell(); });
+  // Gold prices: the buy price in the shop and the sale price in the bag.
+  m_PrimaryPrice = PriceIcon::Add(*m_PrimaryLabel, PriceIcon::Gold);
+  m_SellPrice = PriceIcon::Add(*m_SellLabel, PriceIcon::Gold);
 
   m_SelectHint = m_Ui->LocalizedText(canvas, "SelectHint", "UI", "equipment.select_hint", 32, TextAlign::Center);
   PlaceLabel(m_SelectHint, UiBuilder::TopLeft, {DetailX, -530}, {DetailWidth, 60});
@@ -285,6 +294,9 @@ void EquipmentScreen::Refresh() {
   RedrawSlots();
   RedrawList();
   RedrawDetail();
+  // Marks follow their new prices in the frame drawn next.
+  for (PriceIcon* mark : {m_PrimaryPrice, m_SellPrice})
+    if (mark) mark->Place();
 }
 
 void EquipmentScreen::SelectItem(int uid) {
@@ -399,6 +411,14 @@ void EquipmentScreen::RedrawDetail() {
 
   m_DetailName->text.SetReference("Game", NameKey(kind, id));
   m_DetailLevel->SetText("+" + std::to_string(e));
+  // The picture heads the panel; without it the name and level take its place.
+  const Engine::Sprite* picture = UiSkin::Sprite(IconName(kind, id));
+  m_DetailIcon->Owner().SetActive(picture != nullptr);
+  if (picture) m_DetailIcon->SetSprite(picture);
+  const float textX = picture ? 24 + DetailIconSize + 16 : 24;
+  m_DetailName->Owner().Rect()->SetAnchoredPosition({textX, -24});
+  m_DetailName->Owner().Rect()->SetSizeDelta({DetailWidth - 24 - textX, 60});
+  m_DetailLevel->Owner().Rect()->SetAnchoredPosition({textX, -84});
   if (kind != ItemKind::Staff) {
     // An id the catalogue no longer has keeps its texts' keys and shows 0.
     const Data::ArmorItem* piece = items->FindArmor(id);

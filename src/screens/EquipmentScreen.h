@@ -48,6 +48,7 @@ class PlayerProfile;
 namespace Velmora::Ossward::UI {
 
 class LocalizedLabel;
+class PriceIcon;
 class UiBuilder;
 
 class EquipmentScreen : public Engine::Behaviour {
@@ -75,10 +76,17 @@ class EquipmentScreen : public Engine::Behaviour {
   static constexpr float SlotHeight = 78;
   static constexpr float ListX = 600;
   static constexpr float ListWidth = 700;
-  static constexpr float ListHeight = 620;
   static constexpr float RowHeight = 76;
+  static constexpr float RowSpacing = 6;
+  static constexpr float ListPadding = 10;
+  // The list shows whole rows only: at rest the row below the last one
+  // starts exactly at the list's edge, so no name is cut through its glyphs
+  // and the panel's bottom frame stays in sight.
+  static constexpr int VisibleRows = 7;
+  static constexpr float ListHeight = ListPadding + VisibleRows * (RowHeight + RowSpacing);
   static constexpr float DetailX = 1340;
   static constexpr float DetailWidth = 520;
+  static constexpr float DetailIconSize = 112;
 
   // Each is the look of an image whose sprite is missing.
   static constexpr Color SlotColor{0.17f, 0.14f, 0.23f, 1};
@@ -159,6 +167,9 @@ class EquipmentScreen : public Engine::Behaviour {
   Engine::RectTransform* m_Detail = nullptr;
   LocalizedLabel* m_DetailName = nullptr;
   Engine::Text* m_DetailLevel = nullptr;
+  // The selected item's picture; the name and level move beside it only
+  // while it shows one.
+  Engine::Image* m_DetailIcon = nullptr;
   LocalizedLabel* m_DetailInfo = nullptr;
   LocalizedLabel* m_DetailStats = nullptr;
   Engine::Button* m_Primary = nullptr;
@@ -168,6 +179,9 @@ class EquipmentScreen : public Engine::Behaviour {
   Engine::Button* m_Sell = nullptr;
   LocalizedLabel* m_SellLabel = nullptr;
   LocalizedLabel* m_SelectHint = nullptr;
+  // Gold marks after the buy and sale prices; null without the gold icon.
+  PriceIcon* m_PrimaryPrice = nullptr;
+  PriceIcon* m_SellPrice = nullptr;
   ScopedConnection m_Saved;
 };
 

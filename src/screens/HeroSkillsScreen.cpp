@@ -128,6 +128,9 @@ HeroScreen::Offer HeroScreen::AddOffer(const UiBuilder& ui, RectTransform* canva
   UiBuilder::Stretch(offer.level->Owner().Rect(), {0.55f, 0.55f}, {0.76f, 0.95f}, 4);
   offer.description = ui.LocalizedText(root, "Description", "Game", "skill.sturdy_bones.desc", 28, TextAlign::Left);
   UiBuilder::Stretch(offer.description->Owner().Rect(), {x0, 0.08f}, {0.76f, 0.55f}, 4);
+  // A long description takes a second line at its full size instead of
+  // shrinking to fit one.
+  offer.description->Label()->SetWordWrap(true);
 
   RectTransform* learn = UiBuilder::Stretch(root, "LearnButton", {0.78f, 0}, {1, 1}, 16);
   Image* learnImage = UiBuilder::AddImage(learn->Owner(), LearnColor);

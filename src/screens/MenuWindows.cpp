@@ -62,8 +62,15 @@ void MenuWindows::DressTab(Engine::Button& button, bool selected) {
 
 Engine::Button* MenuWindows::Tab(const UiBuilder& ui, RectTransform* body, const std::string& name,
                                  const std::string& key, int index, bool selected, std::function<void()> onClick) {
-  Engine::Button* button = ui.Button(body, name, UiBuilder::TopLeft, {220.f * static_cast<float>(index), 0}, {200, 66},
-                                     selected ? TabSelected : TabColor, "UI", key, 32);
+  Engine::Button* button = ui.Button(body, name, UiBuilder::TopLeft, {TabPitch * static_cast<float>(index), 0},
+                                     {TabWidth, 66}, selected ? TabSelected : TabColor, "UI", key, 32);
+  // The tab art's rims take the outer units of each side: the longest tab
+  // name ("Achievements") keeps its full size clear of them.
+  if (Transform* label = button->GetTransform().Find("Label"))
+    if (RectTransform* rect = label->AsRect()) {
+      rect->SetOffsetMin({TabLabelInset, rect->OffsetMin().y});
+      rect->SetOffsetMax({-TabLabelInset, rect->OffsetMax().y});
+    }
   DressTab(*button, selected);
   if (!selected) button->OnClick.Connect(std::move(onClick));
   return button;
@@ -168,7 +175,10 @@ void MenuWindows::Attendance(const UiBuilder& ui, Transform* canvas) {
 
     LocalizedLabel* label = ui.LocalizedText(tile, "Day", "UI", "attendance.day", 26, TextAlign::Center,
                                              [day](LocalizedLabel& l) { l.SetInt("day", day); });
-    PlaceLabel(label, UiBuilder::TopCenter, {0, -6}, {width - 10, 36});
+    // The tile art frames its header band and its body with an inner line
+    // 13 units in from the edge: the day sits inside the band and the amount
+    // above the bottom line, clear of both.
+    PlaceLabel(label, UiBuilder::TopCenter, {0, -15}, {width - 30, 33});
 
     // An empty reward list has nothing to show on the tiles (and nothing to claim).
     if (count > 0) {
@@ -177,7 +187,7 @@ void MenuWindows::Attendance(const UiBuilder& ui, Transform* canvas) {
                          : reward.gems > 0 ? "icon_currency_gem"
                                            : "icon_currency_gold";
       UiSkin::Icon(tile, "Reward", icon, UiBuilder::Center, {0, 4}, {84, 84});
-      RectTransform* amount = UiBuilder::Place(tile, "Amount", {0.5f, 0}, {0, 8}, {width - 10, 36});
+      RectTransform* amount = UiBuilder::Place(tile, "Amount", {0.5f, 0}, {0, 17}, {width - 30, 34});
       ui.Text(amount, 26, TextAlign::Center)->SetText(Amount(reward));
     }
     if (day <= shown) UiSkin::Icon(tile, "Stamp", "icon_stamp", UiBuilder::Center, {0, 4}, {110, 110});

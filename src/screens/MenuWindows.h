@@ -50,6 +50,12 @@ class MenuWindows {
   static constexpr Engine::Color FillColor{0.30f, 0.75f, 0.65f, 1};
   static constexpr Engine::Color Dim{1, 1, 1, 0.6f};
 
+  // Window tabs: wide enough, with the label kept off the tab's rims, that
+  // the longest tab name shows at its full size.
+  static constexpr float TabWidth = 260;
+  static constexpr float TabPitch = 280;
+  static constexpr float TabLabelInset = 22;
+
   // Achievement tiers, from the first.
   static constexpr std::array<std::string_view, 10> Roman{"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
 

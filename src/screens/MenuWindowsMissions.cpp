@@ -8,6 +8,7 @@
 
 #include "data/StageData.h"
 #include "engine/core/GameObject.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -30,6 +31,33 @@ using namespace Engine;
 namespace {
 
 constexpr Vector2 RowAnchor{0, 0.5f};
+// Dark on the gold plate; gold alone where the plate art is missing.
+constexpr Color TierOnPlate{0.10f, 0.08f, 0.13f, 1};
+constexpr Color TierColor{1, 0.85f, 0.40f, 1};
+
+// The width of a text's first line as drawn, at the size it settled on.
+float DrawnWidth(Engine::Text& text) {
+  const TextLayoutResult& layout = text.Layout();
+  return layout.lines.empty() ? 0.f : layout.lines.front().width;
+}
+
+// The tier numeral rides just behind the name on a small gold plate, so it
+// reads as the name's rank and not as a stray mark in a column of its own.
+void TierBadge(const UiBuilder& ui, RectTransform* row, Vector2 position, std::string_view numeral) {
+  RectTransform* plate = UiBuilder::Place(row, "TierPlate", RowAnchor, position, {64, 40});
+  Image* image = UiBuilder::AddImage(plate->Owner(), {0, 0, 0, 0});
+  image->SetRaycastTarget(false);
+  const bool art = UiSkin::Dress(*image, "ui_tier_plate", true);
+  RectTransform* rect = UiBuilder::Place(row, "Tier", RowAnchor, position, {64, 40});
+  Engine::Text* text = ui.Text(rect, 28, TextAlign::Center);
+  text->SetText(std::string(numeral));
+  text->SetBold(true);
+  text->SetColor(art ? TierOnPlate : TierColor);
+  // The plate hugs the numeral: "I" and "VIII" each get the same margin.
+  const float width = std::max(46.f, DrawnWidth(*text) + 28);
+  plate->SetSizeDelta({width, 40});
+  rect->SetSizeDelta({width, 40});
+}
 
 }  // namespace
 
@@ -135,10 +163,10 @@ void MenuWindows::AchievementRows(const UiBuilder& ui, Transform* canvas, RectTr
     UiSkin::Icon(row, "Icon", achievement.icon, RowAnchor, {14, 0}, {76, 76});
     LocalizedLabel* name =
         ui.LocalizedText(row, "Name", "UI", "achievement." + achievement.id + ".name", 32, TextAlign::Left);
-    // Ten units short of the tier numeral, so a long name shrinks instead of running into it.
+    // A long name shrinks to this width rather than run on into the progress bar's column.
     PlaceLabel(name, RowAnchor, {110, 18}, {180, 44});
-    RectTransform* tierRect = UiBuilder::Place(row, "Tier", RowAnchor, {300, 18}, {80, 44});
-    ui.Text(tierRect, 30, TextAlign::Left)->SetText(std::string(Roman[static_cast<std::size_t>(std::min(shown, 9))]));
+    TierBadge(ui, row, {110 + std::min(DrawnWidth(*name->Label()), 180.f) + 12, 18},
+              Roman[static_cast<std::size_t>(std::min(shown, 9))]);
     LocalizedLabel* desc =
         ui.LocalizedText(row, "Desc", "UI", "achievement." + achievement.id + ".desc", 24, TextAlign::Left,
                          [target, stage = achievement.stat == Data::GoalStat::HighestStage](LocalizedLabel& l) {

@@ -83,6 +83,15 @@ class ShopScreen : public Engine::Behaviour {
 
   // Seconds of game time the grave stays open before the results.
   static constexpr float RevealSeconds = 0.6f;
+  // The results window and its cards, drawn at these times their base size
+  // (200 by 270): two rows of five fill the window above its buttons, a
+  // single card stands larger still.
+  static constexpr Vector2 ResultSize{1600, 1000};
+  static constexpr float ResultScaleMany = 1.26f;
+  static constexpr float ResultScaleOne = 1.8f;
+  // The card block's centre above the body's, clear of the buttons below.
+  static constexpr float ResultRaise = 54;
+  static float ResultScale(int draws);
 
   // Authored.
   const Data::ItemCatalog* items = nullptr;
@@ -131,7 +140,7 @@ class ShopScreen : public Engine::Behaviour {
   Engine::Button* DrawButton(const std::string& name, int count, Vector2 position, Color color, const std::string& key);
   Engine::Routine Draw(int count);
   void ShowResults(std::vector<Progress::GachaDraw> draws, int count);
-  void Card(Engine::RectTransform* parent, const Progress::GachaDraw& draw, Vector2 position);
+  void Card(Engine::RectTransform* parent, const Progress::GachaDraw& draw, Vector2 position, float scale);
   void ShowOdds(const std::vector<PoolEntry>& pool);
 
   std::unique_ptr<Random> m_Random;

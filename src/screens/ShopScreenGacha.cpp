@@ -24,6 +24,7 @@
 #include "screens/EquipmentScreen.h"
 #include "screens/MenuSave.h"
 #include "screens/MenuWindowsClock.h"
+#include "screens/PriceIcon.h"
 #include "screens/ShopScreen.h"
 #include "ui/LocalizedLabel.h"
 #include "ui/Popup.h"
@@ -40,6 +41,12 @@ namespace {
 
 void SetGems(Engine::Button& button, int gems) {
   if (auto* label = button.Owner().GetComponentInChildren<LocalizedLabel>(true)) label->SetInt("gems", gems);
+}
+
+// A draw's price is in gems like every other gem price: the gem follows it.
+void GemMark(Engine::Button& button) {
+  if (auto* label = button.Owner().GetComponentInChildren<LocalizedLabel>(true))
+    PriceIcon::Add(*label, PriceIcon::Gems);
 }
 
 }  // namespace
@@ -119,6 +126,7 @@ Engine::Button* ShopScreen::DrawButton(const std::string& name, int count, Vecto
   Engine::Button* button =
       m_Ui->Button(m_PageRoot, name, UiBuilder::TopLeft, position, {360, 104}, color, "UI", key, 38, {"gems"});
   SetGems(*button, Shop::GachaPrice(*shop, count));
+  GemMark(*button);
   button->OnClick.Connect([this, count] { StartRoutine(Draw(count)); });
   return button;
 }
@@ -145,24 +153,31 @@ Engine::Routine ShopScreen::Draw(int count) {
   RefreshButtons();
 }
 
+float ShopScreen::ResultScale(int draws) { return draws > 1 ? ResultScaleMany : ResultScaleOne; }
+
 void ShopScreen::ShowResults(std::vector<GachaDraw> draws, int count) {
   const UiBuilder& ui = *m_Ui;
-  Popup* popup = Popup::Open(ui, m_Canvas, "shop.result_title", {1300, 860}, false);
+  Popup* popup = Popup::Open(ui, m_Canvas, "shop.result_title", ResultSize, false);
   RectTransform* body = popup->Body();
 
   const int n = static_cast<int>(draws.size());
   const int rows = (n + 4) / 5;
+  // The cards fill the window above its buttons: large enough to read on a
+  // phone, one draw larger still.
+  const float scale = ResultScale(n);
+  const float pitchX = 230.f * scale, pitchY = 290.f * scale;
   for (int i = 0; i < n; ++i) {
     const int rowIndex = i / 5;
     const int k = std::min(5, n - 5 * rowIndex);
-    const float x = (static_cast<float>(i % 5) - static_cast<float>(k - 1) * 0.5f) * 230.f;
-    const float y = static_cast<float>(rows - 1) * 0.5f * 290.f - static_cast<float>(rowIndex) * 290.f + 70.f;
-    Card(body, draws[static_cast<std::size_t>(i)], {x, y});
+    const float x = (static_cast<float>(i % 5) - static_cast<float>(k - 1) * 0.5f) * pitchX;
+    const float y = static_cast<float>(rows - 1) * 0.5f * pitchY - static_cast<float>(rowIndex) * pitchY + ResultRaise;
+    Card(body, draws[static_cast<std::size_t>(i)], {x, y}, scale);
   }
 
   Engine::Button* again = ui.Button(body, "DrawAgain", {0.5f, 0}, {-200, 10}, {340, 100}, SecondaryColor, "UI",
                                     count < Shop::TenDraws ? "shop.draw_one" : "shop.draw_ten", 36, {"gems"});
   SetGems(*again, Shop::GachaPrice(*shop, count));
+  GemMark(*again);
   again->SetInteractable(Shop::CanDraw(Profile(), *items, *shop, count));
   again->OnClick.Connect([this, popup, count] {
     popup->Close();
@@ -174,16 +189,23 @@ void ShopScreen::ShowResults(std::vector<GachaDraw> draws, int count) {
   confirm->OnClick.Connect([popup] { popup->Close(); });
 }
 
-void ShopScreen::Card(RectTransform* parent, const GachaDraw& draw, Vector2 position) {
-  RectTransform* card = UiBuilder::Place(parent, "Card_" + draw.id, UiBuilder::Center, position, {200, 270});
+void ShopScreen::Card(RectTransform* parent, const GachaDraw& draw, Vector2 position, float scale) {
+  RectTransform* card =
+      UiBuilder::Place(parent, "Card_" + draw.id, UiBuilder::Center, position, Vector2{200, 270} * scale);
   UiSkin::Dress(*UiBuilder::AddImage(card->Owner(), CardColor), "ui_gachacard_front", false);
-  UiSkin::Icon(card, "Icon", EquipmentScreen::IconName(draw.kind, draw.id), {0.5f, 1}, {0, -30}, {140, 140});
-  PlaceLabel(
-      m_Ui->LocalizedText(card, "Name", "Game", EquipmentScreen::NameKey(draw.kind, draw.id), 26, TextAlign::Center),
-      {0.5f, 0}, {0, 26}, {180, 44});
+  UiSkin::Icon(card, "Icon", EquipmentScreen::IconName(draw.kind, draw.id), {0.5f, 1}, Vector2{0, -30} * scale,
+               Vector2{140, 140} * scale);
+  // Inside the name plate drawn in the card (152 by 52, 26 over its foot),
+  // so a long name shrinks within the plate instead of running over its rim.
+  PlaceLabel(m_Ui->LocalizedText(card, "Name", "Game", EquipmentScreen::NameKey(draw.kind, draw.id), 26 * scale,
+                                 TextAlign::Center),
+             {0.5f, 0}, Vector2{0, 30} * scale, Vector2{136, 44} * scale);
   // The marks exist only as art: without the sprites a card shows none.
-  if (draw.firstCopy) UiSkin::Icon(card, "New", "ui_ribbon_new", UiBuilder::TopLeft, {-14, 14}, {110, 46});
-  if (draw.enhanced) UiSkin::Icon(card, "Plus", "ui_badge_upgrade", UiBuilder::TopRight, {12, 12}, {60, 60});
+  if (draw.firstCopy)
+    UiSkin::Icon(card, "New", "ui_ribbon_new", UiBuilder::TopLeft, Vector2{-14, 14} * scale, Vector2{110, 46} * scale);
+  if (draw.enhanced)
+    UiSkin::Icon(card, "Plus", "ui_badge_upgrade", UiBuilder::TopRight, Vector2{12, 12} * scale,
+                 Vector2{60, 60} * scale);
 }
 
 void ShopScreen::ShowOdds(const std::vector<PoolEntry>& pool) {

@@ -5,10 +5,12 @@
 #include "audio/GameAudio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screens.h"
+#include "engine/localization/LocalizationSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/LanguageOption.h"
 #include "ui/UiBuilder.h"
 #include "ui/UiSkin.h"
 
@@ -61,8 +63,19 @@ void TitleMenu::Dress() {
     if (RectTransform* rect = RectAt(root, name)) rect->SetAnchoredPosition({MenuX, rect->AnchoredPosition().y});
   }
 
-  if (RectTransform* box = RectAt(root, "SettingsPanel/Box"))
-    if (Image* image = box->Owner().GetComponent<Image>()) UiSkin::Dress(*image, "ui_panel", true);
+  // The language box wears what the menu's settings window wears: the window
+  // frame, and tab skins on the language buttons that follow the choice.
+  if (RectTransform* box = RectAt(root, "SettingsPanel/Box")) {
+    if (Image* image = box->Owner().GetComponent<Image>())
+      if (!UiSkin::Dress(*image, "ui_window", true)) UiSkin::Dress(*image, "ui_panel", true);
+    for (int i = 0; i < box->ChildCount(); ++i) {
+      auto* option = box->Child(i)->Owner().GetComponent<Localization::LanguageOption>();
+      if (!option) continue;
+      option->normalSprite = "ui_tab_unselected";
+      option->selectedSprite = "ui_tab_selected";
+      option->Refresh(Engine::LocalizationSettings::SelectedLocale());
+    }
+  }
   DressButton("SettingsPanel/Box/CloseButton", false);
 }
 

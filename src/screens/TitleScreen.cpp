@@ -48,9 +48,11 @@ void BuildTitleScreen() {
                           UiBuilder::Center, {0, 200}, {1200, 160});
   MenuWindows::PlaceLabel(ui.LocalizedText(canvas, "Subtitle", "UI", "title.subtitle", 44, TextAlign::Center),
                           UiBuilder::Center, {0, 80}, {1400, 60});
-  Engine::Button* start = AuthoredButton(ui, canvas, "StartButton", UiBuilder::Center, {0, -110}, {440, 120},
+  // Low enough that the subtitle, which the title art moves down under the
+  // logo plate, keeps a clear gap above Start.
+  Engine::Button* start = AuthoredButton(ui, canvas, "StartButton", UiBuilder::Center, {0, -140}, {440, 120},
                                          StartColor, "title.start", 52);
-  Engine::Button* settings = AuthoredButton(ui, canvas, "SettingsButton", UiBuilder::Center, {0, -260}, {440, 100},
+  Engine::Button* settings = AuthoredButton(ui, canvas, "SettingsButton", UiBuilder::Center, {0, -290}, {440, 100},
                                             QuietColor, "title.settings", 44);
 
   RectTransform* panel = UiBuilder::Stretch(canvas, "SettingsPanel", {0, 0}, {1, 1}, 0);

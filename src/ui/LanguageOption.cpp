@@ -4,6 +4,8 @@
 #include "engine/localization/LocalizationSettings.h"
 #include "engine/ui/Image.h"
 #include "localization/LanguagePreference.h"
+#include "ui/UiBuilder.h"
+#include "ui/UiSkin.h"
 
 namespace Velmora::Ossward::Localization {
 
@@ -21,7 +23,16 @@ void LanguageOption::OnDisable() { m_Subscription.Disconnect(); }
 
 void LanguageOption::Refresh(const Engine::Locale* selected) {
   if (!m_Background) return;
-  m_Background->SetColor(selected && selected->code == localeCode ? selectedColor : normalColor);
+  const bool on = selected && selected->code == localeCode;
+  const std::string& sprite = on ? selectedSprite : normalSprite;
+  if (!sprite.empty() && UI::UiSkin::Dress(*m_Background, sprite, true)) return;
+  // A skinned button whose state has no art must not keep the other
+  // state's picture.
+  if (!normalSprite.empty() || !selectedSprite.empty()) {
+    m_Background->SetSprite(UI::UiBuilder::White());
+    m_Background->SetType(Engine::Image::Type::Simple);
+  }
+  m_Background->SetColor(on ? selectedColor : normalColor);
 }
 
 void LanguageOption::Select() {

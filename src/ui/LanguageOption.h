@@ -1,5 +1,6 @@
 #pragma once
-// A language button: tinted when its language is the selected one, and on
+// A language button: tinted (or, when it has skins, dressed) to show whether
+// its language is the selected one, and on
 // click (bound by the screen that places it) it saves the choice and selects
 // that language, which re-tints every language button and re-renders every
 // label.
@@ -26,6 +27,10 @@ class LanguageOption : public Engine::Behaviour {
   std::string localeCode;
   Engine::Color normalColor = NormalColor;
   Engine::Color selectedColor = SelectedColor;
+  // Optional skins for the two states; a state whose sprite is missing (or
+  // not named) keeps the flat look in its colour.
+  std::string normalSprite;
+  std::string selectedSprite;
 
   void Refresh(const Engine::Locale* selected);
   // Ignored until the localization service has started, and for a code it

@@ -7,6 +7,8 @@
 #include "data/UnitData.h"
 #include "engine/core/Files.h"
 #include "engine/core/NumberFormat.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/Text.h"
 #include "progress/Goals.h"
 #include "progress/Progression.h"
 #include "screens/ArmyScreen.h"
@@ -102,16 +104,16 @@ TEST_F(ArmyScreenTest, OneCardsElementsAndTheFrameAboveThem) {
   const float x0 = card.x, y0 = card.y;
   EXPECT_EQ(ImageAt(Card(soldier))->GetColor(), A::CardColor);
   ExpectRect(CanvasRect(Card(soldier) + "/Swatch"), x0 + 20, x0 + 112 - 20, y0 + 20, y0 + 190, "swatch");
-  ExpectRect(CanvasRect(Card(soldier) + "/Name"), x0 + 0.22f * 560 + 4, x0 + 0.68f * 560 - 4, y0 + 0.6f * 210 + 4,
-             y0 + 0.95f * 210 - 4, "name");
-  ExpectRect(CanvasRect(Card(soldier) + "/Level"), x0 + 0.22f * 560 + 4, x0 + 0.68f * 560 - 4, y0 + 0.32f * 210 + 4,
-             y0 + 0.6f * 210 - 4, "level");
-  ExpectRect(CanvasRect(Card(soldier) + "/Stats"), x0 + 0.22f * 560 + 4, x0 + 0.68f * 560 - 4, y0 + 0.05f * 210 + 4,
-             y0 + 0.32f * 210 - 4, "stats");
-  ExpectRect(CanvasRect(Card(soldier) + "/BuyButton"), x0 + 0.68f * 560 + 16, x0 + 560 - 16, y0 + 16, y0 + 210 - 16,
-             "button");
-  ExpectRect(CanvasRect(Card(soldier) + "/BuyButton/Label"), x0 + 0.68f * 560 + 24, x0 + 560 - 24, y0 + 24,
-             y0 + 210 - 24, "button label");
+  ExpectRect(CanvasRect(Card(soldier) + "/Name"), x0 + 0.22f * 560 + 4, x0 + ArmyScreen::ButtonLeft * 560 - 4,
+             y0 + 0.6f * 210 + 4, y0 + 0.95f * 210 - 4, "name");
+  ExpectRect(CanvasRect(Card(soldier) + "/Level"), x0 + 0.22f * 560 + 4, x0 + ArmyScreen::ButtonLeft * 560 - 4,
+             y0 + 0.32f * 210 + 4, y0 + 0.6f * 210 - 4, "level");
+  ExpectRect(CanvasRect(Card(soldier) + "/Stats"), x0 + 0.22f * 560 + 4, x0 + ArmyScreen::ButtonLeft * 560 - 4,
+             y0 + 0.05f * 210 + 4, y0 + 0.32f * 210 - 4, "stats");
+  ExpectRect(CanvasRect(Card(soldier) + "/BuyButton"), x0 + ArmyScreen::ButtonLeft * 560 + 16, x0 + 560 - 16, y0 + 16,
+             y0 + 210 - 16, "button");
+  ExpectRect(CanvasRect(Card(soldier) + "/BuyButton/Label"), x0 + ArmyScreen::ButtonLeft * 560 + 24, x0 + 560 - 24,
+             y0 + 24, y0 + 210 - 24, "button label");
   EXPECT_EQ(ImageAt(Card(soldier) + "/BuyButton")->GetColor(), A::BuyColor);
   EXPECT_EQ(Buy(soldier)->TargetGraphic(), ImageAt(Card(soldier) + "/BuyButton"));
 
@@ -324,6 +326,50 @@ TEST_F(ArmyArtTest, AnUnreadablePortraitAndMissingPanelKeepTheFlatLook) {
   EXPECT_EQ(ImageAt(Card(archer))->GetColor(), A::CardColor);
   EXPECT_EQ(ImageAt(Card(archer) + "/Swatch")->GetColor(), A::LockedTint);
   EXPECT_EQ(ImageAt(Card(archer) + "/BuyButton")->GetColor(), A::BuyColor);
+}
+
+// Each line of a wrapped text starts a word: a line that begins inside a
+// word shows the word broken in two.
+bool BreaksOnlyBetweenWords(Engine::Text& text) {
+  const std::u32string chars = Engine::DecodeUtf8(text.GetText());
+  const Engine::TextLayoutResult& layout = text.Layout();
+  // Glyphs keep no spaces or line breaks: the index of each glyph's character.
+  std::vector<std::size_t> at;
+  for (std::size_t i = 0; i < chars.size(); ++i)
+    if (chars[i] != U' ' && chars[i] != U'\n') at.push_back(i);
+  for (std::size_t l = 1; l < layout.lines.size(); ++l) {
+    const std::size_t first = layout.lines[l].firstGlyph;
+    if (first >= at.size() || at[first] == 0) return false;
+    const char32_t before = chars[at[first] - 1];
+    if (before != U' ' && before != U'\n') return false;
+  }
+  return true;
+}
+
+// With the gold mark after every price, each card's action and cost keep
+// their full size and whole words, for unlock prices and upgrade prices.
+TEST_F(ArmyScreenTest, PricesWearTheGoldMarkAndKeepWholeWordsAtFullSize) {
+  UseArt(".");
+  Progress::PlayerProfile upgrades;
+  for (const Data::UnitData* unit : realUnits)
+    if (unit) upgrades.units.push_back({unit->id, Data::UnitData::MaxLevel - 1});
+  for (const Progress::PlayerProfile& p : {Progress::PlayerProfile{}, upgrades}) {
+    BootArmy(p);
+    host->Step();
+    for (const Data::UnitData* unit : realUnits) {
+      if (!unit) continue;
+      SCOPED_TRACE(unit->id);
+      const std::string button = Card(unit) + "/BuyButton";
+      auto* text = Get<Engine::Text>(button + "/Label");
+      EXPECT_FLOAT_EQ(text->ResolvedFontSize(), A::ActionFontSize) << text->GetText();
+      EXPECT_TRUE(BreaksOnlyBetweenWords(*text)) << text->GetText();
+      if (unit->unlockGold <= 0 && p.units.empty()) continue;  // the free unit's button reads no price
+      ASSERT_NE(host->Find(button + "/PriceIcon"), nullptr);
+      EXPECT_TRUE(ImageAt(button + "/PriceIcon")->Enabled()) << text->GetText();
+      const Rect mark = CanvasRect(button + "/PriceIcon"), rect = CanvasRect(button);
+      EXPECT_LE(mark.x + mark.width, rect.x + rect.width) << "the mark runs off the button";
+    }
+  }
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(EquipmentScreenTest, SlotsHeadingsListAndPanelSitWhereTheLayoutPutsThem) 
       {"Equipment/equipment.armor", {60, -548}, {480, 50}},  {"Equipment/ArmorSlot_0", {60, -603}, {480, 78}},
       {"Equipment/ArmorSlot_1", {60, -689}, {480, 78}},      {"Equipment/ArmorSlot_2", {60, -775}, {480, 78}},
       {"Equipment/equipment.bag", {600, -220}, {480, 50}},   {"Equipment/Capacity", {1080, -220}, {220, 50}},
-      {"Equipment/List", {600, -290}, {700, 620}},           {"Equipment/Detail", {1340, -210}, {520, 700}},
+      {"Equipment/List", {600, -290}, {700, 584}},           {"Equipment/Detail", {1340, -210}, {520, 700}},
       {"Equipment/SelectHint", {1340, -530}, {520, 60}},
   };
   for (const Case& c : cases) {
@@ -121,6 +121,26 @@ TEST_F(EquipmentScreenTest, BagListsEquippedFirstThenStaffsThenIdThenHigherEnhan
   host->Step();
   EXPECT_EQ(ImageAt("Equipment/List/Content/Item_bat_boots")->GetColor(), E::RowSelected);
   EXPECT_EQ(host->Text("Equipment/Capacity"), "7/100");
+}
+
+// A bag longer than the list: at rest every row is either wholly inside the
+// list or wholly below it, never cut through its name.
+TEST_F(EquipmentScreenTest, ALongBagShowsWholeRowsOnly) {
+  std::vector<Progress::ItemEntry> bag;
+  for (int uid = 1; uid <= 12; ++uid) bag.push_back(Armor(uid, "bone_plate", uid));
+  BootBag(WithBag(bag));
+  const Rect list = host->Require("Equipment/List").Rect()->CanvasRect();
+  Engine::Transform& content = host->Require("Equipment/List/Content").GetTransform();
+  ASSERT_EQ(content.ChildCount(), 12);
+  int whole = 0;
+  for (int i = 0; i < content.ChildCount(); ++i) {
+    const Rect row = content.Child(i)->AsRect()->CanvasRect();
+    const bool inside = row.y >= list.y - 0.5f && row.y + row.height <= list.y + list.height + 0.5f;
+    const bool below = row.y + row.height <= list.y + 0.5f;
+    EXPECT_TRUE(inside || below) << "row " << i << " is cut by the list's edge";
+    whole += inside ? 1 : 0;
+  }
+  EXPECT_EQ(whole, E::VisibleRows);
 }
 
 TEST_F(EquipmentScreenTest, ClickingRowsSelectsAndSlotTapsEquipSelectOrClear) {
@@ -562,6 +582,31 @@ TEST_F(EquipmentScreenTest, WithArtRowsAndSlotsShowIconsSpritesAndTheEquippedTag
   EXPECT_EQ(ImageAt("Equipment/StaffSlot_0")->GetSprite(), Art("ui_listrow_selected"));
   Screen().SelectItem(2);
   EXPECT_EQ(ImageAt("Equipment/StaffSlot_0")->GetSprite(), Art("ui_listrow_normal"));
+}
+
+// The detail panel heads with the item's picture and sets the name and level
+// beside it; an item without a picture gives their place back.
+TEST_F(EquipmentScreenTest, TheDetailShowsTheItemsPictureWithTheNameBesideIt) {
+  UseArt("shop_screens_art");
+  BootBag(WithBag({Staff(1, "soul_bolt", 2), Staff(2, "bone_mend")}));
+  Screen().SelectItem(1);
+  host->Step();
+  ASSERT_TRUE(Active("Equipment/Detail/Icon"));
+  EXPECT_EQ(ImageAt("Equipment/Detail/Icon")->GetSprite(), Art("icon_staff_soul_bolt"));
+  EXPECT_TRUE(ImageAt("Equipment/Detail/Icon")->PreserveAspect());
+  const Rect icon = CanvasRect("Equipment/Detail/Icon"), name = CanvasRect("Equipment/Detail/Name");
+  const Rect level = CanvasRect("Equipment/Detail/Level"), panel = CanvasRect("Equipment/Detail");
+  const Rect info = CanvasRect("Equipment/Detail/Info");
+  EXPECT_GE(name.x, icon.x + icon.width + 8);
+  EXPECT_GE(level.x, icon.x + icon.width + 8);
+  EXPECT_LE(name.x + name.width, panel.x + panel.width - 24 + 0.5f);
+  EXPECT_LE(info.y + info.height, icon.y + 0.5f) << "the description runs into the picture";
+  EXPECT_EQ(host->Text("Equipment/Detail/Level"), "+2");
+
+  Screen().SelectItem(2);
+  host->Step();
+  EXPECT_FALSE(Active("Equipment/Detail/Icon"));
+  EXPECT_FLOAT_EQ(CanvasRect("Equipment/Detail/Name").x, panel.x + 24);
 }
 
 TEST_F(EquipmentScreenTest, WithoutTheTagSpriteTheEquippedLabelIsRightAlignedInGold) {

@@ -237,6 +237,28 @@ TEST_F(HeroSkillsScreenTest, TheFreeRerollComesOnceThenCostsGemsWithoutASound) {
   EXPECT_EQ(Plays("unlock") + Plays("ui_buy") + Plays("gem"), 0);
 }
 
+// Every skill of the catalogue, offered on a card, shows its description at
+// the card's full text size, taking a second line where it needs one.
+TEST_F(HeroSkillsScreenTest, EveryDescriptionShowsAtFullSizeOnItsCard) {
+  auto p = WithPoints(1);
+  p.skillOffer = {skills->skills.front().id};
+  BootOn("Hero", p);
+  bool wrapped = false;
+  for (const Data::HeroSkill& skill : skills->skills) {
+    SCOPED_TRACE(skill.id);
+    Profile().skillOffer = {skill.id};
+    Screen().Refresh();
+    host->Step();
+    ASSERT_EQ(Key("Hero/Offer_0/Description"), skill.DescriptionKey());
+    auto* text = host->Require("Hero/Offer_0/Description").GetComponent<Engine::Text>();
+    EXPECT_FLOAT_EQ(text->ResolvedFontSize(), 28);
+    EXPECT_TRUE(text->Layout().fits);
+    wrapped = wrapped || text->Layout().lines.size() > 1;
+  }
+  // The catalogue has descriptions longer than one line of a card.
+  EXPECT_TRUE(wrapped);
+}
+
 TEST_F(HeroSkillsScreenTest, ResetNeedsASecondTapWithinThreeUnscaledSeconds) {
   auto p = WithPoints(0, skills->resetGemCost + 1);
   p.SetSkillLevel(skills->skills.front().id, 2);

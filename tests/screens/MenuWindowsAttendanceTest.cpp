@@ -137,6 +137,24 @@ TEST_F(AttendanceTest, ADamagedCountStampsTheTilesOfTheRulesDay) {
   }
 }
 
+// The tile art draws an inner frame line 13 to 15 units in from every edge;
+// the day and the amount must sit inside it, not on it.
+TEST_F(AttendanceTest, DayAndAmountSitInsideEachTilesInnerFrame) {
+  Boot();
+  OpenAttendance();
+  constexpr float Frame = 15;
+  for (int day = 1; day <= 7; ++day) {
+    const Rect tile = CanvasRect(Tile(day));
+    for (const char* piece : {"Day", "Amount"}) {
+      const Rect r = CanvasRect(Tile(day, piece));
+      EXPECT_GE(r.x, tile.x + Frame) << piece << " of day " << day;
+      EXPECT_LE(r.x + r.width, tile.x + tile.width - Frame) << piece << " of day " << day;
+      EXPECT_GE(r.y, tile.y + Frame) << piece << " of day " << day;
+      EXPECT_LE(r.y + r.height, tile.y + tile.height - Frame) << piece << " of day " << day;
+    }
+  }
+}
+
 TEST_F(AttendanceTest, AShortRewardListCyclesAndEachTileShowsOneCurrency) {
   Data::GoalsConfig goals;
   goals.attendance = {{500, 0}, {500, 5}, {0, 7}};

@@ -156,6 +156,21 @@ TEST_F(MissionsTest, TabsRebuildTheWindowOnTheOtherTab) {
   EXPECT_EQ(saveCount, 0);
 }
 
+// Both tab names show at their full size, clear of the tab's rims.
+TEST_F(MissionsTest, TabNamesKeepTheirFullSizeClearOfTheTabsEdges) {
+  Boot();
+  OpenMissions();
+  for (const char* tab : {"DailyTab", "AchievementsTab"}) {
+    SCOPED_TRACE(tab);
+    auto* text = Get<Engine::Text>(Body + "/" + tab + "/Label");
+    EXPECT_FLOAT_EQ(text->ResolvedFontSize(), 32);
+    const Rect button = CanvasRect(Body + "/" + tab), label = CanvasRect(Body + "/" + tab + "/Label");
+    const Engine::TextLine& line = text->Layout().lines.at(0);
+    EXPECT_GE(label.x + line.x - button.x, MenuWindows::TabLabelInset);
+    EXPECT_GE(button.x + button.width - (label.x + line.x + line.width), MenuWindows::TabLabelInset);
+  }
+}
+
 TEST_F(MissionsTest, AchievementTiersAdvanceAndTheExtraClaimPaysTheLatestTierAgain) {
   Progress::PlayerProfile p;
   p.SetTotal("Victories", 60);
@@ -258,6 +273,35 @@ TEST_F(MissionsTest, CompletedAndLongAchievementsShowTheirLastTier) {
   EXPECT_EQ(Text("Achievement_enemies_defeated/Tier"), "X");
   EXPECT_EQ(Text("Achievement_enemies_defeated/RewardAmount"), "12");
   ExpectRect(CanvasRect(Body + "/Achievement_enemies_defeated"), 100, 1820, 588, 688, "second row");
+}
+
+// The numeral follows the name it ranks, on a plate that holds it whole,
+// whether the name is short or has to shrink to its width.
+TEST_F(MissionsTest, TheTierNumeralRidesJustBehindTheNameOnItsPlate) {
+  goals.achievements.push_back({"enemies_defeated", GoalStat::EnemiesDefeated, "", {1, 2, 3, 4, 5, 6, 7, 8}, {}});
+  goals.achievements.back().rewards.resize(8);
+  Progress::PlayerProfile p;
+  p.SetAchievementTier("enemies_defeated", 7);
+  SetProfile(p);
+  Boot();
+  OpenMissions(true);
+  for (const char* id : {"victories", "enemies_defeated"}) {
+    SCOPED_TRACE(id);
+    const std::string row = std::string("Achievement_") + id + "/";
+    auto* name = Get<Engine::Text>(Body + "/" + row + "Name");
+    const Rect nameRect = CanvasRect(Body + "/" + row + "Name");
+    const float nameEnd = nameRect.x + name->Layout().lines.at(0).x + name->Layout().lines.at(0).width;
+    const Rect plate = CanvasRect(Body + "/" + row + "TierPlate"), tier = CanvasRect(Body + "/" + row + "Tier");
+    EXPECT_GE(plate.x - nameEnd, 4) << "the plate touches the name";
+    EXPECT_LE(plate.x - nameEnd, 20) << "the numeral floats away from the name";
+    auto* numeral = Get<Engine::Text>(Body + "/" + row + "Tier");
+    EXPECT_FLOAT_EQ(numeral->ResolvedFontSize(), 28);
+    const Engine::TextLine& line = numeral->Layout().lines.at(0);
+    EXPECT_GE(tier.x + line.x, plate.x + 10);
+    EXPECT_LE(tier.x + line.x + line.width, plate.x + plate.width - 10);
+    EXPECT_EQ(ImageAt(Body + "/" + row + "TierPlate")->GetSprite(), UiSkin::Sprite("ui_tier_plate"));
+  }
+  EXPECT_EQ(Text("Achievement_enemies_defeated/Tier"), "VIII");
 }
 
 }  // namespace

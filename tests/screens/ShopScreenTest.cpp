@@ -320,7 +320,8 @@ TEST_F(ShopScreenTest, ADrawPaysSavesOpensTheGraveAndShowsTheResultsAfterTheWait
   const std::string body = "Shop/Popup/Window/Body";
   EXPECT_EQ(Key("Shop/Popup/Window/Title"), "shop.result_title");
   const std::string card = body + "/Card_" + pool[0].second;
-  EXPECT_EQ(Anchored(card), (Vector2{0, 70}));
+  EXPECT_EQ(Anchored(card), (Vector2{0, ShopScreen::ResultRaise}));
+  EXPECT_EQ(host->Require(card).Rect()->SizeDelta(), (Vector2{200, 270} * ShopScreen::ResultScaleOne));
   EXPECT_EQ(host->Require(card).Rect()->AnchorMin(), UiBuilder::Center);
   EXPECT_EQ(Key(card + "/Name"), EquipmentScreen::NameKey(pool[0].first, pool[0].second));
   // Ribbon and badge exist only as art.
@@ -359,9 +360,30 @@ TEST_F(ShopScreenTest, TenDrawsOfOwnedItemsEnhanceThemInTwoCentredRows) {
   std::vector<Vector2> at;
   for (Engine::Transform* child : host->Require("Shop/Popup/Window/Body").GetTransform().Children())
     if (child->Owner().Name().starts_with("Card_")) at.push_back(child->AsRect()->AnchoredPosition());
-  const std::vector<Vector2> expected = {{-460, 215}, {-230, 215}, {0, 215}, {230, 215}, {460, 215},
-                                         {-460, -75}, {-230, -75}, {0, -75}, {230, -75}, {460, -75}};
-  EXPECT_EQ(at, expected);
+  // Rows of five at the enlarged pitch, centred as a block above the buttons.
+  const float sx = 230 * ShopScreen::ResultScaleMany, sy = 290 * ShopScreen::ResultScaleMany;
+  const float top = sy / 2 + ShopScreen::ResultRaise, bottom = -sy / 2 + ShopScreen::ResultRaise;
+  ASSERT_EQ(at.size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FLOAT_EQ(at[static_cast<std::size_t>(i)].x, static_cast<float>(i % 5 - 2) * sx);
+    EXPECT_FLOAT_EQ(at[static_cast<std::size_t>(i)].y, i < 5 ? top : bottom);
+  }
+  // Every card, with the badge over its corner, lies inside the window's
+  // body and clear above its buttons.
+  const Rect body = CanvasRect("Shop/Popup/Window/Body");
+  const Rect again = CanvasRect("Shop/Popup/Window/Body/DrawAgain");
+  for (Engine::Transform* child : host->Require("Shop/Popup/Window/Body").GetTransform().Children()) {
+    if (!child->Owner().Name().starts_with("Card_")) continue;
+    const Rect card = child->AsRect()->CanvasRect();
+    EXPECT_GE(card.x, body.x);
+    EXPECT_LE(card.x + card.width, body.x + body.width);
+    EXPECT_GE(card.y, again.y + again.height + 8);
+    if (Engine::Transform* plus = child->Find("Plus")) {
+      const Rect badge = plus->AsRect()->CanvasRect();
+      EXPECT_LE(badge.y + badge.height, body.y + body.height);
+    }
+  }
   EXPECT_EQ(Key("Shop/Popup/Window/Body/DrawAgain/Label"), "shop.draw_ten");
   EXPECT_TRUE(Interactable("Shop/Popup/Window/Body/DrawAgain"));
 
@@ -477,7 +499,7 @@ TEST_F(ShopScreenTest, WithArtTheGraveOpensForTheWaitAndCardsWearTheirMarks) {
   EXPECT_FALSE(host->Find(card + "/New"));
   ASSERT_TRUE(host->Find(card + "/Plus"));
   EXPECT_EQ(host->Require(card + "/Plus").Rect()->AnchorMin(), UiBuilder::TopRight);
-  EXPECT_EQ(Anchored(card + "/Plus"), (Vector2{12, 12}));
+  EXPECT_EQ(Anchored(card + "/Plus"), (Vector2{12, 12} * ShopScreen::ResultScaleOne));
 
   // A first copy gets the ribbon over the card's corner.
   Popup::CloseTop();
@@ -490,7 +512,7 @@ TEST_F(ShopScreenTest, WithArtTheGraveOpensForTheWaitAndCardsWearTheirMarks) {
   ASSERT_TRUE(host->Click("Shop/Page/DrawOne"));
   host->StepSeconds(0.7f);
   ASSERT_TRUE(host->Find(card + "/New"));
-  EXPECT_EQ(Anchored(card + "/New"), (Vector2{-14, 14}));
+  EXPECT_EQ(Anchored(card + "/New"), (Vector2{-14, 14} * ShopScreen::ResultScaleOne));
   EXPECT_FALSE(host->Find(card + "/Plus"));
 }
 

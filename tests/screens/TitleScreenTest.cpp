@@ -39,8 +39,8 @@ TEST_F(TitleScreenTest, WithoutArtOnlyTheMusicStartsAndTheAuthoredLookStays) {
   ExpectVector(Anchored("Canvas/Title"), 0, 200, "title");
   ExpectVector(SizeOf("Canvas/Title"), 1200, 160, "title size");
   ExpectVector(Anchored("Canvas/Subtitle"), 0, 80, "subtitle");
-  ExpectVector(Anchored("Canvas/StartButton"), 0, -110, "start");
-  ExpectVector(Anchored("Canvas/SettingsButton"), 0, -260, "settings");
+  ExpectVector(Anchored("Canvas/StartButton"), 0, -140, "start");
+  ExpectVector(Anchored("Canvas/SettingsButton"), 0, -290, "settings");
   EXPECT_EQ(Btn("StartButton")->GetTransition(), Selectable::Transition::ColorTint);
   EXPECT_EQ(Img("StartButton")->GetSprite(), UiBuilder::White());
   EXPECT_EQ(Img("SettingsPanel/Box")->GetSprite(), UiBuilder::White());
@@ -76,9 +76,14 @@ TEST_F(TitleScreenTest, TitleArtLaysTheLogoBehindTheTitleAndMovesTheBlockLeft) {
   ExpectVector(Anchored("Canvas/Subtitle"), -480, -22, "subtitle");
   ExpectVector(SizeOf("Canvas/Subtitle"), 1600, 60, "subtitle size");
   // The buttons keep their authored heights and sizes.
-  ExpectVector(Anchored("Canvas/StartButton"), -480, -110, "start");
+  ExpectVector(Anchored("Canvas/StartButton"), -480, -140, "start");
   ExpectVector(SizeOf("Canvas/StartButton"), 440, 120, "start size");
-  ExpectVector(Anchored("Canvas/SettingsButton"), -480, -260, "settings");
+  ExpectVector(Anchored("Canvas/SettingsButton"), -480, -290, "settings");
+  // The moved subtitle keeps a clear gap above Start, and Start above Settings.
+  auto bottom = [this](const char* path) { return Anchored(path).y - SizeOf(path).y / 2; };
+  auto top = [this](const char* path) { return Anchored(path).y + SizeOf(path).y / 2; };
+  EXPECT_GE(bottom("Canvas/Subtitle") - top("Canvas/StartButton"), 24);
+  EXPECT_GE(bottom("Canvas/StartButton") - top("Canvas/SettingsButton"), 24);
 
   struct Case {
     const char* path;
@@ -90,8 +95,9 @@ TEST_F(TitleScreenTest, TitleArtLaysTheLogoBehindTheTitleAndMovesTheBlockLeft) {
     EXPECT_EQ(Img(c.path)->GetSprite(), Art(c.sprite)) << c.path;
     EXPECT_EQ(Btn(c.path)->GetTransition(), Selectable::Transition::SpriteSwap) << c.path;
   }
+  // Framed as the menu's settings window is.
   Image* box = Img("SettingsPanel/Box");
-  EXPECT_EQ(box->GetSprite(), Art("ui_panel"));
+  EXPECT_EQ(box->GetSprite(), Art("ui_window"));
   EXPECT_EQ(box->GetType(), Image::Type::Sliced);
   // The panel is not part of the title block.
   ExpectVector(Anchored("Canvas/SettingsPanel/Box"), 0, 0, "box");
@@ -107,7 +113,7 @@ TEST_F(TitleScreenTest, WithoutTheLogoSpriteThePlateIsAPlainWhiteRectangle) {
   ExpectVector(SizeOf("Canvas/LogoPlate"), 800, 494, "logo size");
   ExpectVector(Anchored("Canvas/LogoPlate"), -480, 250, "logo");
   // No button skins here: the buttons move but keep their flat look.
-  ExpectVector(Anchored("Canvas/StartButton"), -480, -110, "start");
+  ExpectVector(Anchored("Canvas/StartButton"), -480, -140, "start");
   EXPECT_EQ(Btn("StartButton")->GetTransition(), Selectable::Transition::ColorTint);
   EXPECT_EQ(Img("SettingsPanel/Box")->GetSprite(), UiBuilder::White());
 }
@@ -140,7 +146,7 @@ TEST_F(TitleScreenTest, WithoutATitleNoPlateIsMadeButTheRestIsDressedAndMoved) {
   ExpectVector(Anchored("Canvas/StartButton"), -480, -110, "start");
   EXPECT_EQ(Img("StartButton")->GetSprite(), Art("ui_button_large_normal"));
   EXPECT_EQ(Img("SettingsButton")->GetSprite(), Art("ui_button_large_secondary_normal"));
-  EXPECT_EQ(Img("SettingsPanel/Box")->GetSprite(), Art("ui_panel"));
+  EXPECT_EQ(Img("SettingsPanel/Box")->GetSprite(), Art("ui_window"));
   EXPECT_EQ(Img("SettingsPanel/Box/CloseButton")->GetSprite(), Art("ui_button_large_secondary_normal"));
 }
 
@@ -166,9 +172,9 @@ TEST_F(TitleScreenTest, SettingsPanelOpensOverTheTitleAndCloses) {
   BootTitle();
   host->Click("Canvas/SettingsButton");
   EXPECT_TRUE(Active("Canvas/SettingsPanel"));
-  // The open panel takes the touches meant for the start button under it.
-  const auto hit = host->Click("Canvas/StartButton");
-  EXPECT_EQ(hit.hitPath.rfind("Canvas/SettingsPanel", 0), 0u) << hit.hitPath;
+  // The open panel's dimming layer takes the touches meant for the buttons under it.
+  const auto hit = host->Click("Canvas/SettingsButton");
+  EXPECT_EQ(hit.hitPath, "Canvas/SettingsPanel");
   host->Step();
   EXPECT_EQ(host->CurrentScreen(), "Title");
 
@@ -197,6 +203,28 @@ TEST_F(TitleScreenTest, LanguageButtonsSwitchTheTextsTintAndRememberTheChoice) {
   host->Step();
   EXPECT_EQ(Localization::LanguagePreference::Saved(), "en");
   EXPECT_EQ(host->Text("Canvas/StartButton/Label"), "Start");
+}
+
+// With the title art the language buttons wear the menu's tab skins, and the
+// skin follows the choice; a state without its sprite keeps its flat colour.
+TEST_F(TitleScreenTest, WithTheTitleArtTheLanguageButtonsWearTabSkinsThatFollowTheChoice) {
+  UseArt("title_stage_army_art");
+  BootTitle();
+  host->Click("Canvas/SettingsButton");
+  const std::string box = "Canvas/SettingsPanel/Box/";
+  const Localization::LanguageOption defaults;
+  EXPECT_EQ(ImageAt(box + "Language_en")->GetSprite(), Art("ui_tab_selected"));
+  EXPECT_EQ(ImageAt(box + "Language_en")->GetType(), Image::Type::Sliced);
+  // The fixture has no unselected tab.
+  EXPECT_EQ(ImageAt(box + "Language_ko")->GetSprite(), UiBuilder::White());
+  EXPECT_EQ(ImageAt(box + "Language_ko")->GetColor(), defaults.normalColor);
+
+  host->Click(box + "Language_ko");
+  host->Step();
+  EXPECT_EQ(ImageAt(box + "Language_ko")->GetSprite(), Art("ui_tab_selected"));
+  EXPECT_EQ(ImageAt(box + "Language_en")->GetSprite(), UiBuilder::White());
+  EXPECT_EQ(ImageAt(box + "Language_en")->GetType(), Image::Type::Simple);
+  EXPECT_EQ(ImageAt(box + "Language_en")->GetColor(), defaults.normalColor);
 }
 
 }  // namespace

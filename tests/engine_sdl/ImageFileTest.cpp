@@ -107,7 +107,8 @@ TEST_F(ImageFiles, ANamedPipeInPlaceOfAPageIsRefusedAtOnce) {
     std::string error;
     EXPECT_TRUE(Velmora::Ossward::Testing::EndsWithoutAWriter({pipe}, [&] {
       DecodedImage out;
-      const bool read = rows ? SdlImage::DecodeRows(pipe, 1, 1, [](int, int, const std::uint8_t*) {}, error)
+      const bool read = rows ? SdlImage::DecodeRows(
+                                   pipe, 1, 1, [](int, int, const std::uint8_t*) {}, error)
                              : SdlImage::Decode(pipe, out, error);
       EXPECT_FALSE(read);
     }));

@@ -24,8 +24,7 @@ TEST_F(FolderLockTest, ASecondGameOnTheFolderSaysSoOnceAndSavesNothing) {
   }
   EXPECT_EQ(m_SavedCount, 3) << "screens still redraw after each save";
   ASSERT_EQ(m_Warnings.size(), 1u);
-  EXPECT_NE(m_Warnings[0].find("Another game is playing from the data folder " + m_Folder.string()),
-            std::string::npos)
+  EXPECT_NE(m_Warnings[0].find("Another game is playing from the data folder " + m_Folder.string()), std::string::npos)
       << m_Warnings[0];
   EXPECT_EQ(Files(), (FolderBytes{{"profile.json", first}})) << "the other game's file is left as it was";
   const auto notice = ProfileStore::TakeNotice();

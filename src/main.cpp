@@ -157,6 +157,21 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // Out of memory from here on is one line and exit code 1, never a crash
+  // inside a library or a screen that plays on half-built.
+  Velmora::Ossward::UI::StopOnOutOfMemory();
+  {
+    namespace Startup = Velmora::Ossward::UI;
+    const std::string why = Startup::AddressSpaceProblem(
+        Startup::AddressSpaceLimit(), cl.shot.output.empty()
+                                          ? Startup::WindowAddressSpaceBytes
+                                          : Startup::ScreenshotAddressSpaceBytes(cl.shot.size.x, cl.shot.size.y));
+    if (!why.empty()) {
+      std::fprintf(stderr, "ossward: %s\n", why.c_str());
+      return 1;
+    }
+  }
+
   // Without a display SDL would fall back to a window nobody sees, drawn
   // flat out on every core: say so and stop before anything is loaded.
   if (cl.shot.output.empty()) {

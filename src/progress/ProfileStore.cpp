@@ -160,6 +160,7 @@ std::vector<std::string> AsideFiles(const std::string& folder, const std::string
       if (name.starts_with(prefix)) aside.emplace_back(AsideCount(std::string_view(name).substr(prefix.size())), name);
   std::sort(aside.begin(), aside.end());
   std::vector<std::string> ordered;
+  ordered.reserve(aside.size());
   for (auto& entry : aside) ordered.push_back(std::move(entry.second));
   return ordered;
 }

@@ -38,8 +38,8 @@ Popup* Open(const ProfileStore::AsideNotice& notice) {
   Popup* popup = Popup::Open(ui, canvas, inUse ? "notice.folder_in_use.title" : "notice.save_kept.title",
                              {1200, inUse ? 500.f : 600.f}, false);
   RectTransform* body = popup->Body();
-  const std::string key = inUse ? "notice.folder_in_use.body"
-                                : (notice.fromBackup ? "notice.save_kept.backup" : "notice.save_kept.fresh");
+  const std::string key =
+      inUse ? "notice.folder_in_use.body" : (notice.fromBackup ? "notice.save_kept.backup" : "notice.save_kept.fresh");
   LocalizedLabel* message = ui.LocalizedText(body, "Message", "UI", key, 38, TextAlign::Center);
   UiBuilder::Stretch(message->Owner().Rect(), {0, 0}, {1, 1}, 0);
   message->Owner().Rect()->SetOffsetMin({0, inUse ? 120.f : 190.f});
@@ -56,7 +56,8 @@ Popup* Open(const ProfileStore::AsideNotice& notice) {
     text->SetFontSizeMax(34);
     text->SetText(names);
   }
-  Button* ok = ui.Button(body, "Confirm", {0.5f, 0}, {0, 0}, {300, 100}, RewardPopup::ClaimColor, "UI", "common.ok", 44);
+  Button* ok =
+      ui.Button(body, "Confirm", {0.5f, 0}, {0, 0}, {300, 100}, RewardPopup::ClaimColor, "UI", "common.ok", 44);
   Ref<Popup> self = popup;
   ok->OnClick.Connect([self] {
     if (Popup* p = self.Get()) p->Close();

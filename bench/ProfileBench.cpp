@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/core/Files.h"
+#include "engine/core/Log.h"
 #include "progress/PlayerProfile.h"
 #include "progress/ProfileStore.h"
 
@@ -147,5 +148,29 @@ void ProfileDecode(benchmark::State& state) {
   }
 }
 BENCHMARK(ProfileDecode)->Unit(benchmark::kMicrosecond);
+
+// The most work a profile file can ask of a load: just under the 16 MiB cap,
+// filled with distinct items (about 190,000), of which the loader takes the
+// first PlayerProfile::MaxItems.
+void ProfileLoadLargestBag(benchmark::State& state) {
+  Engine::Log::SetEchoToStderr(false);  // the one warning of each load is expected
+  ScratchFolder folder(1);
+  PlayerProfile huge;
+  std::string text;
+  for (int uid = 1;; ++uid) {
+    huge.items.push_back({uid, Data::ItemKind::Staff, "staff_spell_" + std::to_string(uid), 0});
+    if (uid % 4096 == 0 && (text = huge.ToJson()).size() > ProfileStore::MaxFileBytes - (512u << 10)) break;
+  }
+  if (!Engine::Files::WriteAllText(ProfileStore::FilePath(), text)) state.SkipWithError("the file was not written");
+  for (auto _ : state) {
+    ProfileStore::Unload();
+    benchmark::DoNotOptimize(ProfileStore::Current().gold);
+  }
+  if (ProfileStore::Current().items.size() != PlayerProfile::MaxItems) state.SkipWithError("the bag was not bounded");
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["itemsInFile"] = static_cast<double>(huge.items.size());
+  Engine::Log::SetEchoToStderr(true);
+}
+BENCHMARK(ProfileLoadLargestBag)->Unit(benchmark::kMillisecond);
 
 }  // namespace

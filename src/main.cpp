@@ -2,10 +2,13 @@
 // root, then the frame loop from the title screen.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
+#include <stdlib.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -94,27 +97,52 @@ int AddAutoplay() {
   });
 }
 
+// A data folder of the screenshot's own, so a screenshot never touches the
+// player's profile. mkdtemp gives it a name nobody could have planted (a
+// link or a folder of someone else's at a name known in advance) and makes
+// it private; everything in it is then the game's, and goes with it.
+class ScratchDataFolder {
+ public:
+  ScratchDataFolder() {
+    std::error_code ec;
+    std::string pattern = (std::filesystem::temp_directory_path(ec) / "ossward-screenshot-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) m_Path = pattern;
+  }
+  ~ScratchDataFolder() {
+    std::error_code ec;
+    if (!m_Path.empty()) std::filesystem::remove_all(m_Path, ec);
+  }
+  ScratchDataFolder(const ScratchDataFolder&) = delete;
+  ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+  const std::filesystem::path& Path() const { return m_Path; }
+
+ private:
+  std::filesystem::path m_Path;
+};
+
 // Boots one screen without a window and saves it; a fresh data folder
-// unless one is given, so a screenshot never touches the player's profile.
+// unless one is given.
 int RunScreenshot(const CommandLine& cl) {
+  std::optional<ScratchDataFolder> scratch;
   std::filesystem::path data = cl.dataDir;
-  const bool temporary = data.empty();
-  std::error_code ec;
-  if (temporary) data = std::filesystem::temp_directory_path(ec) / ("ossward-screenshot-" + std::to_string(::getpid()));
+  if (data.empty()) {
+    scratch.emplace();
+    data = scratch->Path();
+    if (data.empty()) {
+      std::fprintf(stderr, "ossward: cannot make a temporary data folder for the screenshot: %s\n",
+                   std::strerror(errno));
+      return 1;
+    }
+  }
   // The preferences first, as in the window: the start-up language is read
   // from them when the localization starts.
   Application::SetPersistentDataPath(data);
   Preferences::Load(Application::PersistentDataPath());
   Assets::SetContentRoot(FindContent());
-  if (!StartGame()) {
-    if (temporary) std::filesystem::remove_all(data, ec);
-    return 1;
-  }
+  if (!StartGame()) return 1;
   Velmora::Ossward::Progress::StageSelection::SetNumber(cl.stage);
   if (cl.autoplay) AddAutoplay();
-  const int code = SdlBackend::Screenshot(cl.shot);
-  if (temporary) std::filesystem::remove_all(data, ec);
-  return code;
+  return SdlBackend::Screenshot(cl.shot);
 }
 }  // namespace
 
@@ -127,6 +155,21 @@ int main(int argc, char** argv) {
   if (cl.help) {
     std::fputs(CommandLine::Usage(), stdout);
     return 0;
+  }
+
+  // Out of memory from here on is one line and exit code 1, never a crash
+  // inside a library or a screen that plays on half-built.
+  Velmora::Ossward::UI::StopOnOutOfMemory();
+  {
+    namespace Startup = Velmora::Ossward::UI;
+    const std::string why = Startup::AddressSpaceProblem(
+        Startup::AddressSpaceLimit(), cl.shot.output.empty()
+                                          ? Startup::WindowAddressSpaceBytes
+                                          : Startup::ScreenshotAddressSpaceBytes(cl.shot.size.x, cl.shot.size.y));
+    if (!why.empty()) {
+      std::fprintf(stderr, "ossward: %s\n", why.c_str());
+      return 1;
+    }
   }
 
   // Without a display SDL would fall back to a window nobody sees, drawn

@@ -1,5 +1,10 @@
 #include "data/ArtCatalog.h"
 
+#include <set>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+
 namespace Velmora::Ossward::Data {
 
 template <class T, class Key>
@@ -31,6 +36,19 @@ const ArtCatalog::Rig* ArtCatalog::FindRig(std::string_view id) const {
       rigs, m_Rigs, [](const Rig& r) -> const std::string& { return r.id; }, id);
   if (m_Observer) m_Observer(LookupKind::Rig, id, found != nullptr);
   return found;
+}
+
+bool ArtCatalog::IsValidImageName(std::string_view image) { return Engine::Assets::IsValidRelativePath(image); }
+
+void ArtCatalog::RefuseBadImageNames() {
+  std::set<std::string, std::less<>> refused;
+  for (SpriteEntry& sprite : sprites) {
+    if (sprite.image.empty() || IsValidImageName(sprite.image)) continue;
+    if (refused.emplace(sprite.image).second)
+      Engine::Log::Warning("Art image \"" + sprite.image +
+                           "\" is not a plain file name below the art folder; its sprites draw as placeholders");
+    sprite.image.clear();
+  }
 }
 
 }  // namespace Velmora::Ossward::Data

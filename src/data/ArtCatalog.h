@@ -96,6 +96,14 @@ class ArtCatalog {
   const Rig* FindRig(std::string_view id) const;
   const Rig* FindRig(const char* id) const { return id ? FindRig(std::string_view(id)) : nullptr; }
   const SpriteEntry* Portrait(std::string_view unitId) const { return Sprite("portrait_unit_" + std::string(unitId)); }
+  // Whether an image name is a plain path below the art folders: the
+  // check sound clip names pass (no absolute path, no empty, "." or ".."
+  // part, nothing but letters, digits and "_.-" between single "/").
+  static bool IsValidImageName(std::string_view image);
+  // Clears every image name that fails the check, with one warning per
+  // name, so its sprites draw as placeholders and no file outside the art
+  // folders is ever opened for one. A catalogue read from a file gets this.
+  void RefuseBadImageNames();
   // Drops both dictionaries, so the next lookup rebuilds them from edited
   // lists. Appending needs no call: the dictionaries hold positions, are
   // rebuilt when a list's length changes, and a position whose entry no

@@ -31,6 +31,7 @@ bool ReadArtCatalog(const Json::Value& document, ArtCatalog& into, std::string& 
     *it = std::move(kept);
   }
   const bool ok = ReadContent(cleaned, into, error);
+  into.RefuseBadImageNames();
   into.Invalidate();
   return ok;
 }

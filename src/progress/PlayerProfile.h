@@ -10,6 +10,7 @@
 // shrinks or is reassigned. Rules therefore hand back uids, ids or copies,
 // never a pointer that outlives the call that found it.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ struct ItemEntry {
 class PlayerProfile {
  public:
   static constexpr int CurrentVersion = 3;
+  // The most items the store takes from a file: the bag holds a hundred, so
+  // no play comes near, and every screen that lists the bag stays quick for
+  // any file the size cap lets through.
+  static constexpr std::size_t MaxItems = 10000;
 
   int version = CurrentVersion;
   int gold = 0;

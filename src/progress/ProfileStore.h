@@ -2,7 +2,8 @@
 // The current player profile and its file.
 //
 // Saving never leaves the folder without a readable profile: the new text is
-// written and flushed to "profile.json.tmp", the previous file is copied to
+// written and flushed to a temporary file of its own ("profile.json.tmp-"
+// and a name no other save uses), the previous file is copied to
 // "profile.json.bak", and the temporary file is then renamed over the main
 // file in one step, after which the folder itself is flushed. A crash or a
 // power cut at any moment leaves either the old or the new profile in
@@ -13,12 +14,17 @@
 // it never writes. A missing file is a first start; a file that exists but
 // cannot be read (damaged, from a newer version, too large, not ours to
 // read) logs one warning and is skipped, and the next save first renames it
-// aside to "<name>.unreadable-<UTC time>", where no save ever writes, so the
-// player's bytes are never lost to the new profile. The newest few such
-// files are kept. Failures of a save come back as a status: the in-memory
+// aside to "<name>.unreadable-<n>-<UTC time>", where no save ever writes, so
+// the player's bytes are never lost to the new profile; a file read only in
+// part (a bag larger than the game takes) goes aside the same way. The few
+// files set aside last (by n, never by the clock) are kept, and the player
+// is told once. Failures of a save come back as a status: the in-memory
 // profile is kept as it is, `Saved` is not raised, and the next save writes
 // it. A save whose only failure is flushing the folder after the rename is
 // a save: the new file is in place.
+//
+// The first load takes an advisory lock on the folder. A second game on the
+// same folder finds it taken, says so once, and plays on in memory.
 
 #include <array>
 #include <cstddef>
@@ -26,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "common/Event.h"
 #include "engine/core/Files.h"
@@ -43,6 +50,19 @@ class ProfileStore {
   // Unreadable files set aside per file name; the oldest goes first.
   static constexpr int MaxKeptAside = 3;
   static constexpr std::string_view AsideMark = ".unreadable-";
+
+  // What the player is told once, on the next screen: the files a save set
+  // aside (names in the data folder) and whether the game went on from the
+  // backup or afresh; or that another game holds the folder.
+  struct AsideNotice {
+    std::vector<std::string> keptFiles;
+    bool fromBackup = false;
+    bool folderInUse = false;
+  };
+  // The notice waiting to be shown, at most once; none afterwards.
+  static std::optional<AsideNotice> TakeNotice();
+  // Another game held the data folder at the load: nothing is saved.
+  static bool FolderInUseElsewhere();
 
   // The old ring items and the armour pieces that replaced them.
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 10> RingToArmor{{
@@ -77,6 +97,7 @@ class ProfileStore {
   static std::string Folder();
   static std::string FilePath();
   static std::string BackupPath();
+  // A fresh name at every call: "<FilePath>.tmp-<process>-<count>".
   static std::string TempPath();
 
   // The steps of loading, public so that tools and tests can run them one by
@@ -95,7 +116,8 @@ class ProfileStore {
   static Engine::IoStatus Reset();
   // Later saves write nothing but still raise Saved.
   static void UseInMemory(PlayerProfile profile);
-  // Drops the current profile; the next Current loads from disk again.
+  // Drops the current profile (and the folder's lock, and any notice); the
+  // next Current loads from disk again.
   static void Unload();
 };
 

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "data/ArtCatalog.h"
+#include "data/ContentLoader.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
 
 namespace Velmora::Ossward::Data {
 namespace {
@@ -123,6 +130,66 @@ TEST(ArtCatalogTest, CopiesBuildTheirOwnDictionaries) {
   const ArtCatalog copy = art;
   ASSERT_NE(copy.Sprite("a"), nullptr);
   EXPECT_EQ(copy.Sprite("a"), &copy.sprites[0]);
+}
+
+// Image names come from a file the player can edit: each must stay below
+// the art folders, as a sound clip's name must stay in the audio folders.
+TEST(ArtCatalogImageNames, OnlyPlainPathsBelowTheArtFolderPass) {
+  struct Case {
+    const char* image;
+    bool valid;
+  } cases[] = {
+      {"atlas_0.png", true},
+      {"ui/panel.png", true},
+      {"portraits/unit-a.v2.png", true},
+      {"/etc/passwd", false},
+      {"../../../../../../../secret.png", false},
+      {"ui/../../outside.png", false},
+      {"..", false},
+      {"./atlas_0.png", false},
+      {"ui//panel.png", false},
+      {"ui/", false},
+      {"ui\\..\\x.png", false},
+      {"", false},
+      {"name with space.png", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ArtCatalog::IsValidImageName(c.image), c.valid) << '"' << c.image << '"';
+}
+
+TEST(ArtCatalogImageNames, ACatalogueFileWithARefusedNameWarnsOnceAndDrawsThatSpriteAsAPlaceholder) {
+  namespace fs = std::filesystem;
+  namespace Assets = Engine::Assets;
+  std::string pattern = (fs::temp_directory_path() / "ossward-art-names-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const fs::path root = pattern;
+  fs::create_directories(root / "art");
+  std::ofstream(root / "art" / "ArtCatalog.json") << R"({"sprites":[
+      {"name":"good","image":"atlas_0.png"},
+      {"name":"outside","image":"../../../../../../../etc/hostname"},
+      {"name":"outside_again","image":"../../../../../../../etc/hostname"},
+      {"name":"absolute","image":"/etc/hostname"},
+      {"name":"none","image":""}]})";
+  std::vector<std::string> warnings;
+  const int sink = Engine::Log::AddSink([&](Engine::Log::Level level, std::string_view line) {
+    if (level == Engine::Log::Level::Warning) warnings.emplace_back(line);
+  });
+  const fs::path previous = Assets::ContentRoot();
+  RegisterContentTypes();
+  Assets::SetContentRoot(root);
+  const ArtCatalog* art = LoadArtCatalog();
+  Assets::SetContentRoot(previous);
+  Engine::Log::RemoveSink(sink);
+  std::error_code ec;
+  fs::remove_all(root, ec);
+
+  ASSERT_NE(art, nullptr);
+  ASSERT_EQ(art->sprites.size(), 5u) << "every sprite stays, to draw as its placeholder";
+  EXPECT_EQ(art->Sprite("good")->image, "atlas_0.png");
+  for (const char* name : {"outside", "outside_again", "absolute", "none"})
+    EXPECT_EQ(art->Sprite(name)->image, "") << name;
+  ASSERT_EQ(warnings.size(), 2u) << "one warning per refused name";
+  EXPECT_NE(warnings[0].find("../../../../../../../etc/hostname"), std::string::npos) << warnings[0];
+  EXPECT_NE(warnings[1].find("\"/etc/hostname\""), std::string::npos) << warnings[1];
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "NamedPipes.h"
 #include "engine/core/Files.h"
 
 namespace {
@@ -138,3 +141,47 @@ TEST(Files, CombineJoinsWithOneSeparator) {
 }
 
 }  // namespace
+
+// A named pipe (or a device) where a file should be would keep a plain open
+// waiting for a writer; it is refused at once, as a damaged file is.
+TEST_F(FilesTest, ANamedPipeIsRefusedAtOnceByEveryRead) {
+  const fs::path pipe = dir / "prefs.json";
+  ASSERT_TRUE(Velmora::Ossward::Testing::MakeNamedPipe(pipe));
+  struct Case {
+    const char* what;
+    std::function<std::string()> call;  // the failure's message, or "<read>"
+  };
+  const std::string path = pipe.string();
+  const Case cases[] = {
+      {"read", [&] { return Files::ReadAllText(path) ? std::string("<read>") : Files::ReadAllText(path).message; }},
+      {"bounded read",
+       [&] {
+         auto r = Files::ReadAllTextUpTo(path, 100);
+         return r ? std::string("<read>") : (r.missing ? "<missing>" : r.message);
+       }},
+      {"copy",
+       [&] {
+         auto s = Files::Copy(path, P("copied"));
+         return s ? std::string("<read>") : s.message;
+       }},
+      {"open",
+       [&] {
+         std::string error;
+         std::FILE* f = Files::OpenRegularFile(path, error);
+         if (f) std::fclose(f);
+         return f ? std::string("<read>") : error;
+       }},
+  };
+  for (const Case& c : cases) {
+    std::string message;
+    EXPECT_TRUE(Velmora::Ossward::Testing::EndsWithoutAWriter({pipe}, [&] { message = c.call(); })) << c.what;
+    EXPECT_NE(message.find(path + ": it is not a regular file"), std::string::npos) << c.what << ": " << message;
+  }
+  EXPECT_FALSE(fs::exists(dir / "copied"));
+  // A regular file still opens for the same reader.
+  Write("plain", "x");
+  std::string error;
+  std::FILE* f = Files::OpenRegularFile(P("plain"), error);
+  ASSERT_NE(f, nullptr) << error;
+  std::fclose(f);
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "NamedPipes.h"
 #include "engine/core/Application.h"
 #include "engine/core/Files.h"
 #include "engine/core/Preferences.h"
@@ -13,12 +14,19 @@ namespace {
 using namespace Velmora::Ossward::Engine;
 namespace fs = std::filesystem;
 
+// A temporary file's name with this game's own part left out.
+std::string Shown(const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  return Files::IsTempNameOf(name, "prefs.json") ? "prefs.json.tmp*" : name;
+}
+
 // The real file system, with a journal of every write-side call and an
 // optional step that fails.
 class JournalingFileSystem : public IFileSystem {
  public:
   std::vector<std::string> calls;
-  std::string failOn;  // "write" or "replace"
+  std::vector<std::string> written;  // full paths
+  std::string failOn;                // "write" or "replace"
 
   std::string deniedRead;  // reads of this path fail and it seems not to exist
 
@@ -28,18 +36,19 @@ class JournalingFileSystem : public IFileSystem {
     return RealFileSystem().ReadAllText(p);
   }
   IoStatus WriteAllText(const std::string& p, std::string_view t, bool durable) override {
-    calls.push_back("write " + fs::path(p).filename().string());
+    calls.push_back("write " + Shown(p));
+    written.push_back(p);
     if (failOn == "write") return IoStatus::Fail("disk full writing " + p);
     return RealFileSystem().WriteAllText(p, t, durable);
   }
   IoStatus Copy(const std::string& a, const std::string& b) override { return RealFileSystem().Copy(a, b); }
   IoStatus Delete(const std::string& p) override {
-    calls.push_back("delete " + fs::path(p).filename().string());
+    calls.push_back("delete " + Shown(p));
     return RealFileSystem().Delete(p);
   }
   IoStatus Move(const std::string& a, const std::string& b) override { return RealFileSystem().Move(a, b); }
   IoStatus Replace(const std::string& a, const std::string& b) override {
-    calls.push_back("replace " + fs::path(a).filename().string() + " -> " + fs::path(b).filename().string());
+    calls.push_back("replace " + Shown(a) + " -> " + Shown(b));
     if (failOn == "replace") return IoStatus::Fail("cannot rename onto " + b);
     return RealFileSystem().Replace(a, b);
   }
@@ -127,7 +136,29 @@ TEST_F(PreferencesTest, SaveWritesATemporaryFileThenRenamesIt) {
   Files::SetFileSystem(&journal);
   Preferences::SetInt("settings.music", 1);
   ASSERT_TRUE(Preferences::Save());
-  EXPECT_EQ(journal.calls, (std::vector<std::string>{"write prefs.json.tmp", "replace prefs.json.tmp -> prefs.json"}));
+  EXPECT_EQ(journal.calls,
+            (std::vector<std::string>{"write prefs.json.tmp*", "replace prefs.json.tmp* -> prefs.json"}));
+  EXPECT_EQ(OnDisk(), R"({"settings.music":1})");
+}
+
+// Two games saving into one folder at the same moment each rename their own
+// temporary file; neither finds the other's gone from under it.
+TEST_F(PreferencesTest, EverySaveWritesATemporaryFileOfItsOwn) {
+  JournalingFileSystem journal;
+  Files::SetFileSystem(&journal);
+  const std::string others = PrefsFile() + ".tmp";
+  ASSERT_TRUE(Files::WriteAllText(others, "another game's save in progress"));
+  for (int music = 0; music < 2; ++music) {
+    Preferences::SetInt("settings.music", music);
+    ASSERT_TRUE(Preferences::Save());
+  }
+  ASSERT_EQ(journal.written.size(), 3u);
+  EXPECT_NE(journal.written[1], journal.written[2]);
+  for (std::size_t i = 1; i < journal.written.size(); ++i) {
+    EXPECT_EQ(journal.written[i].rfind(PrefsFile() + ".tmp-", 0), 0u) << journal.written[i];
+    EXPECT_FALSE(Files::Exists(journal.written[i]));
+  }
+  EXPECT_EQ(Files::ReadAllText(others).value.value_or("<gone>"), "another game's save in progress");
   EXPECT_EQ(OnDisk(), R"({"settings.music":1})");
 }
 
@@ -143,7 +174,8 @@ TEST_F(PreferencesTest, AFailedSaveReportsAndKeepsTheOldFile) {
     EXPECT_FALSE(st) << step;
     EXPECT_FALSE(st.message.empty());
     EXPECT_EQ(OnDisk(), R"({"settings.music":1})") << step;
-    EXPECT_FALSE(Files::Exists(PrefsFile() + ".tmp")) << step;
+    for (const auto& entry : fs::directory_iterator(host.DataPath()))
+      EXPECT_FALSE(Files::IsTempNameOf(entry.path().filename().string(), "prefs.json")) << step;
     EXPECT_EQ(Preferences::GetInt("settings.music", -1), 0);  // still in memory
   }
 }
@@ -185,3 +217,12 @@ TEST(PersistentData, AnUnwritableFolderIsReportedOnceAndTheGameRunsInMemory) {
 }
 
 }  // namespace
+
+TEST_F(PreferencesTest, ANamedPipeInPlaceOfTheFileStartsWithDefaultsAtOnce) {
+  ASSERT_TRUE(Velmora::Ossward::Testing::MakeNamedPipe(PrefsFile()));
+  host.ClearLog();
+  EXPECT_TRUE(
+      Velmora::Ossward::Testing::EndsWithoutAWriter({PrefsFile()}, [&] { Preferences::Load(host.DataPath()); }));
+  EXPECT_EQ(host.CountWarnings("it is not a regular file"), 1);
+  EXPECT_EQ(Preferences::GetString("settings.language", "none"), "none");
+}

@@ -64,6 +64,7 @@ TEST_F(CrashTest, KilledAtAnyMomentTheFolderLoadsARecentSave) {
     EXPECT_TRUE(fs::is_regular_file(MainPath())) << "round " << round;
     m_Warnings.clear();
     const PlayerProfile loaded = LoadAsNewProcess();
+    ProfileStore::Unload();  // as that process ends: the next child holds the folder
     EXPECT_TRUE(m_Warnings.empty()) << "round " << round << ": " << m_Warnings.front();
     // The last confirmed save, or the one in flight when the kill came.
     EXPECT_GE(loaded.gold, confirmed) << "round " << round;

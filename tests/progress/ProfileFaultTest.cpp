@@ -54,7 +54,7 @@ class SaveFaults : public ProfileFolder {
     ASSERT_TRUE(ProfileStore::Save());
     EXPECT_EQ(m_SavedCount, 1);
     EXPECT_EQ(ReadBytes(MainPath()), wanted);
-    EXPECT_FALSE(fs::exists(TempPath()));
+    EXPECT_EQ(Files().count("profile.json.tmp"), 0u) << "the failed save's temporary file is cleared";
     EXPECT_TRUE(m_Warnings.empty());
   }
 

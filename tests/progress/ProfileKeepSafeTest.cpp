@@ -3,9 +3,11 @@
 // file with no backup, a file the player may not read, and links put in
 // the save folder.
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 
+#include "../engine/NamedPipes.h"
 #include "ProfileTestSupport.h"
 #include "engine/core/Clock.h"
 
@@ -239,6 +241,131 @@ TEST_F(KeepSafe, LinksInTheSaveFolderAreReplacedNeverWrittenThrough) {
   ASSERT_TRUE(ProfileStore::Save());
   EXPECT_FALSE(fs::exists(outside / "new-file"));
   EXPECT_FALSE(fs::exists(m_Folder / "profile.json.tmp"));
+}
+
+// The clock set back (by hand, or a phone whose battery ran flat) must not
+// make the file set aside last look the oldest and lose it at once.
+TEST_F(KeepSafe, TheFileSetAsideLastSurvivesAClockThatGoesBack) {
+  // Three files set aside by an older version while the clock said 2027.
+  for (const char* stamp : {"20270301-100000", "20270302-100000", "20270303-100000"})
+    Put(std::string("profile.json.unreadable-") + stamp, std::string("from ") + stamp);
+  // Every call to the clock is an hour earlier than the one before.
+  Engine::Clock::SetOverride(
+      [t = std::int64_t{Engine::Clock::ToTicks({2026, 6, 1, 12, 0, 0, 0})}]() mutable {
+        return t -= 3600 * Engine::Clock::TicksPerSecond;
+      },
+      0);
+  for (int round = 0; round < 5; ++round) {
+    Put("profile.json", "damaged " + std::to_string(round));
+    ProfileStore::Unload();
+    ProfileStore::Current().gold = round;
+    ASSERT_TRUE(ProfileStore::Save()) << round;
+    // The file just set aside is there, whatever its time says.
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(m_Folder))
+      kept = kept || ReadBytes(entry.path()) == "damaged " + std::to_string(round);
+    EXPECT_TRUE(kept) << "round " << round << ":\n" << Describe(Files());
+  }
+  std::vector<std::string> aside;
+  for (const auto& entry : fs::directory_iterator(m_Folder))
+    if (entry.path().filename().string().find(".unreadable-") != std::string::npos)
+      aside.push_back(ReadBytes(entry.path()));
+  std::sort(aside.begin(), aside.end());
+  EXPECT_EQ(aside, (std::vector<std::string>{"damaged 2", "damaged 3", "damaged 4"}));
+}
+
+// A named pipe where a save file should be would keep the first read of the
+// profile waiting for ever; it is refused at once, as a damaged file is.
+TEST_F(KeepSafe, ANamedPipeInPlaceOfASaveFileIsRefusedAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> pipes;
+    std::string mainBytes;  // written when the main file is no pipe
+    int gold;               // what the load gives
+  } cases[] = {
+      {"main file", {"profile.json"}, "", 77},
+      {"backup beside a damaged main file", {"profile.json.bak"}, "damaged", 0},
+      {"both", {"profile.json", "profile.json.bak"}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(m_Folder)) fs::remove(entry.path());
+    ProfileStore::Unload();
+    m_Warnings.clear();
+    std::vector<fs::path> pipes;
+    for (const std::string& name : c.pipes) {
+      pipes.push_back(m_Folder / name);
+      ASSERT_TRUE(Velmora::Ossward::Testing::MakeNamedPipe(pipes.back()));
+    }
+    if (!c.mainBytes.empty()) Put("profile.json", c.mainBytes);
+    if (std::find(c.pipes.begin(), c.pipes.end(), "profile.json.bak") == c.pipes.end())
+      Put("profile.json.bak", ProfileWithGold(77).ToJson());
+    int gold = -1;
+    EXPECT_TRUE(Velmora::Ossward::Testing::EndsWithoutAWriter(pipes, [&] { gold = ProfileStore::Current().gold; }));
+    EXPECT_EQ(gold, c.gold);
+    const auto refused = std::count_if(m_Warnings.begin(), m_Warnings.end(), [](const std::string& w) {
+      return w.find("it is not a regular file") != std::string::npos;
+    });
+    EXPECT_EQ(refused, static_cast<long>(c.pipes.size()));
+  }
+}
+
+// A bag far beyond what play fills is cut to what the game takes, with one
+// warning; the file itself goes aside whole at the next save.
+TEST_F(KeepSafe, ABagLargerThanTheGameTakesLoadsItsFirstItemsAndKeepsTheFileWhole) {
+  PlayerProfile huge = ProfileWithGold(5);
+  huge.items.clear();
+  for (int uid = 1; uid <= static_cast<int>(PlayerProfile::MaxItems) + 500; ++uid)
+    huge.items.push_back({uid, Staff, "staff_" + std::to_string(uid % 7), 0});
+  huge.nextItemUid = static_cast<int>(huge.items.size()) + 1;
+  const std::string text = huge.ToJson();
+  Put("profile.json", text);
+  const PlayerProfile& loaded = ProfileStore::Current();
+  EXPECT_EQ(loaded.items.size(), PlayerProfile::MaxItems);
+  EXPECT_EQ(loaded.items.back().uid, static_cast<int>(PlayerProfile::MaxItems));
+  EXPECT_EQ(loaded.gold, 5);
+  ASSERT_EQ(m_Warnings.size(), 1u);
+  EXPECT_NE(m_Warnings[0].find(std::to_string(PlayerProfile::MaxItems + 500) + " items"), std::string::npos)
+      << m_Warnings[0];
+  ASSERT_TRUE(ProfileStore::Save());
+  const FolderBytes after = Files();
+  ASSERT_EQ(after.count("profile.json.unreadable-1"), 1u) << Describe(after);
+  EXPECT_TRUE(after.at("profile.json.unreadable-1") == text);
+  EXPECT_EQ(LoadAsNewProcess().items.size(), PlayerProfile::MaxItems);
+}
+
+// What the next screen tells the player once a save has set files aside.
+TEST_F(KeepSafe, ASaveThatSetsFilesAsideLeavesOneNoticeNamingThem) {
+  struct Case {
+    const char* name;
+    std::string backup;  // empty: none
+    bool fromBackup;
+    std::size_t kept;
+  } cases[] = {
+      {"good backup", ProfileWithGold(77).ToJson(), true, 1},
+      {"no backup", "", false, 1},
+      {"damaged backup", "garbage too", false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(m_Folder)) fs::remove(entry.path());
+    ProfileStore::Unload();
+    Put("profile.json", "damaged");
+    if (!c.backup.empty()) Put("profile.json.bak", c.backup);
+    (void)ProfileStore::Current();
+    EXPECT_FALSE(ProfileStore::TakeNotice()) << "nothing is set aside before a save";
+    ASSERT_TRUE(ProfileStore::Save());
+    const auto notice = ProfileStore::TakeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->fromBackup, c.fromBackup);
+    EXPECT_FALSE(notice->folderInUse);
+    ASSERT_EQ(notice->keptFiles.size(), c.kept);
+    EXPECT_EQ(ReadBytes(m_Folder / notice->keptFiles[0]), "damaged");
+    EXPECT_EQ(notice->keptFiles[0].rfind("profile.json.unreadable-1-", 0), 0u) << notice->keptFiles[0];
+    EXPECT_FALSE(ProfileStore::TakeNotice()) << "told once";
+    ASSERT_TRUE(ProfileStore::Save());
+    EXPECT_FALSE(ProfileStore::TakeNotice()) << "a later save sets nothing aside";
+  }
 }
 
 }  // namespace

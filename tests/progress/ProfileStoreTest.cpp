@@ -10,7 +10,10 @@ using StoreTest = ProfileFolder;
 TEST_F(StoreTest, PathsFollowTheFolder) {
   EXPECT_EQ(ProfileStore::FilePath(), MainPath());
   EXPECT_EQ(ProfileStore::BackupPath(), MainPath() + ".bak");
-  EXPECT_EQ(ProfileStore::TempPath(), MainPath() + ".tmp");
+  // A name of its own for every save, made from the main file's.
+  const std::string temp = ProfileStore::TempPath();
+  EXPECT_EQ(temp.rfind(MainPath() + ".tmp-", 0), 0u) << temp;
+  EXPECT_NE(ProfileStore::TempPath(), temp);
   ProfileStore::SetFolderOverride({});
   EXPECT_EQ(ProfileStore::FilePath(),
             Engine::Files::Combine(Engine::Application::PersistentDataPath().string(), "profile.json"));

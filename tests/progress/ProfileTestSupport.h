@@ -45,8 +45,17 @@ inline void WriteBytes(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
-// Files kept aside carry the time of the save in their names; the picture
-// numbers them by age instead ("profile.json.unreadable-1" is the oldest).
+// A save's temporary file carries the process and a count in its name; the
+// picture shows it by the name it is made from, "profile.json.tmp".
+inline std::string ShownName(const std::string& name) {
+  for (std::string_view file : {ProfileStore::FileName, Engine::Preferences::FileName})
+    if (Engine::Files::IsTempNameOf(name, file)) return std::string(file) + ".tmp";
+  return name;
+}
+
+// Files kept aside carry a count and the time of the save in their names;
+// the picture numbers them by age instead ("profile.json.unreadable-1" is
+// the oldest). Temporary files show as ShownName does.
 inline FolderBytes Snapshot(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
@@ -55,7 +64,7 @@ inline FolderBytes Snapshot(const fs::path& folder) {
   std::map<std::string, int> asideCount;
   for (const std::string& name : names) {
     const fs::path path = folder / name;
-    std::string shown = name;
+    std::string shown = ShownName(name);
     if (const auto mark = name.find(".unreadable-"); mark != std::string::npos) {
       const std::string base = name.substr(0, mark + 12);
       shown = base + std::to_string(++asideCount[base]);
@@ -118,7 +127,6 @@ class ProfileFolder : public ::testing::Test {
 
   std::string MainPath() const { return (m_Folder / "profile.json").string(); }
   std::string BackupPath() const { return MainPath() + ".bak"; }
-  std::string TempPath() const { return MainPath() + ".tmp"; }
   FolderBytes Files() const { return Snapshot(m_Folder); }
   void Put(const std::string& name, const std::string& bytes) const { WriteBytes(m_Folder / name, bytes); }
 
@@ -227,7 +235,7 @@ class FaultyFileSystem final : public IFileSystem {
 
  private:
   static IFileSystem& Real() { return Engine::RealFileSystem(); }
-  static std::string Name(const std::string& path) { return fs::path(path).filename().string(); }
+  static std::string Name(const std::string& path) { return ShownName(fs::path(path).filename().string()); }
   bool Dead() const { return dieAfter >= 0 && m_Steps >= dieAfter; }
 
   template <class Do, class Tear>

@@ -181,6 +181,7 @@ TEST_F(SaveKillTest, KilledAnywhereInAProfileOrPreferencesSaveTheFolderLoadsALat
 
     m_Warnings.clear();
     const PlayerProfile loaded = LoadAsNewProcess();
+    ProfileStore::Unload();  // as that process ends: the next child holds the folder
     Engine::Preferences::Load(m_Folder);
     const int loadedPrefs = Engine::Preferences::GetInt(PrefsKey, -1);
     ASSERT_TRUE(m_Warnings.empty()) << m_Warnings.front();

@@ -7,7 +7,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/../.."
 RUNS="${1:-1000000}"
-TARGETS=(profile_reader preferences content_asset string_table command_line)
+TARGETS=(profile_reader preferences content_asset string_table command_line png_page art_name)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSSWARD_BUILD_FUZZ=ON \
   -DOSSWARD_BUILD_TESTS=OFF -DOSSWARD_BUILD_BENCH=OFF >/dev/null || exit 1

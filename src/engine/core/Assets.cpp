@@ -39,6 +39,17 @@ bool IsValidName(std::string_view name) {
   return true;
 }
 
+bool IsValidRelativePath(std::string_view path) {
+  if (path.empty()) return false;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find('/', start);
+    if (!IsValidName(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start)))
+      return false;
+    if (slash == std::string_view::npos) return true;
+    start = slash + 1;
+  }
+}
+
 void SetContentRoot(std::filesystem::path root) {
   S().root = std::move(root);
   ClearCache();

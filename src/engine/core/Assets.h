@@ -32,6 +32,10 @@ template <class T>
 using Loader = std::function<bool(const Json::Value& document, T& into, std::string& error)>;
 
 bool IsValidName(std::string_view name);
+// A file below a content folder, as content names clips and images: valid
+// names joined by single "/", so no absolute path, no empty, "." or ".."
+// part, and nothing that could reach outside the folder.
+bool IsValidRelativePath(std::string_view path);
 
 // Sets the folder that holds content/<folder>/ trees and forgets every
 // cached result (instances already handed out stay alive).

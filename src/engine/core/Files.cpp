@@ -1,10 +1,13 @@
 #include "engine/core/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -56,6 +59,36 @@ IoStatus Finish(int fd, const std::string& path, bool durable) {
   return IoStatus::Ok();
 }
 
+// Opens a file for reading only when it is a regular one. The open itself
+// never waits: a named pipe or a device put where a save file should be
+// would otherwise block until someone writes to it, which may be never.
+int OpenReadOnly(const std::string& path, struct stat& st, std::string& why, bool* missing) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    const int e = errno;
+    // No such entry, or a file where a folder of the path should be:
+    // either way nothing can exist there.
+    if (missing) *missing = e == ENOENT || e == ENOTDIR;
+    why = "cannot open " + path + ": " + ErrnoText(e);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0) {
+    why = "cannot read " + path + ": " + ErrnoText(errno);
+    ::close(fd);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    why = "cannot read " + path + (S_ISDIR(st.st_mode) ? ": it is a directory" : ": it is not a regular file");
+    ::close(fd);
+    return -1;
+  }
+  // Reads of a regular file never wait anyway; clearing the flag keeps
+  // them plain on every file system.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) (void)::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
 class PosixFileSystem final : public IFileSystem {
  public:
   bool Exists(const std::string& path) override {
@@ -69,26 +102,9 @@ class PosixFileSystem final : public IFileSystem {
 
   IoResult<std::string> ReadAllTextUpTo(const std::string& path, std::size_t limit) override {
     IoResult<std::string> r;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      const int e = errno;
-      // No such entry, or a file where a folder of the path should be:
-      // either way nothing can exist there.
-      r.missing = e == ENOENT || e == ENOTDIR;
-      r.message = "cannot open " + path + ": " + ErrnoText(e);
-      return r;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0) {
-      r.message = "cannot read " + path + ": " + ErrnoText(errno);
-      ::close(fd);
-      return r;
-    }
-    if (S_ISDIR(st.st_mode)) {
-      r.message = "cannot read " + path + ": it is a directory";
-      ::close(fd);
-      return r;
-    }
+    const int fd = OpenReadOnly(path, st, r.message, &r.missing);
+    if (fd < 0) return r;
     const auto tooLarge = [&] {
       return "cannot read " + path + ": it is larger than the limit of " + std::to_string(limit) + " bytes";
     };
@@ -143,8 +159,10 @@ class PosixFileSystem final : public IFileSystem {
   }
 
   IoStatus Copy(const std::string& from, const std::string& to) override {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return IoStatus::Fail("cannot copy " + from + " to " + to + ": " + ErrnoText(errno));
+    struct stat st {};
+    std::string why;
+    const int in = OpenReadOnly(from, st, why, nullptr);
+    if (in < 0) return IoStatus::Fail("cannot copy " + from + " to " + to + ": " + why);
     int out = -1;
     if (auto s = CreateFresh(to, out); !s) {
       ::close(in);
@@ -276,6 +294,53 @@ IoStatus Move(const std::string& a, const std::string& b) { return Current().Mov
 IoStatus Replace(const std::string& a, const std::string& b) { return Current().Replace(a, b); }
 IoStatus CreateDirectories(const std::string& p) { return Current().CreateDirectories(p); }
 IoStatus SyncDirectory(const std::string& p) { return Current().SyncDirectory(p); }
+
+FolderLock::State FolderLock::Take(const std::string& folder, std::string& error) {
+  Release();
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = "cannot open folder " + folder + ": " + ErrnoText(errno);
+    return State::Unavailable;
+  }
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int e = errno;
+    if (e == EINTR) continue;
+    ::close(fd);
+    error = "cannot lock folder " + folder + ": " + ErrnoText(e);
+    return e == EWOULDBLOCK ? State::TakenElsewhere : State::Unavailable;
+  }
+  m_Fd = fd;
+  return State::Held;
+}
+
+void FolderLock::Release() {
+  if (m_Fd < 0) return;
+  ::close(m_Fd);  // closing the only descriptor drops the lock
+  m_Fd = -1;
+}
+
+std::string UniqueTempPath(const std::string& path) {
+  static std::atomic<unsigned long> s_Made{0};
+  return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++s_Made);
+}
+
+bool IsTempNameOf(std::string_view name, std::string_view fileName) {
+  if (!name.starts_with(fileName)) return false;
+  const std::string_view rest = name.substr(fileName.size());
+  return rest == ".tmp" || rest.starts_with(".tmp-");
+}
+
+std::FILE* OpenRegularFile(const std::string& path, std::string& error) {
+  struct stat st {};
+  const int fd = OpenReadOnly(path, st, error, nullptr);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "rb");
+  if (!file) {
+    error = "cannot read " + path + ": " + ErrnoText(errno);
+    ::close(fd);
+  }
+  return file;
+}
 }  // namespace Files
 
 }  // namespace Velmora::Ossward::Engine

@@ -3,6 +3,7 @@
 // carrying a readable message.
 
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,6 +75,39 @@ IoResult<std::vector<std::string>> List(const std::string& folder);
 [[nodiscard]] IoStatus Replace(const std::string& from, const std::string& to);
 [[nodiscard]] IoStatus CreateDirectories(const std::string& path);
 [[nodiscard]] IoStatus SyncDirectory(const std::string& path);
+
+// The real file system's file, open for reading, when it is a regular file;
+// null with a message otherwise. Opening never waits, so a named pipe or a
+// device standing where an image or a save should be is refused at once.
+std::FILE* OpenRegularFile(const std::string& path, std::string& error);
+
+// An advisory lock on a folder (the real file system's), held while the
+// object lives, so that two games never write one data folder at once. Only
+// programs that ask for the lock are kept out.
+class FolderLock {
+ public:
+  enum class State { Held, TakenElsewhere, Unavailable };
+  FolderLock() = default;
+  ~FolderLock() { Release(); }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  // Never waits. Unavailable (with a message) when the folder cannot be
+  // opened or its file system keeps no locks.
+  State Take(const std::string& folder, std::string& error);
+  void Release();
+  bool Held() const { return m_Fd >= 0; }
+
+ private:
+  int m_Fd = -1;
+};
+
+// A name for a temporary file beside `path` that no other save uses: the
+// path, ".tmp-", this process and a count of the names it made.
+std::string UniqueTempPath(const std::string& path);
+// Whether `name` is a temporary file name made from `fileName` by
+// UniqueTempPath, or the plain ".tmp" name older versions used.
+bool IsTempNameOf(std::string_view name, std::string_view fileName);
 
 // Tests swap the implementation; nullptr restores the real one.
 void SetFileSystem(IFileSystem* fs);

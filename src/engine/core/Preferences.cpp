@@ -109,7 +109,9 @@ IoStatus Save() {
     return IoStatus::Fail("the data folder " + st.folder.string() + " cannot be written; kept in memory");
   }
   const std::string path = FilePath(st.folder);
-  const std::string tmp = path + ".tmp";
+  // Its own temporary file: another game saving into the same folder at
+  // the same moment never renames this one away.
+  const std::string tmp = Files::UniqueTempPath(path);
   if (auto w = Files::WriteAllText(tmp, Json::Dump(st.values), true); !w) {
     (void)Files::Delete(tmp);
     Log::Warning("Preferences could not be saved: " + w.message);

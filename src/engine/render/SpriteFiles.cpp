@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
+#include <cstdio>
 #include <map>
 #include <utility>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace Velmora::Ossward::Engine::SpriteFiles {
@@ -48,6 +49,24 @@ class Crc32 {
 
  private:
   std::uint32_t m_Crc = 0xFFFFFFFFu;
+};
+
+// An image file open for reading: a regular file only (opening a named pipe
+// would wait for a writer for ever), closed when it goes.
+class ImageFile {
+ public:
+  ImageFile(const std::filesystem::path& file, std::string& error) : m_File(Files::OpenRegularFile(file, error)) {}
+  ~ImageFile() {
+    if (m_File) std::fclose(m_File);
+  }
+  ImageFile(const ImageFile&) = delete;
+  ImageFile& operator=(const ImageFile&) = delete;
+  explicit operator bool() const { return m_File != nullptr; }
+  // Exactly `n` bytes, or false.
+  bool Read(unsigned char* into, std::size_t n) const { return std::fread(into, 1, n, m_File) == n; }
+
+ private:
+  std::FILE* m_File;
 };
 
 // Reads the pixels of a file loaded earlier, top row first; one warning
@@ -109,24 +128,20 @@ void SetDeferDecoding(bool defer) { S().defer = defer; }
 bool DefersDecoding() { return S().defer; }
 
 bool CheckPngChunks(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + file.string();
-    return false;
-  }
+  const ImageFile in(file, error);
+  if (!in) return false;
   auto refuse = [&](const std::string& why) {
     error = file.string() + " is damaged: " + why;
     return false;
   };
   std::array<unsigned char, 8> signature{};
-  in.read(reinterpret_cast<char*>(signature.data()), signature.size());
-  if (in.gcount() != 8 || !std::equal(Signature, Signature + 8, signature.begin())) return refuse("no PNG signature");
+  if (!in.Read(signature.data(), signature.size()) || !std::equal(Signature, Signature + 8, signature.begin()))
+    return refuse("no PNG signature");
   std::vector<unsigned char> block(1 << 16);
   bool first = true, sawData = false;
   for (;;) {
     std::array<unsigned char, 8> head{};
-    in.read(reinterpret_cast<char*>(head.data()), head.size());
-    if (in.gcount() != 8) return refuse("it ends before its IEND chunk");
+    if (!in.Read(head.data(), head.size())) return refuse("it ends before its IEND chunk");
     const std::uint32_t length = BigEndian(head.data());
     const std::string type(reinterpret_cast<const char*>(head.data() + 4), 4);
     if (length > 0x7FFFFFFFu) return refuse("chunk " + type + " has an impossible length");
@@ -136,14 +151,12 @@ bool CheckPngChunks(const std::filesystem::path& file, std::string& error) {
     crc.Add(head.data() + 4, 4);
     for (std::uint32_t left = length; left > 0;) {
       const std::size_t n = std::min<std::size_t>(left, block.size());
-      in.read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(n));
-      if (static_cast<std::size_t>(in.gcount()) != n) return refuse("it is cut short inside chunk " + type);
+      if (!in.Read(block.data(), n)) return refuse("it is cut short inside chunk " + type);
       crc.Add(block.data(), n);
       left -= static_cast<std::uint32_t>(n);
     }
     std::array<unsigned char, 4> stored{};
-    in.read(reinterpret_cast<char*>(stored.data()), stored.size());
-    if (in.gcount() != 4) return refuse("it is cut short inside chunk " + type);
+    if (!in.Read(stored.data(), stored.size())) return refuse("it is cut short inside chunk " + type);
     if (BigEndian(stored.data()) != crc.Value()) return refuse("chunk " + type + " fails its checksum");
     if (type == "IDAT") sawData = true;
     if (type == "IEND") return sawData ? true : refuse("it has no image data");
@@ -151,27 +164,32 @@ bool CheckPngChunks(const std::filesystem::path& file, std::string& error) {
 }
 
 bool ReadPngSize(const std::filesystem::path& file, int& width, int& height, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + file.string();
-    return false;
-  }
+  const ImageFile in(file, error);
+  if (!in) return false;
   std::array<unsigned char, 24> head{};
-  in.read(reinterpret_cast<char*>(head.data()), head.size());
-  if (in.gcount() != static_cast<std::streamsize>(head.size()) || !std::equal(Signature, Signature + 8, head.begin()) ||
-      !std::equal(head.begin() + 12, head.begin() + 16, "IHDR")) {
+  return ReadPngHeader(in.Read(head.data(), head.size()) ? head.data() : nullptr, file, width, height, error);
+}
+
+bool ReadPngHeader(const unsigned char* head, const std::filesystem::path& file, int& width, int& height,
+                   std::string& error) {
+  if (!head || !std::equal(Signature, Signature + 8, head) || !std::equal(head + 12, head + 16, "IHDR")) {
     error = file.string() + " is not a PNG image";
     return false;
   }
   const std::uint32_t w = BigEndian(&head[16]), h = BigEndian(&head[20]);
-  if (w == 0 || h == 0 || w > static_cast<std::uint32_t>(Texture::MaxSize) ||
-      h > static_cast<std::uint32_t>(Texture::MaxSize)) {
-    error = file.string() + " has an unusable size " + std::to_string(w) + "x" + std::to_string(h);
+  if (!UsableImageSize(w, h)) {
+    error = file.string() + " has an unusable size " + std::to_string(w) + "x" + std::to_string(h) + " (at most " +
+            std::to_string(MaxImageSide) + " pixels a side)";
     return false;
   }
   width = static_cast<int>(w);
   height = static_cast<int>(h);
   return true;
+}
+
+bool UsableImageSize(std::uint64_t width, std::uint64_t height) {
+  return width > 0 && height > 0 && width <= static_cast<std::uint64_t>(MaxImageSide) &&
+         height <= static_cast<std::uint64_t>(MaxImageSide);
 }
 
 std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, FilterMode filter, std::string* errorOut) {

@@ -70,8 +70,19 @@ std::shared_ptr<Texture> LoadTexture(const std::filesystem::path& file, FilterMo
 // rectangle does not lie inside it (one warning naming the file).
 std::shared_ptr<const Sprite> LoadSprite(const std::filesystem::path& file, const SpriteImport& import);
 
-// Width and height from a PNG's header (no decoding).
+// The largest image side a file may have. The art build packs pages of at
+// most 4096 pixels a side; twice that leaves room for hand-made art while an
+// image whose header asks for more (a page of 16384 pixels a side holds a
+// gigabyte) is refused before a single pixel is decoded.
+inline constexpr int MaxImageSide = 8192;
+bool UsableImageSize(std::uint64_t width, std::uint64_t height);
+
+// Width and height from a PNG's header (no decoding); false with a message
+// for a file that is not a PNG or whose size is not usable.
 bool ReadPngSize(const std::filesystem::path& file, int& width, int& height, std::string& error);
+// The same from the file's first 24 bytes (null: the file is shorter).
+bool ReadPngHeader(const unsigned char* head, const std::filesystem::path& file, int& width, int& height,
+                   std::string& error);
 // Walks a PNG's chunks without inflating them: IHDR first, at least one
 // IDAT, IEND last, every chunk whole with its CRC-32 right. False with a
 // message naming the file.

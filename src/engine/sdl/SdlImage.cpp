@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/Files.h"
 #include "engine/render/Texture.h"
 
 namespace Velmora::Ossward::Engine::SdlImage {
@@ -51,9 +52,13 @@ bool ReadPng(std::FILE* in, DecodedImage& out, const Texture::RowSink* sink, Vec
   png_init_io(png, in);
   png_read_info(png, info);
   const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-  if (w == 0 || h == 0 || w > static_cast<png_uint_32>(Texture::MaxSize) ||
-      h > static_cast<png_uint_32>(Texture::MaxSize))
-    png_error(png, "unusable size");
+  // From the header alone, before any row is inflated or any buffer made.
+  if (!SpriteFiles::UsableImageSize(w, h)) {
+    char why[96];
+    std::snprintf(why, sizeof why, "unusable size %lux%lu (at most %d pixels a side)", static_cast<unsigned long>(w),
+                  static_cast<unsigned long>(h), SpriteFiles::MaxImageSide);
+    png_error(png, why);
+  }
   if (want.x > 0 && (w != static_cast<png_uint_32>(want.x) || h != static_cast<png_uint_32>(want.y)))
     png_error(png, "its size has changed");
   // Every layout to 8-bit RGBA, as SDL2_image gives it.
@@ -99,16 +104,18 @@ bool HasPngSignature(std::FILE* in) {
 }  // namespace
 
 bool Decode(const std::filesystem::path& file, DecodedImage& out, std::string& error) {
-  if (std::FILE* in = std::fopen(file.string().c_str(), "rb")) {
-    const bool png = HasPngSignature(in);
-    std::string why;
-    const bool decoded = png && ReadPng(in, out, nullptr, {}, why);
-    std::fclose(in);
-    if (decoded) return true;
-    if (png) {
-      error = "cannot decode " + file.string() + ": " + why;
-      return false;
-    }
+  // Only a regular file is handed to either reader: a named pipe would
+  // keep them waiting for a writer.
+  std::FILE* in = Files::OpenRegularFile(file.string(), error);
+  if (!in) return false;
+  const bool png = HasPngSignature(in);
+  std::string why;
+  const bool decoded = png && ReadPng(in, out, nullptr, {}, why);
+  std::fclose(in);
+  if (decoded) return true;
+  if (png) {
+    error = "cannot decode " + file.string() + ": " + why;
+    return false;
   }
   static const bool s_Started = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
   (void)s_Started;
@@ -123,7 +130,8 @@ bool Decode(const std::filesystem::path& file, DecodedImage& out, std::string& e
     error = "cannot convert " + file.string() + ": " + SDL_GetError();
     return false;
   }
-  if (rgba->w <= 0 || rgba->h <= 0 || rgba->w > Texture::MaxSize || rgba->h > Texture::MaxSize) {
+  if (!SpriteFiles::UsableImageSize(static_cast<std::uint64_t>(std::max(rgba->w, 0)),
+                                    static_cast<std::uint64_t>(std::max(rgba->h, 0)))) {
     error = file.string() + " has an unusable size";
     SDL_FreeSurface(rgba);
     return false;
@@ -145,11 +153,8 @@ bool Decode(const std::filesystem::path& file, DecodedImage& out, std::string& e
 
 bool DecodeRows(const std::filesystem::path& file, int width, int height, const Texture::RowSink& sink,
                 std::string& error) {
-  std::FILE* in = std::fopen(file.string().c_str(), "rb");
-  if (!in) {
-    error = "cannot open " + file.string();
-    return false;
-  }
+  std::FILE* in = Files::OpenRegularFile(file.string(), error);
+  if (!in) return false;
   DecodedImage band;
   std::string why = "not a PNG image";
   const bool decoded =

@@ -1,6 +1,8 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/core/Application.h"
 #include "engine/core/FrameHooks.h"
@@ -19,8 +21,70 @@
 namespace Velmora::Ossward::Engine::UiSystem {
 namespace {
 
+// The components of one kind in order of registration, with an index by
+// address, so that registering and unregistering cost the same on a screen
+// of ten thousand rows as on one of ten. An unregistered entry leaves a hole
+// (null) until the list is compacted, which happens only when the holes or
+// entries of freed components outnumber the rest, and never while a walk
+// over the list is under way.
 template <class T>
-using List = std::vector<Detail::Entry<T>>;
+class List {
+ public:
+  void Add(T& item) {
+    if (auto it = m_At.find(&item); it != m_At.end()) {
+      Detail::Entry<T>& e = m_Entries[it->second];
+      if (!e.life.expired()) return;
+      // Freed without callbacks (a World reset) and the address reused by a
+      // new component: the stale entry goes, the new one joins at the end.
+      Vacate(e);
+      m_At.erase(it);
+    }
+    if (m_Entries.size() >= m_CompactAt) Compact();
+    m_At.emplace(&item, m_Entries.size());
+    m_Entries.push_back({&item, std::weak_ptr<const void>(item.LifeToken())});
+  }
+  void Remove(T& item) {
+    auto it = m_At.find(&item);
+    if (it == m_At.end()) return;
+    Vacate(m_Entries[it->second]);
+    m_At.erase(it);
+    if (m_Holes * 2 > m_Entries.size()) Compact();
+  }
+  bool Empty() const { return m_At.empty(); }
+  // Live, undestroyed entries only (a World reset frees without callbacks).
+  // Entries added by `f` are visited too; removed ones are skipped.
+  template <class F>
+  void ForLive(F&& f) {
+    ++m_Walking;
+    for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+      const Detail::Entry<T>& e = m_Entries[i];
+      if (!e.item || e.life.expired() || e.item->IsDestroyed()) continue;
+      f(*e.item);
+    }
+    --m_Walking;
+  }
+
+ private:
+  void Vacate(Detail::Entry<T>& e) {
+    e.item = nullptr;
+    e.life.reset();
+    ++m_Holes;
+  }
+  void Compact() {
+    if (m_Walking > 0) return;
+    std::erase_if(m_Entries, [](const Detail::Entry<T>& e) { return !e.item || e.life.expired(); });
+    m_At.clear();
+    for (std::size_t i = 0; i < m_Entries.size(); ++i) m_At[m_Entries[i].item] = i;
+    m_Holes = 0;
+    m_CompactAt = std::max<std::size_t>(64, m_Entries.size() * 2);
+  }
+
+  std::vector<Detail::Entry<T>> m_Entries;
+  std::unordered_map<const T*, std::size_t> m_At;
+  std::size_t m_Holes = 0;
+  std::size_t m_CompactAt = 64;
+  int m_Walking = 0;
+};
 
 struct State {
   Vector2 screen{1920, 1080};
@@ -42,25 +106,15 @@ State& S() {
 
 template <class T>
 void Add(List<T>& list, T& item) {
-  // Entries freed without callbacks (a World reset) go first: a new
-  // component may live at a freed one's address.
-  std::erase_if(list, [](const auto& e) { return e.life.expired(); });
-  for (const auto& e : list)
-    if (e.item == &item) return;
-  list.push_back({&item, std::weak_ptr<const void>(item.LifeToken())});
+  list.Add(item);
 }
 template <class T>
 void Remove(List<T>& list, T& item) {
-  list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& e) { return e.item == &item; }), list.end());
+  list.Remove(item);
 }
-// Live, undestroyed entries only (a World reset frees without callbacks).
 template <class T, class F>
 void ForLive(List<T>& list, F&& f) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    const auto& e = list[i];
-    if (e.life.expired() || e.item->IsDestroyed()) continue;
-    f(*e.item);
-  }
+  list.ForLive(std::forward<F>(f));
 }
 
 bool Alive(const GameObject& go) { return !go.IsDestroyed() && go.ActiveInHierarchy(); }
@@ -192,7 +246,7 @@ std::uint64_t LayoutPassCount() { return S().passes; }
 
 void Layout() {
   State& s = S();
-  if (!s.rectsDirty && s.dirtyTexts.empty()) return;
+  if (!s.rectsDirty && s.dirtyTexts.Empty()) return;
   ++s.passes;
   if (s.rectsDirty) {
     LayoutRects();
@@ -205,7 +259,7 @@ void Layout() {
   // Handlers of the layout itself never queue texts, but a text changed
   // while laying out another waits for the next pass rather than looping.
   List<Text> dirty;
-  dirty.swap(s.dirtyTexts);
+  std::swap(dirty, s.dirtyTexts);
   ForLive(dirty, [](Text& t) {
     if (t.IsActiveAndEnabled()) t.RefreshLayout();
   });

@@ -424,6 +424,48 @@ def results():
         write(FOLDER, "ui_result_" + name, s)
 
 
+# ---------------------------------------------------------------- graveyard lanes
+LANE_MOODS = {
+    # suffix: grass (base, light, shadow), earth (base, light, shadow), lip
+    "": (("#3e5a3a", "#527a4a", "#2a3e28"), ("#5e4436", "#72564a", "#3e2c24"), "#241a16"),
+    "_day": (("#6f8a4e", "#88a262", "#4f6a38"), ("#8a6a48", "#a4845e", "#5e4630"), "#3e2e20"),
+    "_sunset": (("#6a7044", "#82884e", "#4e5232"), ("#8e6244", "#a8785a", "#5e3e2a"), "#3a2618"),
+}
+
+
+def lane_strip(suffix, grass, earth, lip):
+    """A graveyard lane's own ground: a grass top the bodies stand on and an earth bank under it, so a lane
+    reads as a ledge over the field rather than a line in the sky. Tiles along x (the ends meet)."""
+    w, h, feet = 480, 60, 16
+    s = Svg(w, h, pivot=(0.5, (h - feet) / h), ppu=120)
+    # The bank: earth, a darker lip at the foot, a soft shadow under it all.
+    bank = poly([(0, feet - 2), (w, feet - 2), (w, h - 10), (0, h - 10)])
+    s.path(rrect(0, h - 12, w, 10, 4), "#000000", opacity=0.25)
+    s.path(bank, earth[0])
+    s.path(poly([(0, feet + 14), (w, feet + 14), (w, h - 10), (0, h - 10)]), earth[2])
+    s.path("M0 %s H%d" % (K.f(h - 11), w), "none", lip, 3)
+    # Stones and roots in the bank, at even steps so the tile's ends meet.
+    for i in range(8):
+        x = 30 + i * w / 8
+        y = feet + 20 + (i % 3) * 5
+        s.path(ellipse(x, y, 9 + (i % 2) * 4, 5), earth[1], opacity=0.9)
+        s.path(ellipse(x + 1, y + 3, 8, 2), earth[2], opacity=0.8)
+    # The grass top, a little wavy, with tufts standing up behind the feet line.
+    top = [(x, feet - 3 + (2 if (x // 40) % 2 else 0)) for x in range(0, w + 1, 40)]
+    s.path(poly(top + [(w, feet + 8), (0, feet + 8)]), grass[0])
+    s.path(poly([(0, feet + 5), (w, feet + 5), (w, feet + 9), (0, feet + 9)]), grass[2])
+    for i in range(24):
+        x = 6 + i * w / 24
+        s.path(poly([(x, feet), (x + 4, feet - 10 - (i % 3) * 2), (x + 8, feet)]), grass[1], opacity=0.9)
+    s.path("M0 %s H%d" % (K.f(feet - 2), w), "none", OUTLINE, 2, opacity=0.35)
+    write("backdrops", "bg_lane" + suffix, s)
+
+
+def lanes():
+    for suffix, (grass, earth, lip) in LANE_MOODS.items():
+        lane_strip(suffix, grass, earth, lip)
+
+
 # ---------------------------------------------------------------- battle heads-up display
 def soul_flame(s, cx, cy, r, tri=T_TEAL):
     d = "M{0} {1} C{2} {3} {4} {5} {0} {6} C{7} {5} {8} {3} {0} {1} Z".format(
@@ -546,6 +588,7 @@ def main():
     stage_select()
     attendance()
     results()
+    lanes()
     hud()
     import icons
     import portraits

@@ -69,7 +69,15 @@ class BattleHud : public Engine::Behaviour {
   static constexpr float DenySeconds = 0.35f, DenyShake = 14;
   static constexpr float CardWidth = 220, CardGap = 14;
   static constexpr float HintSeconds = 5;
-  static constexpr float ResultButtonSpacing = 420, ResultButtonsY = -270;
+  static constexpr float ResultButtonSpacing = 420, ResultButtonsY = -215;
+  // The result's window, from the screen's centre: clear of the bottom row
+  // and its bars (their top is 304 under the centre on a 16:9 screen and
+  // never higher) and of the top bars, with the banner over its top edge.
+  static constexpr Vector2 ResultWindowCentre{0, 75}, ResultWindowSize{1560, 730};
+  // The lines of missions and rewards, left of the window's middle, so the
+  // double-rewards offer has the right-hand side to itself.
+  static constexpr float ResultColumnX = -110;
+  static constexpr Vector2 ResultOfferPosition{560, -20}, ResultOfferHintPosition{560, -95};
 
   static constexpr Color BarBack{0, 0, 0, 0.55f};
   static constexpr Color BarTrack{0.32f, 0.30f, 0.38f, 1};
@@ -188,6 +196,7 @@ class BattleHud : public Engine::Behaviour {
   UI::HoldButton* m_Right = nullptr;
 
   Engine::GameObject* m_ResultPanel = nullptr;
+  Engine::Image* m_ResultWindow = nullptr;
   Engine::Image* m_ResultBanner = nullptr;
   UI::LocalizedLabel* m_ResultTitle = nullptr;
   Engine::Text* m_Stars = nullptr;

@@ -92,6 +92,9 @@ class BattleHud : public Engine::Behaviour {
   static constexpr Color Dim{0, 0, 0, 0.65f};
   static constexpr Color DenyColor{1, 0.30f, 0.30f, 1};
   static constexpr Color Highlight{1, 0.85f, 0.40f, 1};
+  // Under the stage label, the timer and the mode hint, in the flat look.
+  static constexpr Color PlateColor{0.07f, 0.05f, 0.09f, 0.72f};
+  static constexpr float HintPlateMinWidth = 240;
 
   enum class Meter { Soul = 0, Mana = 1 };
 
@@ -154,6 +157,7 @@ class BattleHud : public Engine::Behaviour {
   void AddSpellSlot(Engine::Transform* root, int index, const Progress::EquippedStaff& staff, Vector2 position);
   void AddRallyButton(Engine::Transform* root, int mana);
   void BuildCards(Engine::Transform* root);
+  Engine::Image* Plate(Engine::Transform* root, std::string name, Vector2 position, Vector2 size);
   // Sprite swapping only when the pressed sprite exists.
   void Skin(Engine::Button& button, Engine::Image& background, std::string_view normal, std::string_view pressed);
   static void ShapeLike(Engine::Image& shade, const Engine::Image& background);
@@ -181,6 +185,7 @@ class BattleHud : public Engine::Behaviour {
   Engine::Text* m_SoulValue = nullptr;
   Engine::Text* m_ManaValue = nullptr;
   UI::LocalizedLabel* m_Hint = nullptr;
+  Engine::Image* m_HintPlate = nullptr;
   float m_HintTimer = 0;
   // The mode the display was built for; none when there was no battle.
   std::optional<Data::StageMode> m_BuiltMode;

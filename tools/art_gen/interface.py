@@ -72,7 +72,8 @@ def buttons():
         s = Svg(w, h, border=(bl, b, b, b))
         m = s.ow / 2 + 1
         bevel_box(s, m, m, w - 2 * m, h - 2 * m, h * 0.28, tri, trim=GOLD_SHADOW)
-        cx, cy, r = bl * 0.5, h / 2, h * 0.27
+        # The mark keeps to the left of the border, clear of where the label starts (60 and 70 in).
+        cx, cy, r = bl * 0.38, h / 2, h * 0.2
         s.shaded(rrect(cx - r * 1.25, cy - r, r * 2.5, r * 2, r * 0.4), T_CRIMSON, sw=3)
         s.path(poly([(cx - r * 0.4, cy - r * 0.55), (cx + r * 0.6, cy), (cx - r * 0.4, cy + r * 0.55)]), TEXT_LIGHT)
         write(FOLDER, name, s)
@@ -572,6 +573,13 @@ def hud():
         for x, y in ((m + 16, m + 16), (w - m - 16, m + 16)):
             s.path(K.regular(x, y, 6, 4), edge)
         write(FOLDER, name, s)
+
+    # The plate under the display's free-standing texts (stage, timer, mode hint): they sit over the sky.
+    w, h, bd = 96, 48, 22
+    s = Svg(w, h, border=(bd, bd, bd, bd))
+    s.path(rrect(1, 1, w - 2, h - 2, 20), FRAME, opacity=0.72)
+    s.path(rrect(4, 4, w - 8, h - 8, 17), "none", GOLD_SHADOW, 2, opacity=0.8)
+    write(FOLDER, "ui_hud_plate", s)
 
     s = Svg(136, 176)
     g = s.radial([(0.6, GOLD_LIGHT, 0), (0.85, GOLD_LIGHT, 0.5), (1, GOLD, 0)], r=0.7)

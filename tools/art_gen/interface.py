@@ -30,8 +30,10 @@ def bevel_box(s, x, y, w, h, r, tri, gloss=True, trim=None, sw=None):
 
 
 # ---------------------------------------------------------------- buttons
+# The primary face a shade deeper than the palette's teal: white labels read on it at better than 3:1.
+T_PRIMARY_FACE = ("#279286", "#3fb3a4", "#1a6a61")
 BUTTON_FACES = {
-    ("", "normal"): T_PRIMARY, ("", "pressed"): T_PRIMARY_DOWN, ("", "disabled"): T_DISABLED,
+    ("", "normal"): T_PRIMARY_FACE, ("", "pressed"): T_PRIMARY_DOWN, ("", "disabled"): T_DISABLED,
     ("_secondary", "normal"): T_SECONDARY, ("_secondary", "pressed"): T_SECONDARY_DOWN,
     ("_secondary", "disabled"): T_DISABLED,
 }
@@ -65,9 +67,11 @@ def buttons():
         s.shaded(poly(p), T_BONE, sw=3)
     write(FOLDER, "ui_button_close_normal", s)
     # Advertisement buttons: gold slabs with a play mark on the left, room for the label.
-    for name, w, h, bl, tri in (("ui_button_ad_normal", 400, 100, 112, T_GOLD),
-                                ("ui_button_ad_pressed", 400, 100, 112, ("#c99a2c", "#e0b84a", "#8a6414")),
-                                ("ui_button_ad_small_normal", 240, 80, 84, T_GOLD)):
+    # Deep amber rather than bright gold, so their white labels read.
+    amber = ("#a8721a", "#c99a2c", "#7a5010")
+    for name, w, h, bl, tri in (("ui_button_ad_normal", 400, 100, 112, amber),
+                                ("ui_button_ad_pressed", 400, 100, 112, ("#8a5e14", "#a8721a", "#5e3e0a")),
+                                ("ui_button_ad_small_normal", 240, 80, 84, amber)):
         b = int(h * 0.3)
         s = Svg(w, h, border=(bl, b, b, b))
         m = s.ow / 2 + 1
@@ -290,7 +294,7 @@ def tabs():
         write(FOLDER, "ui_toggle_" + state, s)
 
     s = Svg(120, 40)
-    s.shaded(rrect(3, 3, 114, 34, 12), T_PRIMARY, sw=3)
+    s.shaded(rrect(3, 3, 114, 34, 12), T_PRIMARY_FACE, sw=3)
     s.path(rrect(8, 7, 104, 8, 4), "#ffffff", opacity=0.2)
     write(FOLDER, "ui_tag_equipped", s)
 

@@ -210,6 +210,15 @@ class LayoutOverlapTest : public MainRoadTest, public ::testing::WithParamInterf
         p.equippedStaffs.push_back(item.uid);
       }
   }
+  // The next stage of the road, past a boss, with the whole army in the deck.
+  void ToVeteransBattle() {
+    Veteran();
+    ASSERT_FALSE(HasFatalFailure());
+    ToStageSelect();
+    Tap("StageSelect/Grid/Stage_41");
+    ExpectScreen("Battle");
+    host->Step(30);
+  }
   Battle::BattleHud& Hud() const {
     auto* hud = Engine::World::Get().FindAnyOfType<Battle::BattleHud>();
     if (!hud) throw std::runtime_error("no battle display");
@@ -321,13 +330,8 @@ TEST_P(LayoutOverlapTest, AFirstBattle) {
 }
 
 TEST_P(LayoutOverlapTest, AVeteransBattleItsPauseMenuAndItsResult) {
-  Veteran();
+  ToVeteransBattle();
   ASSERT_FALSE(HasFatalFailure());
-  ToStageSelect();
-  // The next stage of the road, past a boss, with the whole army in the deck.
-  Tap("StageSelect/Grid/Stage_41");
-  ExpectScreen("Battle");
-  host->Step(30);
   CheckEveryShape("Battle");
   Tap("BattleHud/PauseButton");
   host->Step();
@@ -349,12 +353,8 @@ TEST_P(LayoutOverlapTest, AVeteransBattleItsPauseMenuAndItsResult) {
 }
 
 TEST_P(LayoutOverlapTest, ADefeat) {
-  Veteran();
+  ToVeteransBattle();
   ASSERT_FALSE(HasFatalFailure());
-  ToStageSelect();
-  Tap("StageSelect/Grid/Stage_41");
-  ExpectScreen("Battle");
-  host->Step(30);
   Hud().ShowResult(Battle::BattleResult::Defeat, true, Progress::BattleRewards{.gold = 1234, .exp = 567, .stars = 0},
                    30);
   host->Step(120);

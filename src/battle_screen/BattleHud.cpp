@@ -321,9 +321,12 @@ void BattleHud::AddSpellSlot(Transform* root, int index, const Progress::Equippe
   const Sprite* icon = art ? Ui("icon_staff_" + spell.id) : nullptr;
   LocalizedLabel* name =
       m_Ui->LocalizedText(slot, "Name", "Game", spell.NameKey(), icon ? 22.f : 28.f, TextAlign::Center);
-  if (icon)
-    UiBuilder::Stretch(RectOf(name), {0, 0.25f}, {1, 0.59f}, 4);
-  else
+  if (icon) {
+    // Clear of the slot's inner frame line on both sides.
+    RectTransform* nameRect = UiBuilder::Stretch(RectOf(name), {0, 0.25f}, {1, 0.59f}, 0);
+    nameRect->SetOffsetMin({10, 3});
+    nameRect->SetOffsetMax({-10, -3});
+  } else
     UiBuilder::Stretch(RectOf(name), {0, art ? 0.3f : 0.4f}, {1, 1}, 10);
   name->Label()->SetWordWrap(true);
   name->Label()->SetKeepWords(true);

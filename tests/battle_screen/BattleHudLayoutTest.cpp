@@ -315,7 +315,7 @@ TEST_F(HudLayoutTest, SkinnedSlotsAndArrows) {
   EXPECT_EQ(SpriteName("Spell_0/Icon"), "icon_staff_black_lightning");
   EXPECT_TRUE(ImageAt("Spell_0/Icon")->PreserveAspect());
   ExpectRect(CanvasRect("Spell_0/Icon"), 1667, 1723, 116, 172, "icon in the slot's window");
-  ExpectRect(CanvasRect("Spell_0/Name"), 1634, 1756, 64, 110.4f, "name between the icon and the cost");
+  ExpectRect(CanvasRect("Spell_0/Name"), 1640, 1750, 63, 111.4f, "name between the icon and the cost");
   EXPECT_FALSE(Has("Spell_1/Icon"));
   ExpectRect(CanvasRect("Spell_1/Name"), 1780, 1890, 78, 170, "name over the upper 70%");
   // A name too long for the slot shrinks rather than split a word.

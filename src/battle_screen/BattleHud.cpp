@@ -266,6 +266,7 @@ void BattleHud::AddSummonSlot(Transform* root, const Data::UnitData& unit, Vecto
 
   Image* shade = nullptr;
   GameObject* marker = nullptr;
+  std::vector<Text*> darkTexts;
   const std::string cost = std::to_string(unit.soulCost);
   if (art) {
     Skin(*button, *background, "ui_btn_summon", "ui_btn_summon_pressed");
@@ -295,6 +296,7 @@ void BattleHud::AddSummonSlot(Transform* root, const Data::UnitData& unit, Vecto
     Text* costText = m_Ui->Text(UiBuilder::Stretch(slot, "Cost", {0, 0}, {1, 0.4f}, 6), 32, TextAlign::Center);
     costText->SetText(cost);
     costText->SetColor(DarkText);
+    darkTexts = {name->Label(), costText};
     shade =
         UiBuilder::Filled(UiBuilder::Stretch(slot, "Cooldown", {0, 0}, {1, 1}, 0), CooldownShade, FillMethod::Vertical);
     RectTransform* selected = UiBuilder::Place(slot, "Selected", UiBuilder::TopCenter, {0, 12}, {120, 12});
@@ -302,7 +304,7 @@ void BattleHud::AddSummonSlot(Transform* root, const Data::UnitData& unit, Vecto
     marker = &selected->Owner();
   }
   marker->SetActive(false);
-  m_Slots.push_back({&unit, slotColor, background, shade, marker});
+  m_Slots.push_back({&unit, slotColor, background, shade, marker, std::move(darkTexts)});
 }
 
 void BattleHud::AddSpellSlot(Transform* root, int index, const Progress::EquippedStaff& staff, Vector2 position) {
@@ -499,6 +501,7 @@ void BattleHud::Refresh(const BattleSimulation& simulation) {
         Ratio(simulation.SummonCooldown(*slot.unit), simulation.SummonCooldownLength(*slot.unit)));
     const bool affordable = soul >= static_cast<float>(slot.unit->soulCost);
     slot.background->SetColor(affordable ? slot.color : Lerp(slot.color, {0, 0, 0, 1}, 0.55f));
+    for (Text* text : slot.darkTexts) text->SetColor(affordable ? DarkText : White);
   }
 
   if (m_Rally)

@@ -104,6 +104,8 @@ class BattleHud : public Engine::Behaviour {
     Engine::Image* background = nullptr;
     Engine::Image* shade = nullptr;
     Engine::GameObject* selected = nullptr;
+    // The flat look's dark texts, turned light while the slot is dimmed.
+    std::vector<Engine::Text*> darkTexts;
   };
   struct SpellSlot {
     const Data::SpellData* spell = nullptr;

@@ -43,10 +43,16 @@ TEST_F(HudRefreshTest, SoulTextFloorsAndSlotsDimWhenUnaffordable) {
   ASSERT_EQ(slots.size(), 2u);
   ExpectColor(ImageAt("Summon_ghoul")->GetColor(), slots[0].color, "30 soul buys a 30-cost unit");
   ExpectColor(ImageAt("Summon_banshee")->GetColor(), Dimmed(slots[1].color), "but not a 31-cost one");
+  // Dark texts on a dimmed flat slot turn light, so they still read.
+  auto textColor = [this](const char* path) { return At(path).GetComponent<Engine::Text>()->GetColor(); };
+  EXPECT_EQ(textColor("Summon_ghoul/Cost"), BattleHud::DarkText);
+  EXPECT_EQ(textColor("Summon_banshee/Cost"), (Color{1, 1, 1, 1}));
+  EXPECT_EQ(textColor("Summon_banshee/Name"), (Color{1, 1, 1, 1}));
 
   Probe::SetSoul(Sim(), 31);
   host->Step();
   ExpectColor(ImageAt("Summon_banshee")->GetColor(), slots[1].color, "bright again");
+  EXPECT_EQ(textColor("Summon_banshee/Name"), BattleHud::DarkText);
 }
 
 TEST_F(HudRefreshTest, SummonCooldownCoversTheSlotFromTheTop) {

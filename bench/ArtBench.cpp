@@ -151,6 +151,12 @@ void BM_ArtBattleFrameDrawList(benchmark::State& state) {
   Engine::SpriteFiles::ClearCache();
   Engine::Assets::SetGeneratedRoot({});
 }
-BENCHMARK(BM_ArtBattleFrameDrawList)->Args({13, 0})->Args({13, 120})->Args({13, 200})->Unit(benchmark::kMicrosecond);
+// Stage 70: the five graveyard lanes, each on its own strip.
+BENCHMARK(BM_ArtBattleFrameDrawList)
+    ->Args({13, 0})
+    ->Args({13, 120})
+    ->Args({13, 200})
+    ->Args({70, 120})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -33,7 +33,7 @@ using Progress::StageSelection;
 bool BattleController::Graveyard() const { return m_Simulation && m_Simulation->Mode() == Data::StageMode::Graveyard; }
 
 float BattleController::GroundFor(const Combatant& body) const {
-  if (Graveyard()) return static_cast<float>(body.Lane) * LaneSpacing + LaneBottomY;
+  if (Graveyard()) return LaneY(body.Lane, m_Simulation->Lanes());
   return GroundY;
 }
 
@@ -215,10 +215,7 @@ void BattleController::Summon(const Data::UnitData& unit) {
 void BattleController::SummonInLane(Vector2 screenPosition) {
   if (!m_Simulation || !m_SelectedUnit || m_Simulation->Result() != BattleResult::InProgress || !m_Camera) return;
   const float y = m_Camera->ScreenToWorldPoint({screenPosition.x, screenPosition.y, 0}).y;
-  // A lane takes touches from a quarter spacing below its feet line up to
-  // three quarters above it.
-  const int lane =
-      Clamp(FloorToInt((y - LaneBottomY + LaneSpacing / 4) / LaneSpacing), 0, std::max(0, m_Simulation->Lanes() - 1));
+  const int lane = LaneAt(y, m_Simulation->Lanes());
   if (m_Simulation->TrySummon(*m_SelectedUnit, LevelOf(*m_SelectedUnit), lane) == SummonResult::NotEnoughSoul)
     DenySoul();
 }

@@ -43,7 +43,13 @@ class BattleMenus;
 class BattleController final : public Engine::Behaviour, public BattleDriver {
  public:
   static constexpr float GroundY = -2.2f;
-  static constexpr float LaneBottomY = -2.6f;
+  // Graveyard lanes share the band between the display's bottom row and its
+  // top bars and pause button: the lowest feet line stands clear of the soul
+  // bar and the highest lane's gate and tallest body under the pause button,
+  // on every shape (the display keeps its height on wider screens). Lanes
+  // are 1.35 apart when they fit, closer when five must share the band.
+  static constexpr float LaneBottomY = -2.0f;
+  static constexpr float LaneTopY = 1.85f;
   static constexpr float LaneSpacing = 1.35f;
   static constexpr float MaxStep = 0.1f;
   static constexpr float CameraLookAhead = 3.0f;
@@ -108,11 +114,19 @@ class BattleController final : public Engine::Behaviour, public BattleDriver {
 
   // Feet line of a body: its lane's on graveyard stages, else GroundY.
   float GroundFor(const Combatant& body) const;
+  // A graveyard lane's feet line and the distance between lanes, for a field of `lanes` lanes.
+  static float LaneGap(int lanes);
+  static float LaneY(int lane, int lanes);
+  // The lane a world height picks: from a quarter gap below its feet line
+  // to three quarters above it, the nearest lane beyond the ends.
+  static int LaneAt(float worldY, int lanes);
   // The camera x range (min, max) for the field and the camera's view.
   Engine::Vector2 CameraRange() const;
 
   // Ground building and the world's sprite helpers.
   void CreateGround();
+  // A graveyard lane's ground: its strip sprite tiled along the lane, the object named as the flat strip is.
+  void CreateLaneStrip(const std::string& name, const Engine::Sprite& strip, float feetY, float length);
   const Engine::Sprite* Fx(std::string_view spriteName) const;
   Engine::GameObject* CreateSprite(std::string_view name, const Engine::Sprite* sprite, Engine::Vector3 position,
                                    int order);

@@ -1,5 +1,6 @@
 #include "battle_screen/BattleHud.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -119,18 +120,23 @@ void BattleHud::Build() {
   m_ObjectiveHp = Bar(m_Canvas, "ObjectiveHp", UiBuilder::TopRight, {-20, -20}, {560, BarHeight}, ObjectiveColor, table,
                       key, m_ObjectiveValue, sprite);
 
+  // The stage label, the timer and the hint stand over the sky: each reads on a plate.
+  const bool timed = sim.TimeLeft() >= 0;
+  Plate(m_Canvas, "StagePlate", {0, -12}, {200, timed ? 110.f : 54.f});
+
   // 4. Stage label.
   RectTransform* stage = UiBuilder::Place(m_Canvas, "StageLabel", UiBuilder::TopCenter, {0, -14}, {300, 50});
   m_Ui->Text(stage, 40, TextAlign::Center)->SetText(sim.Stage().Label());
 
   // 5. Timer, only with a time limit.
-  if (sim.TimeLeft() >= 0) {
+  if (timed) {
     RectTransform* timer = UiBuilder::Place(m_Canvas, "TimeLeft", UiBuilder::TopCenter, {0, -70}, {300, 50});
     m_TimeLeft = m_Ui->Text(timer, 40, TextAlign::Center);
   }
 
   // 6. Mode hint.
   if (const char* hint = HintKey(mode)) {
+    m_HintPlate = Plate(m_Canvas, "ModeHintPlate", {0, -168}, {HintPlateMinWidth, 64});
     m_Hint = m_Ui->LocalizedText(m_Canvas, "ModeHint", "UI", hint, 40, TextAlign::Center);
     Put(RectOf(m_Hint), UiBuilder::TopCenter, {0, -170}, {1400, 60});
     m_Hint->Label()->SetColor(Highlight);
@@ -218,6 +224,18 @@ UI::HoldButton* BattleHud::Arrow(Transform* root, std::string name, Vector2 posi
   return arrow->Owner().AddComponent<UI::HoldButton>();
 }
 
+Image* BattleHud::Plate(Transform* root, std::string name, Vector2 position, Vector2 size) {
+  RectTransform* plate = UiBuilder::Place(root, std::move(name), UiBuilder::TopCenter, position, size);
+  Image* image = UiBuilder::AddImage(plate->Owner(), PlateColor);
+  image->SetRaycastTarget(false);
+  if (const Sprite* art = Ui("ui_hud_plate")) {
+    image->SetSprite(art);
+    image->SetType(ImageType::Sliced);
+    image->SetColor(White);
+  }
+  return image;
+}
+
 // A shade over a skinned slot takes the slot's own sprite as its shape: a plain
 // rectangle darkened the corners the sprite leaves round and clear.
 void BattleHud::ShapeLike(Image& shade, const Image& background) {
@@ -248,6 +266,7 @@ void BattleHud::AddSummonSlot(Transform* root, const Data::UnitData& unit, Vecto
 
   Image* shade = nullptr;
   GameObject* marker = nullptr;
+  std::vector<Text*> darkTexts;
   const std::string cost = std::to_string(unit.soulCost);
   if (art) {
     Skin(*button, *background, "ui_btn_summon", "ui_btn_summon_pressed");
@@ -277,6 +296,7 @@ void BattleHud::AddSummonSlot(Transform* root, const Data::UnitData& unit, Vecto
     Text* costText = m_Ui->Text(UiBuilder::Stretch(slot, "Cost", {0, 0}, {1, 0.4f}, 6), 32, TextAlign::Center);
     costText->SetText(cost);
     costText->SetColor(DarkText);
+    darkTexts = {name->Label(), costText};
     shade =
         UiBuilder::Filled(UiBuilder::Stretch(slot, "Cooldown", {0, 0}, {1, 1}, 0), CooldownShade, FillMethod::Vertical);
     RectTransform* selected = UiBuilder::Place(slot, "Selected", UiBuilder::TopCenter, {0, 12}, {120, 12});
@@ -284,7 +304,7 @@ void BattleHud::AddSummonSlot(Transform* root, const Data::UnitData& unit, Vecto
     marker = &selected->Owner();
   }
   marker->SetActive(false);
-  m_Slots.push_back({&unit, slotColor, background, shade, marker});
+  m_Slots.push_back({&unit, slotColor, background, shade, marker, std::move(darkTexts)});
 }
 
 void BattleHud::AddSpellSlot(Transform* root, int index, const Progress::EquippedStaff& staff, Vector2 position) {
@@ -298,9 +318,29 @@ void BattleHud::AddSpellSlot(Transform* root, int index, const Progress::Equippe
   const bool art = Ui("ui_btn_spell") != nullptr;
   if (art) Skin(*button, *background, "ui_btn_spell", "ui_btn_spell_pressed");
 
-  LocalizedLabel* name = m_Ui->LocalizedText(slot, "Name", "Game", spell.NameKey(), 28, TextAlign::Center);
-  UiBuilder::Stretch(RectOf(name), {0, art ? 0.3f : 0.4f}, {1, 1}, 10);
+  // The staff's own icon, as the codex and the equipment show it, over its
+  // name; a name too long for the slot shrinks rather than split a word.
+  const Sprite* icon = art ? Ui("icon_staff_" + spell.id) : nullptr;
+  LocalizedLabel* name =
+      m_Ui->LocalizedText(slot, "Name", "Game", spell.NameKey(), icon ? 22.f : 28.f, TextAlign::Center);
+  if (icon) {
+    // Clear of the slot's inner frame line on both sides.
+    RectTransform* nameRect = UiBuilder::Stretch(RectOf(name), {0, 0.25f}, {1, 0.59f}, 0);
+    nameRect->SetOffsetMin({10, 3});
+    nameRect->SetOffsetMax({-10, -3});
+  } else
+    UiBuilder::Stretch(RectOf(name), {0, art ? 0.3f : 0.4f}, {1, 1}, 10);
   name->Label()->SetWordWrap(true);
+  name->Label()->SetKeepWords(true);
+  if (icon) {
+    // Beside the enhancement badge when there is one, centred otherwise.
+    RectTransform* iconRect =
+        UiBuilder::Place(slot, "Icon", UiBuilder::TopCenter, {staff.enhancement > 0 ? -14.f : 0.f, -8}, {56, 56});
+    Image* image = UiBuilder::AddImage(iconRect->Owner(), White);
+    image->SetSprite(icon);
+    image->SetPreserveAspect(true);
+    image->SetRaycastTarget(false);
+  }
 
   RectTransform* cost = art ? UiBuilder::Stretch(slot, "Cost", {0.3f, 0.04f}, {0.95f, 0.24f}, 0)
                             : UiBuilder::Stretch(slot, "Cost", {0, 0}, {1, 0.4f}, 6);
@@ -309,7 +349,7 @@ void BattleHud::AddSpellSlot(Transform* root, int index, const Progress::Equippe
   if (staff.enhancement > 0) {
     // The badge takes the slot's top edge; the name's first line goes under it.
     RectTransform* nameRect = RectOf(name);
-    nameRect->SetOffsetMax({nameRect->OffsetMax().x, -(2 + 34)});
+    if (!icon) nameRect->SetOffsetMax({nameRect->OffsetMax().x, -(2 + 34)});
     RectTransform* plus = UiBuilder::Place(slot, "Enhancement", UiBuilder::TopRight, {-4, -2}, {70, 34});
     m_Ui->Text(plus, 24, TextAlign::Right)->SetText("+" + std::to_string(staff.enhancement));
   }
@@ -430,6 +470,11 @@ void BattleHud::Refresh(const BattleSimulation& simulation) {
   if (m_Hint && m_HintTimer > 0) {
     m_HintTimer -= Time::UnscaledDeltaTime();
     m_Hint->Owner().SetActive(m_HintTimer > 0);
+    m_HintPlate->Owner().SetActive(m_HintTimer > 0);
+    // The plate takes the hint's own width, once its text is laid out.
+    const float width = m_Hint->Label()->Layout().width;
+    RectTransform* plate = m_HintPlate->GetRectTransform();
+    plate->SetSizeDelta({std::max(HintPlateMinWidth, width + 64), plate->SizeDelta().y});
   }
 
   if (mode == Data::StageMode::Destiny) {
@@ -456,6 +501,7 @@ void BattleHud::Refresh(const BattleSimulation& simulation) {
         Ratio(simulation.SummonCooldown(*slot.unit), simulation.SummonCooldownLength(*slot.unit)));
     const bool affordable = soul >= static_cast<float>(slot.unit->soulCost);
     slot.background->SetColor(affordable ? slot.color : Lerp(slot.color, {0, 0, 0, 1}, 0.55f));
+    for (Text* text : slot.darkTexts) text->SetColor(affordable ? DarkText : White);
   }
 
   if (m_Rally)
@@ -486,7 +532,8 @@ void BattleHud::RefreshCards(const BattleSimulation& simulation) {
     if (slot.portrait) {
       slot.background->SetSprite(Ui(unit ? "ui_card_unit" : "ui_card_staff"));
       slot.background->SetColor(White);
-      const Sprite* face = unit ? Ui("portrait_unit_" + card.unit->id) : nullptr;
+      // A spell card shows its staff's icon where a unit card shows the unit.
+      const Sprite* face = unit ? Ui("portrait_unit_" + card.unit->id) : Ui("icon_staff_" + card.spell->id);
       slot.portrait->SetSprite(face);
       slot.portrait->Owner().SetActive(face != nullptr);
     } else {

@@ -69,7 +69,15 @@ class BattleHud : public Engine::Behaviour {
   static constexpr float DenySeconds = 0.35f, DenyShake = 14;
   static constexpr float CardWidth = 220, CardGap = 14;
   static constexpr float HintSeconds = 5;
-  static constexpr float ResultButtonSpacing = 420, ResultButtonsY = -270;
+  static constexpr float ResultButtonSpacing = 420, ResultButtonsY = -215;
+  // The result's window, from the screen's centre: clear of the bottom row
+  // and its bars (their top is 304 under the centre on a 16:9 screen and
+  // never higher) and of the top bars, with the banner over its top edge.
+  static constexpr Vector2 ResultWindowCentre{0, 75}, ResultWindowSize{1560, 730};
+  // The lines of missions and rewards, left of the window's middle, so the
+  // double-rewards offer has the right-hand side to itself.
+  static constexpr float ResultColumnX = -110;
+  static constexpr Vector2 ResultOfferPosition{560, -20}, ResultOfferHintPosition{560, -95};
 
   static constexpr Color BarBack{0, 0, 0, 0.55f};
   static constexpr Color BarTrack{0.32f, 0.30f, 0.38f, 1};
@@ -84,6 +92,9 @@ class BattleHud : public Engine::Behaviour {
   static constexpr Color Dim{0, 0, 0, 0.65f};
   static constexpr Color DenyColor{1, 0.30f, 0.30f, 1};
   static constexpr Color Highlight{1, 0.85f, 0.40f, 1};
+  // Under the stage label, the timer and the mode hint, in the flat look.
+  static constexpr Color PlateColor{0.07f, 0.05f, 0.09f, 0.72f};
+  static constexpr float HintPlateMinWidth = 240;
 
   enum class Meter { Soul = 0, Mana = 1 };
 
@@ -93,6 +104,8 @@ class BattleHud : public Engine::Behaviour {
     Engine::Image* background = nullptr;
     Engine::Image* shade = nullptr;
     Engine::GameObject* selected = nullptr;
+    // The flat look's dark texts, turned light while the slot is dimmed.
+    std::vector<Engine::Text*> darkTexts;
   };
   struct SpellSlot {
     const Data::SpellData* spell = nullptr;
@@ -146,6 +159,7 @@ class BattleHud : public Engine::Behaviour {
   void AddSpellSlot(Engine::Transform* root, int index, const Progress::EquippedStaff& staff, Vector2 position);
   void AddRallyButton(Engine::Transform* root, int mana);
   void BuildCards(Engine::Transform* root);
+  Engine::Image* Plate(Engine::Transform* root, std::string name, Vector2 position, Vector2 size);
   // Sprite swapping only when the pressed sprite exists.
   void Skin(Engine::Button& button, Engine::Image& background, std::string_view normal, std::string_view pressed);
   static void ShapeLike(Engine::Image& shade, const Engine::Image& background);
@@ -173,6 +187,7 @@ class BattleHud : public Engine::Behaviour {
   Engine::Text* m_SoulValue = nullptr;
   Engine::Text* m_ManaValue = nullptr;
   UI::LocalizedLabel* m_Hint = nullptr;
+  Engine::Image* m_HintPlate = nullptr;
   float m_HintTimer = 0;
   // The mode the display was built for; none when there was no battle.
   std::optional<Data::StageMode> m_BuiltMode;
@@ -188,6 +203,7 @@ class BattleHud : public Engine::Behaviour {
   UI::HoldButton* m_Right = nullptr;
 
   Engine::GameObject* m_ResultPanel = nullptr;
+  Engine::Image* m_ResultWindow = nullptr;
   Engine::Image* m_ResultBanner = nullptr;
   UI::LocalizedLabel* m_ResultTitle = nullptr;
   Engine::Text* m_Stars = nullptr;

@@ -38,7 +38,7 @@ LocalizedLabel* BattleHud::ResultLine(Transform* panel, std::string name, std::s
                                       Color color, const std::vector<std::string>& variables) {
   LocalizedLabel* line =
       m_Ui->LocalizedText(panel, std::move(name), "UI", std::move(key), fontSize, TextAlign::Center, variables);
-  Put(line->Owner().Rect(), UiBuilder::Center, {0, y}, {1400, 64});
+  Put(line->Owner().Rect(), UiBuilder::Center, {ResultColumnX, y}, {1400, 64});
   line->Label()->SetColor(color);
   return line;
 }
@@ -56,7 +56,18 @@ void BattleHud::BuildResultPanel(Transform* root) {
   m_ResultPanel = &panel->Owner();
   UiBuilder::AddImage(*m_ResultPanel, Dim);
 
-  RectTransform* banner = UiBuilder::Place(panel, "ResultBanner", UiBuilder::Center, {0, 300}, {1000, 250});
+  // The window the result reads on: the popups' own frame, a plain panel without it.
+  RectTransform* window =
+      UiBuilder::Place(panel, "ResultWindow", UiBuilder::Center, ResultWindowCentre, ResultWindowSize);
+  m_ResultWindow = UiBuilder::AddImage(window->Owner(), PanelBack);
+  m_ResultWindow->SetRaycastTarget(false);
+  if (Ui("ui_window")) {
+    m_ResultWindow->SetSprite(Ui("ui_window"));
+    m_ResultWindow->SetType(ImageType::Sliced);
+    m_ResultWindow->SetColor(White);
+  }
+
+  RectTransform* banner = UiBuilder::Place(panel, "ResultBanner", UiBuilder::Center, {0, 345}, {1000, 250});
   Image* bannerImage = UiBuilder::AddImage(banner->Owner(), {1, 1, 1, 0});
   bannerImage->SetRaycastTarget(false);
   if (UiSkin::Dress(*bannerImage, "ui_result_victory", false, true))
@@ -65,27 +76,28 @@ void BattleHud::BuildResultPanel(Transform* root) {
     Objects::Destroy(&banner->Owner());
 
   m_ResultTitle = m_Ui->LocalizedText(panel, "ResultTitle", "UI", "battle.victory", 110, TextAlign::Center);
-  Put(m_ResultTitle->Owner().Rect(), UiBuilder::Center, {0, 290}, {1200, 150});
+  Put(m_ResultTitle->Owner().Rect(), UiBuilder::Center, {0, 335}, {1200, 150});
 
-  m_Stars = m_Ui->Text(UiBuilder::Place(panel, "Stars", UiBuilder::Center, {0, 190}, {600, 90}), 80, TextAlign::Center);
+  m_Stars = m_Ui->Text(UiBuilder::Place(panel, "Stars", UiBuilder::Center, {0, 205}, {600, 90}), 80, TextAlign::Center);
   m_Stars->SetColor(Highlight);
 
   for (int i = 0; i < 2; ++i) {
-    const float y = 120 - 50 * static_cast<float>(i);
+    const float y = 140 - 48 * static_cast<float>(i);
     const std::string index = std::to_string(i);
-    Text* mark = m_Ui->Text(UiBuilder::Place(panel, "MissionMark_" + index, UiBuilder::Center, {-380, y}, {60, 48}), 36,
-                            TextAlign::Center);
+    Text* mark = m_Ui->Text(
+        UiBuilder::Place(panel, "MissionMark_" + index, UiBuilder::Center, {ResultColumnX - 380, y}, {60, 48}), 36,
+        TextAlign::Center);
     LocalizedLabel* label =
         ResultLine(panel, "Mission_" + index, "mission.staff_kills", 36, y, White, UI::MissionText::Variables);
-    Put(label->Owner().Rect(), UiBuilder::Center, {30, y}, {760, 48});
+    Put(label->Owner().Rect(), UiBuilder::Center, {ResultColumnX + 30, y}, {760, 48});
     label->Label()->SetAlignment(TextAlign::Left);
     m_Missions.push_back({mark, label});
   }
 
-  m_RewardsLabel = ResultLine(panel, "Rewards", "battle.rewards", 48, 10, White, {"gold", "exp"});
-  m_LevelUpLabel = ResultLine(panel, "LevelUp", "battle.level_up", 40, -45, Highlight, {"level"});
-  m_GemsLabel = ResultLine(panel, "Gems", "battle.gems", 40, -95, Highlight, {"gems"});
-  m_ItemsLabel = ResultLine(panel, "Items", "battle.items", 40, -145, Highlight, {"count"});
+  m_RewardsLabel = ResultLine(panel, "Rewards", "battle.rewards", 48, 35, White, {"gold", "exp"});
+  m_LevelUpLabel = ResultLine(panel, "LevelUp", "battle.level_up", 40, -17, Highlight, {"level"});
+  m_GemsLabel = ResultLine(panel, "Gems", "battle.gems", 40, -62, Highlight, {"gems"});
+  m_ItemsLabel = ResultLine(panel, "Items", "battle.items", 40, -107, Highlight, {"count"});
 
   m_NextButton = ResultButton(panel, "NextButton", "battle.next", HeroColor, &BattleDriver::PlayNextStage);
   m_RetryButton = ResultButton(panel, "RetryButton", "battle.retry", HeroColor, &BattleDriver::Retry);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "audio/GameAudio.h"
+#include "battle_screen/BattleHud.h"
 #include "battle_screen/BattleMenus.h"
 #include "data/GoalsConfig.h"
 #include "engine/core/Clock.h"
@@ -117,8 +118,8 @@ void BattleMenus::OfferDouble(const Progress::BattleRewards& rewards, DoubledHan
   if (!panel) return;
   const Progress::PlayerProfile& profile = ProfileStore::Current();
 
-  Button* button =
-      m_Ui->Button(panel, "DoubleButton", UiBuilder::Center, {620, 10}, {400, 100}, AdColor, "UI", "battle.double", 40);
+  Button* button = m_Ui->Button(panel, "DoubleButton", UiBuilder::Center, BattleHud::ResultOfferPosition, {400, 100},
+                                AdColor, "UI", "battle.double", 40);
   m_Double = button;
   if (!profile.noAds) {
     auto* image = button->Owner().GetComponent<Image>();
@@ -133,7 +134,7 @@ void BattleMenus::OfferDouble(const Progress::BattleRewards& rewards, DoubledHan
 
   UI::LocalizedLabel* hint =
       m_Ui->LocalizedText(panel, "DoubleHint", "UI", "battle.double_hint", 26, TextAlign::Center);
-  hint->Owner().Rect()->SetPlacement(RectMath::Place(UiBuilder::Center, {620, -60}, {420, 40}));
+  hint->Owner().Rect()->SetPlacement(RectMath::Place(UiBuilder::Center, BattleHud::ResultOfferHintPosition, {420, 40}));
 
   button->OnClick.Connect([this, rewards, onDoubled = std::move(onDoubled)] {
     RewardedAds::Show(*m_Ui, m_Canvas, [this, rewards, onDoubled] { Doubled(rewards, onDoubled); });

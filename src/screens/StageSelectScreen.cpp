@@ -181,21 +181,24 @@ void StageSelectScreen::AddStageButton(const UiBuilder& ui, RectTransform* grid,
   // the band under it (above the star text) rather than the whole top.
   const bool cornerTag = !dressed && !tag.empty();
   // The locked art's padlock, the cleared art's ribbon and a mode icon sit
-  // in the top-right corner: a two-digit number centred across the whole
-  // tile ran under them.
-  const bool cornerTaken = dressed && (locked || cleared || state == "special");
-  RectTransform* labelRect = cornerTag     ? UiBuilder::Stretch(tile, "Label", {0, 0.3f}, {1, 0.74f}, 4)
-                             : cornerTaken ? UiBuilder::Stretch(tile, "Label", {0, 0.35f}, {0.8f, 1}, 8)
-                                           : UiBuilder::Stretch(tile, "Label", {0, 0.35f}, {1, 1}, 8);
+  // in the top-right corner, a boss tile's horns in both: the number keeps
+  // to the middle fifths on every dressed tile, so it stands centred alike
+  // on all of them and runs under none.
+  RectTransform* labelRect = cornerTag ? UiBuilder::Stretch(tile, "Label", {0, 0.3f}, {1, 0.74f}, 4)
+                             : dressed ? UiBuilder::Stretch(tile, "Label", {0.2f, 0.35f}, {0.8f, 1}, 8)
+                                       : UiBuilder::Stretch(tile, "Label", {0, 0.35f}, {1, 1}, 8);
   Text* label = ui.Text(labelRect, 56, TextAlign::Center);
   label->SetText(stage.Label());
   if (locked) label->SetColor({1, 1, 1, 0.35f});
 
+  // A cleared dressed tile with a tag shares its bottom band: the tag to the
+  // left, smaller stars to the right, so neither is drawn over the other.
+  const bool shareBand = dressed && cleared && !tag.empty();
   if (!tag.empty()) {
     LocalizedLabel* tagLabel =
         ui.LocalizedText(tile, "Tag", "UI", std::string(tag), 24, dressed ? TextAlign::Center : TextAlign::TopRight);
     if (dressed)
-      UiBuilder::Stretch(tagLabel->Owner().Rect(), {0, 0.08f}, {1, 0.36f}, 8);
+      UiBuilder::Stretch(tagLabel->Owner().Rect(), {0, 0.08f}, {shareBand ? 0.56f : 1, 0.36f}, 8);
     else
       UiBuilder::Stretch(tagLabel->Owner().Rect(), {0.3f, 0.7f}, {1, 1}, 6);
   }
@@ -204,9 +207,10 @@ void StageSelectScreen::AddStageButton(const UiBuilder& ui, RectTransform* grid,
   const int mask = profile.StarMask(n);
   if (dressed) {
     const int earned = std::popcount(static_cast<unsigned>(mask) & 7u);
+    const float first = shareBand ? 0.64f : 0.32f, step = shareBand ? 0.12f : 0.18f, size = shareBand ? 28.f : 44.f;
     for (int i = 0; i < earned; ++i) {
       Image* star = UiSkin::Icon(tile, "Star_" + std::to_string(i), "ui_star_filled",
-                                 {0.32f + 0.18f * static_cast<float>(i), 0.2f}, {0, 0}, {44, 44});
+                                 {first + step * static_cast<float>(i), 0.2f}, {0, 0}, {size, size});
       if (!star) break;
       star->GetRectTransform()->SetPivot({0.5f, 0.5f});
     }

@@ -288,12 +288,12 @@ TEST_F(DoubleRewardsTest, ExperienceAloneIsWorthDoubling) {
   Offer(BattleRewards{.exp = 10});
   ASSERT_NE(Double(), nullptr);
   EXPECT_TRUE(Double()->Interactable());
-  EXPECT_EQ(At("ResultPanel/DoubleButton").Rect()->AnchoredPosition(), (Vector2{620, 10}));
+  EXPECT_EQ(At("ResultPanel/DoubleButton").Rect()->AnchoredPosition(), (Vector2{560, -20}));
   EXPECT_EQ(At("ResultPanel/DoubleButton").Rect()->SizeDelta(), (Vector2{400, 100}));
   EXPECT_EQ(ImageAt("ResultPanel/DoubleButton")->GetColor(), BattleMenus::AdColor);
   EXPECT_EQ(TextAt("ResultPanel/DoubleButton"), "Double rewards");
   EXPECT_EQ(TextAt("ResultPanel/DoubleHint"), "Watch an ad to get the gold and EXP again");
-  EXPECT_EQ(At("ResultPanel/DoubleHint").Rect()->AnchoredPosition(), (Vector2{620, -60}));
+  EXPECT_EQ(At("ResultPanel/DoubleHint").Rect()->AnchoredPosition(), (Vector2{560, -95}));
 }
 
 TEST_F(DoubleRewardsTest, DoublingPaysGoldAndExperienceAgainOnce) {

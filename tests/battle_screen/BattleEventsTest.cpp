@@ -536,6 +536,8 @@ TEST_F(BattleEventsTest, WithArtTheWorldUsesTheBackdropMarkersAndGates) {
   art.Sprite("bg_sky").Sprite("bg_far").Sprite("bg_mid").Sprite("bg_ground", 400, 60);
   art.Sprite("fx_status_aura", 200, 50).Sprite("fx_touch_marker").Sprite("prop_goal_marker__goal");
   art.Sprite("prop_gate_undead__gate").Sprite("prop_gate_kingdom__gate");
+  // Only the plain lane strip: every mood falls back to it.
+  art.Sprite("bg_lane", 480, 60, 120);
   {
     BattleController& c = Boot(7, true);
     EXPECT_NE(host->Find("World/Backdrop"), nullptr);
@@ -558,8 +560,20 @@ TEST_F(BattleEventsTest, WithArtTheWorldUsesTheBackdropMarkersAndGates) {
   EXPECT_NEAR(soil->GetTransform().Position().y + soil->GetTransform().LocalScale().y / 2, -2.5f, 1e-4);
   Engine::GameObject& gate = host->Require("World/UndeadGate_1");
   EXPECT_EQ(gate.GetComponent<Engine::SpriteRenderer>()->GetSprite()->Name(), "prop_gate_undead__gate");
-  EXPECT_NEAR(gate.GetTransform().Position().y, 1.35f - 2.6f, 1e-4);
-  EXPECT_NE(host->Find("World/Lane_0"), nullptr);
+  EXPECT_NEAR(gate.GetTransform().Position().y, 1.35f - 2.0f, 1e-4);
+  // With art the lanes stand on their own strip, tiled past both gates.
+  Engine::GameObject& lane = host->Require("World/Lane_0");
+  ASSERT_GE(lane.GetTransform().ChildCount(), 1);
+  auto* strip = lane.GetTransform().Child(0)->Owner().GetComponent<Engine::SpriteRenderer>();
+  ASSERT_NE(strip, nullptr);
+  EXPECT_EQ(strip->GetSprite()->Name(), "bg_lane");
+  EXPECT_EQ(strip->SortingOrder(), -10);
+  EXPECT_NEAR(lane.GetTransform().Position().y, -2.0f, 1e-4);
+  const float w = strip->GetSprite()->WorldSize().x;
+  const float first = lane.GetTransform().Child(0)->Position().x - w / 2;
+  const float last = lane.GetTransform().Child(lane.GetTransform().ChildCount() - 1)->Position().x + w / 2;
+  EXPECT_LE(first, -0.5f);
+  EXPECT_GE(last, g.Simulation()->FieldLength() / 100 + 0.5f);
 }
 
 // Sees each sound the moment it starts, to check what was already drawn.

@@ -228,6 +228,18 @@ TEST_F(HudLayoutTest, TimedEscortStageHasATimerAndAHint) {
   ExpectRect(CanvasRect("ModeHint"), 260, 1660, 850, 910, "hint");
   EXPECT_EQ(TextAt("ModeHint"), "Guide the coffin cart to the goal");
   EXPECT_EQ(At("ModeHint").GetComponent<Engine::Text>()->GetColor(), BattleHud::Highlight);
+  // The texts over the sky read on plates drawn under them: one for the
+  // stage label and the timer, one the hint's own width.
+  ExpectRect(CanvasRect("StagePlate"), 860, 1060, 958, 1068, "stage and timer plate");
+  EXPECT_LT(SiblingIndex("StagePlate"), SiblingIndex("StageLabel"));
+  EXPECT_LT(SiblingIndex("ModeHintPlate"), SiblingIndex("ModeHint"));
+  EXPECT_EQ(ImageAt("StagePlate")->GetColor(), BattleHud::PlateColor);
+  EXPECT_FALSE(ImageAt("StagePlate")->RaycastTarget());
+  host->Step();
+  const Engine::Rect plate = CanvasRect("ModeHintPlate");
+  const float textWidth = At("ModeHint").GetComponent<Engine::Text>()->Layout().width;
+  EXPECT_NEAR(plate.width, textWidth + 64, 0.5f);
+  EXPECT_NEAR(plate.x + plate.width / 2, 960, 0.5f);
 }
 
 TEST_F(HudLayoutTest, DestinyBuildsOnlyTheCentredCards) {
@@ -272,7 +284,7 @@ TEST_F(HudLayoutTest, CardArtAddsAPortraitAndHidesTheKind) {
 TEST_F(HudLayoutTest, SkinnedSlotsAndArrows) {
   UseArt(Art::Full);
   driver.deck = {&ghoul, &banshee};
-  driver.staffs = {{&bolt, 0}};
+  driver.staffs = {{&bolt, 0}, {&mend, 0}};
   Boot();
 
   auto* summon = At("Summon_ghoul").GetComponent<Button>();
@@ -302,7 +314,19 @@ TEST_F(HudLayoutTest, SkinnedSlotsAndArrows) {
   EXPECT_EQ(SpriteName("Spell_0"), "ui_btn_spell");
   EXPECT_EQ(SpriteName("Spell_0/Cooldown"), "ui_btn_spell");
   EXPECT_EQ(spell->GetTransition(), Selectable::Transition::ColorTint);
-  ExpectRect(CanvasRect("Spell_0/Name"), 1780, 1890, 78, 170, "name over the upper 70%");
+  // A staff with an icon shows it over its name, as the codex and the
+  // equipment do; one without keeps its name over the upper 70%.
+  EXPECT_EQ(SpriteName("Spell_0/Icon"), "icon_staff_black_lightning");
+  EXPECT_TRUE(ImageAt("Spell_0/Icon")->PreserveAspect());
+  ExpectRect(CanvasRect("Spell_0/Icon"), 1667, 1723, 116, 172, "icon in the slot's window");
+  ExpectRect(CanvasRect("Spell_0/Name"), 1640, 1750, 63, 111.4f, "name between the icon and the cost");
+  EXPECT_FALSE(Has("Spell_1/Icon"));
+  ExpectRect(CanvasRect("Spell_1/Name"), 1780, 1890, 78, 170, "name over the upper 70%");
+  // A name too long for the slot shrinks rather than split a word.
+  for (const char* name : {"Spell_0/Name", "Spell_1/Name"}) {
+    EXPECT_TRUE(At(name).GetComponent<Engine::Text>()->WordWrap()) << name;
+    EXPECT_TRUE(At(name).GetComponent<Engine::Text>()->KeepWords()) << name;
+  }
 
   EXPECT_EQ(SpriteName("MoveLeft"), "ui_btn_move_left");
   EXPECT_EQ(SpriteName("MoveRight"), "ui_btn_move_right");

@@ -43,10 +43,16 @@ TEST_F(HudRefreshTest, SoulTextFloorsAndSlotsDimWhenUnaffordable) {
   ASSERT_EQ(slots.size(), 2u);
   ExpectColor(ImageAt("Summon_ghoul")->GetColor(), slots[0].color, "30 soul buys a 30-cost unit");
   ExpectColor(ImageAt("Summon_banshee")->GetColor(), Dimmed(slots[1].color), "but not a 31-cost one");
+  // Dark texts on a dimmed flat slot turn light, so they still read.
+  auto textColor = [this](const char* path) { return At(path).GetComponent<Engine::Text>()->GetColor(); };
+  EXPECT_EQ(textColor("Summon_ghoul/Cost"), BattleHud::DarkText);
+  EXPECT_EQ(textColor("Summon_banshee/Cost"), (Color{1, 1, 1, 1}));
+  EXPECT_EQ(textColor("Summon_banshee/Name"), (Color{1, 1, 1, 1}));
 
   Probe::SetSoul(Sim(), 31);
   host->Step();
   ExpectColor(ImageAt("Summon_banshee")->GetColor(), slots[1].color, "bright again");
+  EXPECT_EQ(textColor("Summon_banshee/Name"), BattleHud::DarkText);
 }
 
 TEST_F(HudRefreshTest, SummonCooldownCoversTheSlotFromTheTop) {
@@ -95,8 +101,10 @@ TEST_F(HudRefreshTest, HintCountsRealTimeWhilePausedAndNeverReturns) {
   Engine::Time::SetTimeScale(0);
   host->StepSeconds(4.8f, 0.1f);
   EXPECT_TRUE(Active("ModeHint"));
+  EXPECT_TRUE(Active("ModeHintPlate"));
   host->StepSeconds(0.4f, 0.1f);
   EXPECT_FALSE(Active("ModeHint"));
+  EXPECT_FALSE(Active("ModeHintPlate")) << "the plate goes with its hint";
   Engine::Time::SetTimeScale(1);
   host->StepSeconds(1, 0.1f);
   EXPECT_FALSE(Active("ModeHint"));
@@ -269,15 +277,17 @@ TEST_F(CardRefreshTest, CardArtSwapsBackgroundsAndPortraits) {
   EXPECT_TRUE(Active("Card_0/Portrait"));
   EXPECT_EQ(SpriteName("Card_0/Portrait"), "portrait_unit_ghoul");
   EXPECT_EQ(TextColor("Card_0/Name"), (Color{1, 1, 1, 1}));
-  // No "ui_card_staff": a spell card is a plain white rectangle without a portrait.
+  // No "ui_card_staff": a spell card is a plain white rectangle, showing
+  // its staff's icon where a unit card shows the unit.
   EXPECT_EQ(ImageAt("Card_1")->GetSprite(), nullptr);
   EXPECT_EQ(ImageAt("Card_1")->GetColor(), (Color{1, 1, 1, 1}));
-  EXPECT_FALSE(Active("Card_1/Portrait"));
+  EXPECT_TRUE(Active("Card_1/Portrait"));
+  EXPECT_EQ(SpriteName("Card_1/Portrait"), "icon_staff_black_lightning");
 
   ASSERT_TRUE(Sim().PlayCard(0, {}));
   host->Step();
   EXPECT_EQ(ImageAt("Card_0")->GetSprite(), nullptr);
-  EXPECT_FALSE(Active("Card_0/Portrait"));
+  EXPECT_EQ(SpriteName("Card_0/Portrait"), "icon_staff_black_lightning");
 }
 
 // A display shows the mode it was built for; handed a battle of another

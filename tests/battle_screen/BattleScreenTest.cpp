@@ -321,7 +321,8 @@ TEST_F(BattleScreenTest, AGraveyardStageHasLanesGatesAndNoHeroOrBaseViews) {
   const float length = sim.FieldLength() / 100;
   for (int i = 0; i < sim.Lanes(); ++i) {
     SCOPED_TRACE(i);
-    const float y = i * 1.35f - 2.6f;
+    // Three lanes fit 1.35 apart above the display's bottom row.
+    const float y = i * 1.35f - 2.0f;
     Engine::GameObject& lane = host->Require("World/Lane_" + std::to_string(i));
     EXPECT_NEAR(lane.GetTransform().Position().y, y - 0.08f, 1e-4);
     EXPECT_NEAR(lane.GetTransform().LocalScale().x, length, 1e-4);
@@ -334,6 +335,12 @@ TEST_F(BattleScreenTest, AGraveyardStageHasLanesGatesAndNoHeroOrBaseViews) {
   }
   host->Step(2);
   EXPECT_NEAR(Cam().GetTransform().Position().x, length / 2, 0.35f);
+  // Five lanes close up to share the same band: the highest feet line stays under the top of the display.
+  EXPECT_NEAR(BattleController::LaneY(0, 5), -2.0f, 1e-5);
+  EXPECT_NEAR(BattleController::LaneY(4, 5), 1.85f, 1e-5);
+  EXPECT_NEAR(BattleController::LaneY(1, 5) - BattleController::LaneY(0, 5), 0.9625f, 1e-5);
+  EXPECT_EQ(BattleController::LaneAt(1.85f, 5), 4);
+  EXPECT_EQ(BattleController::LaneAt(1.85f - 0.9625f / 2, 5), 3);
 }
 
 TEST_F(BattleScreenTest, GraveyardTouchesPickTheLaneByHeight) {
@@ -346,7 +353,7 @@ TEST_F(BattleScreenTest, GraveyardTouchesPickTheLaneByHeight) {
     float worldY;
     int lane;
   };
-  const Case cases[] = {{-1.25f, 1}, {-1.5f, 1}, {-1.6f, 0}, {-9, 0}, {40, sim.Lanes() - 1}};
+  const Case cases[] = {{-0.65f, 1}, {-0.95f, 1}, {-1.05f, 0}, {-9, 0}, {40, sim.Lanes() - 1}};
   for (const Case& k : cases) {
     SCOPED_TRACE(k.worldY);
     // Clear the summon cooldown between touches.
@@ -359,7 +366,7 @@ TEST_F(BattleScreenTest, GraveyardTouchesPickTheLaneByHeight) {
     EXPECT_EQ(unit.Lane, k.lane);
     CombatantView* view = c.ViewOf(unit.Id);
     ASSERT_NE(view, nullptr);
-    EXPECT_NEAR(view->GetTransform().Position().y, k.lane * 1.35f - 2.6f, 1e-4);
+    EXPECT_NEAR(view->GetTransform().Position().y, k.lane * 1.35f - 2.0f, 1e-4);
   }
   // The summon bar only selects on this stage.
   const auto before = sim.Combatants().size();

@@ -36,7 +36,8 @@ TEST(BattleSoakTest, EveryStagePlaysWithOneViewPerLiveBody) {
     SCOPED_TRACE(stage);
     host->HoldKey(Engine::Key::D, true);
     int frames = 0;
-    for (; frames < 60 * 240 && c->ShownResult() == BattleResult::InProgress; ++frames) {
+    // Five close graveyard lanes take the longest: stage 106 is decided after about 242 seconds.
+    for (; frames < 60 * 300 && c->ShownResult() == BattleResult::InProgress; ++frames) {
       if (frames % 20 == 0 && !c->Deck().empty()) c->Summon(*c->Deck()[frames / 20 % c->Deck().size()]);
       if (frames % 20 == 0 && c->Graveyard()) c->SummonInLane({960, static_cast<float>(100 + frames % 900)});
       if (frames % 45 == 0) c->CastSpell(frames / 45 % 3);

@@ -230,6 +230,7 @@ class HudTest : public ::testing::Test {
   Image* ImageAt(std::string_view path) const { return At(path).GetComponent<Image>(); }
   std::string TextAt(std::string_view path) const { return host->Text("BattleHud/" + std::string(path)); }
   bool Active(std::string_view path) const { return At(path).ActiveInHierarchy(); }
+  int SiblingIndex(std::string_view path) const { return At(path).GetTransform().SiblingIndex(); }
   std::string SpriteName(std::string_view path) const {
     const Engine::Sprite* s = ImageAt(path)->GetSprite();
     return s ? s->Name() : std::string();

@@ -1,4 +1,5 @@
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "HudTestSupport.h"
@@ -36,13 +37,13 @@ TEST_F(ResultPanelTest, BuildsHiddenWithEveryLineInPlace) {
   EXPECT_EQ(ImageAt("ResultPanel")->GetColor(), BattleHud::Dim);
   EXPECT_TRUE(ImageAt("ResultPanel")->RaycastTarget());
   EXPECT_FALSE(Has("ResultPanel/ResultBanner")) << "no banner without its sprite";
-  ExpectRect(CanvasRect("ResultPanel/ResultTitle"), 360, 1560, 755, 905, "title");
-  ExpectRect(CanvasRect("ResultPanel/Stars"), 660, 1260, 685, 775, "stars");
-  ExpectRect(CanvasRect("ResultPanel/MissionMark_1"), 550, 610, 586, 634, "second mark");
-  ExpectRect(CanvasRect("ResultPanel/Mission_0"), 610, 1370, 636, 684, "first mission");
+  ExpectRect(CanvasRect("ResultPanel/ResultTitle"), 360, 1560, 800, 950, "title");
+  ExpectRect(CanvasRect("ResultPanel/Stars"), 660, 1260, 700, 790, "stars");
+  ExpectRect(CanvasRect("ResultPanel/MissionMark_1"), 440, 500, 608, 656, "second mark");
+  ExpectRect(CanvasRect("ResultPanel/Mission_0"), 500, 1260, 656, 704, "first mission");
   EXPECT_EQ(At("ResultPanel/Mission_0").GetComponent<Engine::Text>()->Alignment(), Engine::TextAlign::Left);
-  ExpectRect(CanvasRect("ResultPanel/Rewards"), 260, 1660, 518, 582, "rewards line");
-  ExpectRect(CanvasRect("ResultPanel/Items"), 260, 1660, 363, 427, "items line");
+  ExpectRect(CanvasRect("ResultPanel/Rewards"), 150, 1550, 543, 607, "rewards line");
+  ExpectRect(CanvasRect("ResultPanel/Items"), 150, 1550, 401, 465, "items line");
   EXPECT_EQ(At("ResultPanel/LevelUp").GetComponent<Engine::Text>()->GetColor(), BattleHud::Highlight);
   // Built with their variables at 0, so nothing ever shows unformatted.
   EXPECT_EQ(TextAt("ResultPanel/Rewards"), "Gold +0   EXP +0");
@@ -69,7 +70,7 @@ TEST_F(ResultPanelTest, DefeatOffersRetryArmyAndStages) {
   EXPECT_FLOAT_EQ(X("ResultPanel/RetryButton"), -420);
   EXPECT_FLOAT_EQ(X("ResultPanel/ArmyButton"), 0);
   EXPECT_FLOAT_EQ(X("ResultPanel/StagesButton"), 420);
-  EXPECT_FLOAT_EQ(At("ResultPanel/ArmyButton").Rect()->AnchoredPosition().y, -270);
+  EXPECT_FLOAT_EQ(At("ResultPanel/ArmyButton").Rect()->AnchoredPosition().y, -215);
   EXPECT_EQ(TextAt("ResultPanel/ArmyButton"), "Army");
 
   host->StepSeconds(2, 0.01f);
@@ -153,6 +154,40 @@ TEST_F(ResultPanelTest, ShowRewardsRewritesTheDoubledFiguresWithoutChimingAgain)
   EXPECT_EQ(Plays("level_up"), 0);
 }
 
+TEST_F(ResultPanelTest, TheResultReadsOnAWindowClearOfTheBottomRowOnEveryShape) {
+  driver.deck = {&ghoul, &banshee};
+  driver.staffs = {{&bolt, 0}, {&mend, 0}};
+  Boot();
+  EXPECT_EQ(ImageAt("ResultPanel/ResultWindow")->GetColor(), BattleHud::PanelBack) << "a plain panel without art";
+  Show(BattleResult::Victory, true,
+       BattleRewards{.gold = 120, .exp = 80, .gems = 5, .levelsGained = 1, .items = 2, .stars = 7}, 4);
+  Menus().OfferDouble(BattleRewards{.gold = 120, .exp = 80}, {});
+  // Phones from 16:9 to 20:9 and a tablet: the display keeps its height on
+  // wide screens, so the 16:9 shape leaves the window the least room.
+  for (const Engine::Vector2Int size : {Engine::Vector2Int{1920, 1080}, {2400, 1080}, {1440, 1080}}) {
+    SCOPED_TRACE(size.x);
+    host->Platform().SetScreenSize(size);
+    host->Step();
+    const Rect window = CanvasRect("ResultPanel/ResultWindow");
+    for (const char* part : {"NextButton", "ArmyButton", "StagesButton", "DoubleButton", "DoubleHint", "Mission_0",
+                             "Mission_1", "Rewards", "LevelUp", "Gems", "Items", "Stars"}) {
+      const Rect r = CanvasRect(std::string("ResultPanel/") + part);
+      EXPECT_GE(r.y, window.y) << part << " inside the window";
+      EXPECT_LE(r.y + r.height, window.y + window.height) << part;
+      const std::string_view name = part;
+      if (!name.ends_with("Button") && name != "DoubleHint") continue;  // the lines' rects are wider than their texts
+      EXPECT_GE(r.x, window.x) << part;
+      EXPECT_LE(r.x + r.width, window.x + window.width) << part;
+    }
+    for (const char* bottom : {"Soul", "Mana", "Summon_ghoul", "Spell_1"}) {
+      const Rect r = CanvasRect(bottom);
+      EXPECT_GT(window.y, r.y + r.height) << "the window over " << bottom;
+    }
+    const Rect top = CanvasRect("HeroHp");
+    EXPECT_LT(window.y + window.height, top.y) << "the window under the top bars";
+  }
+}
+
 TEST_F(ResultPanelTest, BannerFollowsTheResultWhenItsArtExists) {
   UseArt(Art::Full);
   Boot();
@@ -162,6 +197,10 @@ TEST_F(ResultPanelTest, BannerFollowsTheResultWhenItsArtExists) {
   EXPECT_FALSE(ImageAt("ResultPanel/ResultBanner")->RaycastTarget());
   Show(BattleResult::Defeat, true, BattleRewards{}, 1);
   EXPECT_EQ(SpriteName("ResultPanel/ResultBanner"), "ui_result_defeat");
+  // The window under the banner is the popups' frame, sliced, and takes no touches of its own.
+  EXPECT_EQ(SpriteName("ResultPanel/ResultWindow"), "ui_window");
+  EXPECT_EQ(ImageAt("ResultPanel/ResultWindow")->GetType(), Engine::ImageType::Sliced);
+  EXPECT_FALSE(ImageAt("ResultPanel/ResultWindow")->RaycastTarget());
 }
 
 TEST_F(ResultPanelTest, ButtonsCallTheDriverAndThePanelBlocksTheDisplay) {

@@ -198,6 +198,35 @@ TEST_F(TextLayoutTest, WrapBreaksAtSpacesAndInsideAWordOnlyWhenItAloneIsTooWide)
   }
 }
 
+TEST_F(TextLayoutTest, KeepingWordsShrinksAWrappedLabelRatherThanSplitItsLongestWord) {
+  // Size 20: "tombstone" is 99 wide, too wide for 80, so plain wrapping
+  // splits it; keeping words shrinks to the largest size whose lines all
+  // break at spaces (80 / 9 letters: 16.0 at quarter steps, 8.8 a glyph).
+  auto q = Request("a tombstone", 20, {80, 1000});
+  q.autoSize = true;
+  q.wrap = true;
+  q.minSize = 10;
+  const auto split = layouter.LayoutUncached(q);
+  EXPECT_TRUE(split.brokeWord);
+  EXPECT_FLOAT_EQ(split.fontSize, 20);
+  q.keepWords = true;
+  const auto kept = layouter.LayoutUncached(q);
+  EXPECT_FALSE(kept.brokeWord);
+  EXPECT_FLOAT_EQ(kept.fontSize, 16);
+  ASSERT_EQ(kept.lines.size(), 2u);
+  EXPECT_EQ(LineText(kept, 1), "tombstone");
+  // At the minimum a word that still cannot fit is split after all.
+  q.utf8 = "tombstonetombstone";
+  EXPECT_TRUE(layouter.LayoutUncached(q).brokeWord);
+  EXPECT_FLOAT_EQ(layouter.LayoutUncached(q).fontSize, 10);
+  // The cache tells the two apart.
+  q.utf8 = "a tombstone";
+  q.keepWords = false;
+  EXPECT_FLOAT_EQ(layouter.Layout(q)->fontSize, 20);
+  q.keepWords = true;
+  EXPECT_FLOAT_EQ(layouter.Layout(q)->fontSize, 16);
+}
+
 TEST_F(TextLayoutTest, NoWrapKeepsOneLineEvenWhenTooWide) {
   const auto r = layouter.LayoutUncached(Request("aaa bbb ccc", 20, {40, 1000}));
   EXPECT_EQ(r.lines.size(), 1u);

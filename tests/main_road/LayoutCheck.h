@@ -7,16 +7,29 @@
 //     unless an opaque image drawn between them hides the place;
 //   - a text over or against a button it does not belong to, two unrelated
 //     buttons over each other, or a button over part of an unrelated image;
-//   - a text or a button that reaches outside the screen.
+//   - a text or a button that reaches outside the screen;
+//   - a text that an image drawn after it covers with opaque pixels (stars
+//     over a tile's label);
+//   - a text whose lines break inside a word;
+//   - a text a mask cuts (part of a line shown, part hidden);
+//   - a text that reads at under 3:1 against the pixels behind it, when a
+//     picture of the frame without its texts is given (a text on a plate or
+//     a dark outline reads on that; a text over bright clouds does not);
+//   - a body or gate of the battlefield under the battle display.
 // Everything drawn before the last opaque image covering the whole screen
 // (a popup's dimmer, the result panel) is behind it and not checked again.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -31,7 +44,7 @@ using Engine::Rect;
 using Engine::Vector2;
 
 struct Drawn {
-  enum class Kind { Text, Button, Cover };
+  enum class Kind { Text, Button, Cover, Image };
   Kind kind = Kind::Text;
   std::string path;
   std::string content;  // a text's string
@@ -39,6 +52,15 @@ struct Drawn {
   int order = 0;        // draw order over all canvases
   float scale = 1;      // screen pixels per canvas unit
   const Engine::GameObject* object = nullptr;
+  // Texts: the line before any mask, whether a word was split across
+  // lines, the colour drawn, and whether it stands on a button that cannot
+  // be pressed (a disabled look is dim on purpose).
+  Rect unclipped;
+  bool brokeWord = false;
+  Engine::Color color;
+  bool inactive = false;
+  // Images: the picture itself and its rect on screen before any mask.
+  const Engine::Image* image = nullptr;
 };
 
 inline bool Empty(const Rect& r) { return !(r.width > 0 && r.height > 0); }
@@ -86,12 +108,28 @@ class Collector {
  private:
   Rect ToScreen(const Rect& r) const { return {r.x * m_Scale, r.y * m_Scale, r.width * m_Scale, r.height * m_Scale}; }
 
-  void Add(Drawn::Kind kind, const Engine::RectTransform& rt, Rect canvasRect, const Rect* clip,
-           const std::string& path, std::string content = {}) {
+  Drawn* Add(Drawn::Kind kind, const Engine::RectTransform& rt, Rect canvasRect, const Rect* clip,
+             const std::string& path, std::string content = {}) {
     Rect r = canvasRect;
     if (clip) r = Intersect(r, *clip);
-    if (Empty(r)) return;
-    items.push_back({kind, path, std::move(content), ToScreen(r), m_Order, m_Scale, &rt.Owner()});
+    if (Empty(r)) return nullptr;
+    Drawn& d = items.emplace_back();
+    d.kind = kind;
+    d.path = path;
+    d.content = std::move(content);
+    d.rect = ToScreen(r);
+    d.order = m_Order;
+    d.scale = m_Scale;
+    d.object = &rt.Owner();
+    d.unclipped = ToScreen(canvasRect);
+    return &d;
+  }
+
+  static bool OnInactiveButton(const Engine::GameObject& go) {
+    for (const Engine::Transform* t = &go.GetTransform(); t; t = t->Parent())
+      if (const auto* b = t->Owner().GetComponent<Engine::Button>(); b && b->IsActiveAndEnabled() && !b->Interactable())
+        return true;
+    return false;
   }
 
   // A text's drawn lines: from the first glyph's pen to the last glyph's
@@ -112,7 +150,12 @@ class Collector {
       if (!(x1 > x0)) continue;
       const float capTop = top - (line.baseline - layout.ascent * 0.8f);
       const float under = top - (line.baseline + layout.descent * 0.5f);
-      Add(Drawn::Kind::Text, rt, Rect::FromMinMax({x0, under}, {x1, capTop}), clip, path, text.GetText());
+      if (Drawn* d =
+              Add(Drawn::Kind::Text, rt, Rect::FromMinMax({x0, under}, {x1, capTop}), clip, path, text.GetText())) {
+        d->brokeWord = layout.brokeWord;
+        d->color = text.DrawnColor();
+        d->inactive = OnInactiveButton(rt.Owner());
+      }
     }
   }
 
@@ -132,6 +175,8 @@ class Collector {
         const bool whole = image->GetType() != Engine::ImageType::Filled || image->FillAmount() >= 1;
         if (whole && !image->PreserveAspect() && image->DrawnColor().a >= 0.5f)
           Add(Drawn::Kind::Cover, rt, rt.CanvasRect(), clip, path);
+        if (whole)
+          if (Drawn* d = Add(Drawn::Kind::Image, rt, rt.CanvasRect(), clip, path)) d->image = image;
       }
     }
     if (const auto* button = go.GetComponent<Engine::Button>(); button && button->IsActiveAndEnabled())
@@ -149,7 +194,48 @@ struct Options {
   float textGap = 3;
   // Overlaps this small (reference units) between buttons are edges that meet.
   float buttonSlack = 1;
+  // The frame as drawn without any text, at a screen pixel (y up); when
+  // set, every text's contrast with what lies behind it is checked.
+  std::function<Engine::Color(float x, float y)> behind;
+  float minContrast = 3;
 };
+
+// How opaque an image is at a screen point (y up): its colour's alpha
+// times its sprite's, the sprite stretched over its rect (or fitted, when
+// it keeps its aspect). Sliced pictures are read as if stretched: their
+// middles and edges are what a text could lie under.
+inline float AlphaAt(const Drawn& d, float x, float y) {
+  const Engine::Image& image = *d.image;
+  const float a = image.DrawnColor().a;
+  const Engine::Sprite* sprite = image.ActiveSprite();
+  const Engine::Texture* texture = sprite ? sprite->GetTexture() : nullptr;
+  Rect r = d.unclipped;
+  if (!texture || sprite->RectPx().width <= 0 || sprite->RectPx().height <= 0) return a;
+  const float aspect = static_cast<float>(sprite->RectPx().width) / static_cast<float>(sprite->RectPx().height);
+  if (image.PreserveAspect() && r.height > 0) {
+    if (r.width / r.height > aspect)
+      r = {r.x + (r.width - r.height * aspect) / 2, r.y, r.height * aspect, r.height};
+    else
+      r = {r.x, r.y + (r.height - r.width / aspect) / 2, r.width, r.width / aspect};
+  }
+  if (!(r.width > 0 && r.height > 0)) return 0;
+  const float u = (x - r.x) / r.width, v = (y - r.y) / r.height;
+  if (u < 0 || u > 1 || v < 0 || v > 1) return 0;
+  const Engine::RectInt px = sprite->RectPx();
+  const int tx = std::clamp(px.x + static_cast<int>(u * static_cast<float>(px.width)), px.x, px.x + px.width - 1);
+  const int ty = std::clamp(px.y + static_cast<int>(v * static_cast<float>(px.height)), px.y, px.y + px.height - 1);
+  return a * texture->GetPixel(tx, ty).a;
+}
+
+// Relative luminance and contrast ratio, as the accessibility guidelines define them.
+inline float Luminance(Engine::Color c) {
+  auto lin = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+}
+inline float Contrast(Engine::Color a, Engine::Color b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 // Every problem of the interface as drawn now, one line each.
 inline std::vector<std::string> Problems(Vector2 screen, Options options = {}) {
@@ -167,6 +253,7 @@ inline std::vector<std::string> Problems(Vector2 screen, Options options = {}) {
       covers.push_back(&d);
       continue;
     }
+    if (d.kind == Drawn::Kind::Image) continue;  // read by the pixel rules below
     if (d.order < firstShown) continue;
     // A full-screen catcher (a dimmer that closes its popup) lies under everything by design.
     if (d.kind == Drawn::Kind::Button && Covers(d.rect, {0, 0, screen.x, screen.y}, 1.0f)) continue;
@@ -241,6 +328,110 @@ inline std::vector<std::string> Problems(Vector2 screen, Options options = {}) {
       problems.push_back("buttons overlap: " + a.path + " " + Describe(a.rect) + " and " + b.path + " " +
                          Describe(b.rect));
     }
+
+  // Rules on each text as a whole, once per text.
+  std::vector<const Engine::GameObject*> seen;
+  auto once = [&seen](const Drawn& t, int rule) {
+    const auto* key = reinterpret_cast<const Engine::GameObject*>(reinterpret_cast<std::uintptr_t>(t.object) + rule);
+    if (std::find(seen.begin(), seen.end(), key) != seen.end()) return false;
+    seen.push_back(key);
+    return true;
+  };
+  auto quoted = [](const Drawn& t) { return t.path + " \"" + t.content + "\" " + Describe(t.rect); };
+  for (const Drawn* t : texts) {
+    if (t->brokeWord && once(*t, 0)) problems.push_back("a word broken across lines: " + quoted(*t));
+    const float cut = 1.0f;
+    if ((t->rect.height < t->unclipped.height - cut || t->rect.width < t->unclipped.width - cut) && once(*t, 1))
+      problems.push_back("text cut by a mask: " + quoted(*t) + " of " + Describe(t->unclipped));
+  }
+
+  // A text that an image drawn after it covers with opaque pixels.
+  for (const Drawn* t : texts)
+    for (const Drawn& d : all) {
+      if (d.kind != Drawn::Kind::Image || d.order <= t->order || d.order < firstShown) continue;
+      const Rect place = Intersect(t->rect, d.rect);
+      if (Empty(place)) continue;
+      int opaque = 0;
+      constexpr int Columns = 12, Rows = 5;
+      for (int i = 0; i < Columns; ++i)
+        for (int j = 0; j < Rows; ++j) {
+          const float x = place.x + place.width * (static_cast<float>(i) + 0.5f) / Columns;
+          const float y = place.y + place.height * (static_cast<float>(j) + 0.5f) / Rows;
+          if (AlphaAt(d, x, y) >= 0.8f) ++opaque;
+        }
+      // Two samples at least: a rounded corner's single pixel is an edge that meets.
+      if (opaque >= 2)
+        problems.push_back("text under an opaque image: " + quoted(*t) + " under " + d.path + " " + Describe(d.rect));
+    }
+
+  // Contrast with what lies behind, on most of the line: a text may cross a
+  // bright star of a dark sky or a frame's thin line, not lie mostly over
+  // clouds (three in five of the places behind it must read).
+  // A text under a translucent shade drawn after it (a cooling slot) is dim
+  // on purpose, as a disabled one is.
+  auto shaded = [&](const Drawn& t) {
+    for (const Drawn& d : all) {
+      if (d.kind != Drawn::Kind::Image || d.order <= t.order || Empty(Intersect(t.rect, d.rect))) continue;
+      const float a = d.image->DrawnColor().a;
+      if (a >= 0.3f && a < 0.8f && !Covers(d.rect, {0, 0, screen.x, screen.y}, 1.0f)) return true;
+    }
+    return false;
+  };
+  if (options.behind)
+    for (const Drawn* t : texts) {
+      if (t->inactive || t->color.a < 0.1f || shaded(*t)) continue;
+      std::vector<float> ratios;
+      constexpr int Columns = 16, Rows = 3;
+      for (int i = 0; i < Columns; ++i)
+        for (int j = 0; j < Rows; ++j) {
+          const float x = t->rect.x + t->rect.width * (static_cast<float>(i) + 0.5f) / Columns;
+          const float y = t->rect.y + t->rect.height * (static_cast<float>(j) + 0.5f) / Rows;
+          const Engine::Color back = options.behind(x, y);
+          const float a = t->color.a;
+          const Engine::Color fore{t->color.r * a + back.r * (1 - a), t->color.g * a + back.g * (1 - a),
+                                   t->color.b * a + back.b * (1 - a), 1};
+          ratios.push_back(Contrast(fore, back));
+        }
+      std::sort(ratios.begin(), ratios.end());
+      const float low = ratios[ratios.size() * 2 / 5];
+      if (low < options.minContrast && once(*t, 2)) {
+        std::ostringstream ratio;
+        ratio.precision(2);
+        ratio << std::fixed << low;
+        problems.push_back("text reads at " + ratio.str() + ":1 on what lies behind: " + quoted(*t));
+      }
+    }
+  return problems;
+}
+
+// A body or gate of the battlefield, in screen pixels (y up).
+struct Body {
+  std::string name;
+  Rect rect;
+};
+
+// Every body or gate that the battle display covers: its bars, buttons,
+// slots and plates, all but the passing elements named (the mode hint,
+// gone after a few seconds). A body that only touches the display's edge
+// by a pixel or two is not covered.
+inline std::vector<std::string> CoveredBodies(const std::vector<Body>& bodies, Vector2 screen,
+                                              const std::vector<std::string>& passing = {}) {
+  Collector collector;
+  collector.Collect();
+  std::vector<std::string> problems;
+  for (const Drawn& d : collector.items) {
+    if (d.path.rfind("BattleHud/", 0) != 0 || d.kind == Drawn::Kind::Text || d.kind == Drawn::Kind::Image) continue;
+    if (Covers(d.rect, {0, 0, screen.x, screen.y}, 1.0f)) continue;
+    bool skip = false;
+    for (const std::string& p : passing) skip = skip || d.path.find(p) != std::string::npos;
+    if (skip) continue;
+    for (const Body& b : bodies) {
+      const Rect place = Intersect(Grow(b.rect, -2, -2), d.rect);
+      if (!Empty(place))
+        problems.push_back("under the display: " + b.name + " " + Describe(b.rect) + " under " + d.path + " " +
+                           Describe(d.rect));
+    }
+  }
   return problems;
 }
 

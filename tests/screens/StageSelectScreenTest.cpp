@@ -327,11 +327,26 @@ TEST_F(StageSelectArtTest, DressedTilesShowTheirArtModeIconsStarsAndThePin) {
   EXPECT_EQ(host->Find(Tile(4) + "/ModeIcon"), nullptr);
   EXPECT_EQ(host->Find(Tile(10) + "/ModeIcon"), nullptr);  // locked
 
-  // A dressed tile centres its tag low on the tile.
+  // A dressed tile centres its tag low on the tile; a cleared one shares
+  // that band with its stars, the tag on the left and smaller stars on the
+  // right, none over another.
   const Rect four = CanvasRect(Tile(4));
-  ExpectRect(CanvasRect(Tile(4) + "/Tag"), four.x + 8, four.x + 212, four.y + 0.08f * 136 + 8, four.y + 0.36f * 136 - 8,
-             "dressed tag");
+  const Rect tag = CanvasRect(Tile(4) + "/Tag");
+  ExpectRect(tag, four.x + 8, four.x + 0.56f * 220 - 8, four.y + 0.08f * 136 + 8, four.y + 0.36f * 136 - 8,
+             "dressed tag beside its stars");
   EXPECT_EQ(Get<Engine::Text>(Tile(4) + "/Tag")->Alignment(), Engine::TextAlign::Center);
+  for (int i = 0; i < 3; ++i) {
+    const Rect star = CanvasRect(Tile(4) + "/Star_" + std::to_string(i));
+    const float cx = four.x + (0.64f + 0.12f * static_cast<float>(i)) * 220, cy = four.y + 0.2f * 136;
+    ExpectRect(star, cx - 14, cx + 14, cy - 14, cy + 14, "a star beside the tag");
+    EXPECT_GE(star.x, tag.x + tag.width) << i;
+    EXPECT_LE(star.x + star.width, four.x + 220 - 8) << i;
+  }
+  // The number stands in the same place on a cleared, a special and an open tile.
+  for (const int n : {1, 4, 7}) {
+    const Rect t = CanvasRect(Tile(n)), label = CanvasRect(Tile(n) + "/Label");
+    ExpectRect(label, t.x + 0.2f * 220 + 8, t.x + 0.8f * 220 - 8, t.y + 0.35f * 136 + 8, t.y + 136 - 8, Tile(n));
+  }
 
   // Stars as icons, one per earned star, centred on their anchors; none written out.
   EXPECT_EQ(host->Find(Tile(2) + "/Stars"), nullptr);

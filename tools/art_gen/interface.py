@@ -30,8 +30,10 @@ def bevel_box(s, x, y, w, h, r, tri, gloss=True, trim=None, sw=None):
 
 
 # ---------------------------------------------------------------- buttons
+# The primary face a shade deeper than the palette's teal: white labels read on it at better than 3:1.
+T_PRIMARY_FACE = ("#279286", "#3fb3a4", "#1a6a61")
 BUTTON_FACES = {
-    ("", "normal"): T_PRIMARY, ("", "pressed"): T_PRIMARY_DOWN, ("", "disabled"): T_DISABLED,
+    ("", "normal"): T_PRIMARY_FACE, ("", "pressed"): T_PRIMARY_DOWN, ("", "disabled"): T_DISABLED,
     ("_secondary", "normal"): T_SECONDARY, ("_secondary", "pressed"): T_SECONDARY_DOWN,
     ("_secondary", "disabled"): T_DISABLED,
 }
@@ -65,14 +67,17 @@ def buttons():
         s.shaded(poly(p), T_BONE, sw=3)
     write(FOLDER, "ui_button_close_normal", s)
     # Advertisement buttons: gold slabs with a play mark on the left, room for the label.
-    for name, w, h, bl, tri in (("ui_button_ad_normal", 400, 100, 112, T_GOLD),
-                                ("ui_button_ad_pressed", 400, 100, 112, ("#c99a2c", "#e0b84a", "#8a6414")),
-                                ("ui_button_ad_small_normal", 240, 80, 84, T_GOLD)):
+    # Deep amber rather than bright gold, so their white labels read.
+    amber = ("#a8721a", "#c99a2c", "#7a5010")
+    for name, w, h, bl, tri in (("ui_button_ad_normal", 400, 100, 112, amber),
+                                ("ui_button_ad_pressed", 400, 100, 112, ("#8a5e14", "#a8721a", "#5e3e0a")),
+                                ("ui_button_ad_small_normal", 240, 80, 84, amber)):
         b = int(h * 0.3)
         s = Svg(w, h, border=(bl, b, b, b))
         m = s.ow / 2 + 1
         bevel_box(s, m, m, w - 2 * m, h - 2 * m, h * 0.28, tri, trim=GOLD_SHADOW)
-        cx, cy, r = bl * 0.5, h / 2, h * 0.27
+        # The mark keeps to the left of the border, clear of where the label starts (60 and 70 in).
+        cx, cy, r = bl * 0.38, h / 2, h * 0.2
         s.shaded(rrect(cx - r * 1.25, cy - r, r * 2.5, r * 2, r * 0.4), T_CRIMSON, sw=3)
         s.path(poly([(cx - r * 0.4, cy - r * 0.55), (cx + r * 0.6, cy), (cx - r * 0.4, cy + r * 0.55)]), TEXT_LIGHT)
         write(FOLDER, name, s)
@@ -289,7 +294,7 @@ def tabs():
         write(FOLDER, "ui_toggle_" + state, s)
 
     s = Svg(120, 40)
-    s.shaded(rrect(3, 3, 114, 34, 12), T_PRIMARY, sw=3)
+    s.shaded(rrect(3, 3, 114, 34, 12), T_PRIMARY_FACE, sw=3)
     s.path(rrect(8, 7, 104, 8, 4), "#ffffff", opacity=0.2)
     write(FOLDER, "ui_tag_equipped", s)
 
@@ -424,6 +429,48 @@ def results():
         write(FOLDER, "ui_result_" + name, s)
 
 
+# ---------------------------------------------------------------- graveyard lanes
+LANE_MOODS = {
+    # suffix: grass (base, light, shadow), earth (base, light, shadow), lip
+    "": (("#3e5a3a", "#527a4a", "#2a3e28"), ("#5e4436", "#72564a", "#3e2c24"), "#241a16"),
+    "_day": (("#6f8a4e", "#88a262", "#4f6a38"), ("#8a6a48", "#a4845e", "#5e4630"), "#3e2e20"),
+    "_sunset": (("#6a7044", "#82884e", "#4e5232"), ("#8e6244", "#a8785a", "#5e3e2a"), "#3a2618"),
+}
+
+
+def lane_strip(suffix, grass, earth, lip):
+    """A graveyard lane's own ground: a grass top the bodies stand on and an earth bank under it, so a lane
+    reads as a ledge over the field rather than a line in the sky. Tiles along x (the ends meet)."""
+    w, h, feet = 480, 60, 16
+    s = Svg(w, h, pivot=(0.5, (h - feet) / h), ppu=120)
+    # The bank: earth, a darker lip at the foot, a soft shadow under it all.
+    bank = poly([(0, feet - 2), (w, feet - 2), (w, h - 10), (0, h - 10)])
+    s.path(rrect(0, h - 12, w, 10, 4), "#000000", opacity=0.25)
+    s.path(bank, earth[0])
+    s.path(poly([(0, feet + 14), (w, feet + 14), (w, h - 10), (0, h - 10)]), earth[2])
+    s.path("M0 %s H%d" % (K.f(h - 11), w), "none", lip, 3)
+    # Stones and roots in the bank, at even steps so the tile's ends meet.
+    for i in range(8):
+        x = 30 + i * w / 8
+        y = feet + 20 + (i % 3) * 5
+        s.path(ellipse(x, y, 9 + (i % 2) * 4, 5), earth[1], opacity=0.9)
+        s.path(ellipse(x + 1, y + 3, 8, 2), earth[2], opacity=0.8)
+    # The grass top, a little wavy, with tufts standing up behind the feet line.
+    top = [(x, feet - 3 + (2 if (x // 40) % 2 else 0)) for x in range(0, w + 1, 40)]
+    s.path(poly(top + [(w, feet + 8), (0, feet + 8)]), grass[0])
+    s.path(poly([(0, feet + 5), (w, feet + 5), (w, feet + 9), (0, feet + 9)]), grass[2])
+    for i in range(24):
+        x = 6 + i * w / 24
+        s.path(poly([(x, feet), (x + 4, feet - 10 - (i % 3) * 2), (x + 8, feet)]), grass[1], opacity=0.9)
+    s.path("M0 %s H%d" % (K.f(feet - 2), w), "none", OUTLINE, 2, opacity=0.35)
+    write("backdrops", "bg_lane" + suffix, s)
+
+
+def lanes():
+    for suffix, (grass, earth, lip) in LANE_MOODS.items():
+        lane_strip(suffix, grass, earth, lip)
+
+
 # ---------------------------------------------------------------- battle heads-up display
 def soul_flame(s, cx, cy, r, tri=T_TEAL):
     d = "M{0} {1} C{2} {3} {4} {5} {0} {6} C{7} {5} {8} {3} {0} {1} Z".format(
@@ -531,6 +578,13 @@ def hud():
             s.path(K.regular(x, y, 6, 4), edge)
         write(FOLDER, name, s)
 
+    # The plate under the display's free-standing texts (stage, timer, mode hint): they sit over the sky.
+    w, h, bd = 96, 48, 22
+    s = Svg(w, h, border=(bd, bd, bd, bd))
+    s.path(rrect(1, 1, w - 2, h - 2, 20), FRAME, opacity=0.72)
+    s.path(rrect(4, 4, w - 8, h - 8, 17), "none", GOLD_SHADOW, 2, opacity=0.8)
+    write(FOLDER, "ui_hud_plate", s)
+
     s = Svg(136, 176)
     g = s.radial([(0.6, GOLD_LIGHT, 0), (0.85, GOLD_LIGHT, 0.5), (1, GOLD, 0)], r=0.7)
     s.path(rrect(0, 0, 136, 176, 22), g)
@@ -546,6 +600,7 @@ def main():
     stage_select()
     attendance()
     results()
+    lanes()
     hud()
     import icons
     import portraits

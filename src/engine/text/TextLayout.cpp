@@ -178,6 +178,7 @@ TextLayoutResult TextLayouter::Place(const std::vector<Shaped>& shaped, FaceMetr
       }
       // The word alone is wider than the rect: only now break inside it.
       if (lineWidth + w > limit && i > lineStart) {
+        r.brokeWord = true;
         ranges.push_back({lineStart, i});
         lineStart = i;
         lineWidth = 0;
@@ -247,8 +248,9 @@ TextLayoutResult TextLayouter::LayoutUncached(const TextLayoutRequest& q) {
 
   const float lo = q.minSize;
   const float hi = q.maxSize < lo ? lo : q.maxSize;
+  auto fits = [&q](const TextLayoutResult& r) { return r.fits && !(q.keepWords && r.brokeWord); };
   TextLayoutResult best = Place(shaped, metrics, hi, q.wrap, q.align, q.rectSize);
-  if (best.fits) return best;
+  if (fits(best)) return best;
   // Sizes searched are lo + k * step; the largest that fits wins, and when
   // none does the text stays at lo and overflows.
   int low = 0, high = static_cast<int>((hi - lo) / AutoSizeStep);
@@ -256,7 +258,7 @@ TextLayoutResult TextLayouter::LayoutUncached(const TextLayoutRequest& q) {
   int found = -1;
   while (low <= high) {
     const int mid = low + (high - low) / 2;
-    if (Place(shaped, metrics, lo + static_cast<float>(mid) * AutoSizeStep, q.wrap, q.align, q.rectSize).fits) {
+    if (fits(Place(shaped, metrics, lo + static_cast<float>(mid) * AutoSizeStep, q.wrap, q.align, q.rectSize))) {
       found = mid;
       low = mid + 1;
     } else {
@@ -281,7 +283,7 @@ std::shared_ptr<const TextLayoutResult> TextLayouter::Layout(const TextLayoutReq
   head.w = q.rectSize.x;
   head.h = q.rectSize.y;
   head.autoSize = q.autoSize;
-  head.wrap = q.wrap;
+  head.wrap = static_cast<std::uint8_t>((q.wrap ? 1 : 0) | (q.keepWords ? 2 : 0));
   head.bold = q.bold;
   head.align = static_cast<std::uint8_t>(q.align);
   std::string key(reinterpret_cast<const char*>(&head), sizeof head);

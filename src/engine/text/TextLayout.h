@@ -25,6 +25,9 @@ struct TextLayoutRequest {
   const FontAsset* font = nullptr;
   float size = 14, minSize = 7, maxSize = 14;
   bool autoSize = false, wrap = false, bold = false;
+  // Auto-sized and wrapped: a size whose lines break inside a word does not
+  // fit; a smaller one is tried first (words break only at the minimum).
+  bool keepWords = false;
   TextAlign align = TextAlign::TopLeft;
   Vector2 rectSize;
 };
@@ -51,6 +54,7 @@ struct TextLayoutResult {
   float ascent = 0, descent = 0, lineHeight = 0;  // at fontSize
   float width = 0, height = 0;                    // of the laid-out block
   bool fits = true;                               // inside the rect at fontSize
+  bool brokeWord = false;                         // a word too wide for a line was split
   std::vector<PlacedGlyph> glyphs;                // spaces and line breaks are not kept
   std::vector<TextLine> lines;
 };

@@ -122,6 +122,7 @@ OSSWARD_TEXT_SETTER(FontSizeMin, float, m_Min)
 OSSWARD_TEXT_SETTER(FontSizeMax, float, m_Max)
 OSSWARD_TEXT_SETTER(Alignment, TextAlign, m_Align)
 OSSWARD_TEXT_SETTER(WordWrap, bool, m_Wrap)
+OSSWARD_TEXT_SETTER(KeepWords, bool, m_KeepWords)
 OSSWARD_TEXT_SETTER(Bold, bool, m_Bold)
 #undef OSSWARD_TEXT_SETTER
 
@@ -134,6 +135,7 @@ TextLayoutRequest Text::Request(Vector2 rectSize) const {
   q.maxSize = m_Max;
   q.autoSize = m_AutoSize;
   q.wrap = m_Wrap;
+  q.keepWords = m_KeepWords;
   q.bold = m_Bold;
   q.align = m_Align;
   q.rectSize = rectSize;

@@ -43,6 +43,9 @@ class Text : public Graphic {
   TextAlign Alignment() const { return m_Align; }
   void SetWordWrap(bool on);
   bool WordWrap() const { return m_Wrap; }
+  // Wrapped and auto-sized: shrink rather than break a word across lines.
+  void SetKeepWords(bool on);
+  bool KeepWords() const { return m_KeepWords; }
   void SetBold(bool on);
   bool Bold() const { return m_Bold; }
 
@@ -71,7 +74,7 @@ class Text : public Graphic {
   std::string m_Scratch;
   const FontAsset* m_Font = nullptr;
   float m_Size = 14, m_Min = 10, m_Max = 40;
-  bool m_AutoSize = false, m_Wrap = false, m_Bold = false;
+  bool m_AutoSize = false, m_Wrap = false, m_Bold = false, m_KeepWords = false;
   TextAlign m_Align = TextAlign::TopLeft;
 
   bool m_Dirty = true;

@@ -9,6 +9,7 @@ canvas; sliced pieces carry their nine-slice border (left bottom right top).
 
 import sys
 
+import glyphs as G
 import svgkit as K
 from palette import *  # noqa: F403  (the palette is the vocabulary here)
 from svgkit import Svg, circle, ellipse, poly, rrect, star, write
@@ -490,7 +491,7 @@ def hud():
         "ui_bar_score_undead": (560, T_TEAL, "skull"),
         "ui_bar_score_kingdom": (560, T_BLUE, "tower"),
         "ui_bar_soul": (1144, T_TEAL, "flame"),
-        "ui_bar_mana": (410, ("#5a6ee8", "#8e9cff", "#3a46a8"), "gem"),
+        "ui_bar_mana": (410, G.MANA, "drop"),
     }
     for name, (w, tri, mark) in bars.items():
         h = 44
@@ -518,8 +519,9 @@ def hud():
             s.path(circle(mark_x, 22, 4), OUTLINE)
         elif mark == "flame":
             soul_flame(s, mark_x, 24, 10)
-        elif mark == "gem":
-            s.shaded(K.regular(mark_x, 22, 13, 4), T_VIOLET, sw=2.5, light=1.5, shadow=2)
+        elif mark == "drop":
+            # A pale drop: the bar is already mana blue.
+            G.mana_drop(G.Box(s, mark_x - 17, 5, 34), tri=("#b4beff", "#e4e8ff", "#6a78e0"))
         write(FOLDER, name, s)
 
     # Summon buttons, spell buttons, move arrows and the all-out button.
@@ -540,7 +542,8 @@ def hud():
             soul_flame(s, 22, 138 + (4 if down else 0), 9)
         else:
             s.path(rrect(8, 8 + (4 if down else 0), w - 16, 90, 10), "#15111c", opacity=0.5)
-            s.shaded(K.regular(22, 136 + (4 if down else 0), 10, 4), T_VIOLET, sw=2.5, light=1.5, shadow=2)
+            # Mana is a drop here as on every other mana mark, never the premium gem's diamond.
+            G.mana_drop(G.Box(s, 6, 119.4 + (4 if down else 0), 32))
         write(FOLDER, name, s)
 
     for side in ("left", "right"):

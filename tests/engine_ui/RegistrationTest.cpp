@@ -61,7 +61,8 @@ TEST(UiRegistration, AComponentFreedWithoutCallbacksIsNeverListed) {
   EXPECT_TRUE(Listed().empty());
   // New canvases, some of them at the freed ones' addresses.
   std::vector<Canvas*> fresh;
-  for (int i = 0; i < 100; ++i) fresh.push_back(GameObject::Create("New_" + std::to_string(i), nullptr, true)->AddComponent<Canvas>());
+  for (int i = 0; i < 100; ++i)
+    fresh.push_back(GameObject::Create("New_" + std::to_string(i), nullptr, true)->AddComponent<Canvas>());
   std::vector<Canvas*> listed = Listed();
   std::sort(listed.begin(), listed.end());
   std::sort(fresh.begin(), fresh.end());

@@ -50,32 +50,13 @@ constexpr Shape Shapes[] = {
      Engine::WindowShape::MinimumSize.x* Engine::WindowShape::NarrowestHeight / Engine::WindowShape::NarrowestWidth},
 };
 
-// Faults the rules find in screens whose texts are being mended elsewhere:
-// reported, not failed, until those mends land. Each names the state (its
-// start) and a part of the problem's line.
-struct KnownFinding {
-  const char* state;
-  const char* problem;
-};
-constexpr KnownFinding KnownFindings[] = {
-    // The bag's list shows its last row half under its mask's lower edge, with no frame there.
-    {"Equipment", "text cut by a mask: Equipment/List/Content/"},
-    {"ShopItems", "text cut by a mask: Equipment/List/Content/"},
-};
-
-bool Known(const std::string& state, const std::string& problem) {
-  for (const KnownFinding& k : KnownFindings)
-    if (state.rfind(k.state, 0) == 0 && problem.find(k.problem) != std::string::npos) return true;
-  return false;
-}
-
-using Param = std::tuple<const char*, bool>;  // language, the build's art
+using Param = std::tuple<std::string, bool>;  // language, the build's art
 
 class LayoutOverlapTest : public MainRoadTest, public ::testing::WithParamInterface<Param> {
  protected:
-  static const char* Language() { return std::get<0>(GetParam()); }
+  static const std::string& Language() { return std::get<0>(GetParam()); }
   static bool WithArt() { return std::get<1>(GetParam()); }
-  static std::string Look() { return std::string(Language()) + (WithArt() ? "-art" : "-flat"); }
+  static std::string Look() { return Language() + (WithArt() ? "-art" : "-flat"); }
 
   void SetUp() override {
     ResetProcessState();
@@ -171,7 +152,7 @@ class LayoutOverlapTest : public MainRoadTest, public ::testing::WithParamInterf
         // The placeholder look keeps the flat colours its screens were
         // given, several of them light under white text: seen, not failed.
         const bool flatContrast = !WithArt() && p.rfind("text reads at", 0) == 0;
-        if (!flatContrast && !Known(state, p)) return false;
+        if (!flatContrast) return false;
         known.push_back(p);
         return true;
       });

@@ -33,7 +33,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlMixerDevice.h"
 #include "engine/sdl/SdlPlatform.h"
-#include "engine/sdl/XvfbServer.h"
+#include "support/XvfbServer.h"
 #include "progress/ProfileStore.h"
 #include "progress/StageSelection.h"
 #include "screens/GameStartup.h"
@@ -68,7 +68,7 @@ struct WindowedGame {
     std::error_code ec;
     if (!data.empty()) std::filesystem::remove_all(data, ec);
   }
-  Engine::XvfbServer server;
+  Engine::Testing::XvfbServer server;
   std::filesystem::path data;
   std::unique_ptr<Engine::SdlBackend::Services> services;
   std::unique_ptr<Engine::IAudioDevice> audio;

@@ -58,8 +58,9 @@ bool StartGame() {
 }
 
 // For pictures of a fight: the units summoned and the staffs cast in turn,
-// each as soon as the soul or the mana pays for it, and the hero walking a
-// little behind the army's front.
+// each as soon as the soul or the mana pays for it (in Destiny, every card
+// played as it is dealt), and the hero walking a little behind the army's
+// front.
 int AddAutoplay() {
   namespace Battle = Velmora::Ossward::Battle;
   static std::size_t s_NextUnit = 0, s_NextStaff = 0;
@@ -67,6 +68,8 @@ int AddAutoplay() {
     auto* battle = World::Get().FindAnyOfType<Battle::BattleController>();
     if (!battle || !battle->Simulation() || battle->Simulation()->Result() != Battle::BattleResult::InProgress) return;
     const auto& sim = *battle->Simulation();
+    // Destiny deals cards instead of soul and mana: each is played as it comes.
+    if (!sim.Cards().empty()) battle->PlayCard(0);
     const auto deck = battle->Deck();
     if (!deck.empty()) {
       const auto* unit = deck[s_NextUnit % deck.size()];

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "battle_screen/BattleController.h"
+#include "battle_screen/BattleScreen.h"
+#include "data/BattleConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FrameHooks.h"
@@ -26,6 +28,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "progress/StageSelection.h"
 #include "screens/GameStartup.h"
+#include "screens/RegisterScreens.h"
 
 namespace {
 using namespace Velmora::Ossward::Engine;
@@ -122,14 +125,24 @@ int RunScreenshot(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const CommandLine cl = CommandLine::Parse(argc, argv);
+  const CommandLine cl = CommandLine::Parse(argc, argv, Velmora::Ossward::Data::BattleConfig::StageCount);
+  // Naming the screens reads no content: --help lists them, and a wrong
+  // --screen is refused before anything is loaded or a window opens.
+  Velmora::Ossward::UI::RegisterAllScreens();
+  Velmora::Ossward::Battle::RegisterBattleScreen();
+  const std::vector<std::string> screens = Screens::Names();
   if (!cl.error.empty()) {
-    std::fprintf(stderr, "ossward: %s\n%s", cl.error.c_str(), CommandLine::Usage());
+    std::fprintf(stderr, "ossward: %s\n%s", cl.error.c_str(), CommandLine::Usage(screens).c_str());
     return 2;
   }
   if (cl.help) {
-    std::fputs(CommandLine::Usage(), stdout);
+    std::fputs(CommandLine::Usage(screens).c_str(), stdout);
     return 0;
+  }
+  if (!cl.shot.screen.empty() && !Screens::IsRegistered(cl.shot.screen)) {
+    std::fprintf(stderr, "ossward: there is no screen \"%s\"; the screens are %s\n", cl.shot.screen.c_str(),
+                 CommandLine::ScreenList(screens).c_str());
+    return 2;
   }
 
   // Without a display SDL would fall back to a window nobody sees, drawn
@@ -167,10 +180,6 @@ int main(int argc, char** argv) {
 
   if (cl.autoplay) AddAutoplay();
   if (cl.shot.screen.empty()) return Run(platform, "Title");
-  if (!Screens::IsRegistered(cl.shot.screen)) {
-    std::fprintf(stderr, "ossward: there is no screen \"%s\"\n", cl.shot.screen.c_str());
-    return 2;
-  }
   Velmora::Ossward::Progress::StageSelection::SetNumber(cl.stage);
   return Run(platform, cl.shot.screen);
 }

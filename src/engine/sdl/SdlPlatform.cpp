@@ -95,9 +95,21 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
     return false;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, flags);
+  int width = options.width, height = options.height;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Asked for fullscreen, SDL takes the screen's size as the window's
+    // whether or not a window manager makes it so; with none, the window
+    // would stay as opened and show a corner of a frame laid out for the
+    // whole screen. Opened at the screen's size it is that size either way.
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0) {
+      width = screen.w;
+      height = screen.h;
+    }
+  }
+  m_Window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!m_Window) {
     error = std::string("The window could not be opened: ") + SDL_GetError();
     Close();

@@ -137,7 +137,8 @@ bool WindowPresenter::SameAsDrawn() const {
     const Texture* texture = m_List.items[i].texture;
     if (texture && texture->Version() != m_DrawnVersions[i]) return false;
   }
-  return m_List.indices == m_Drawn.indices && SameRange(m_List.vertices, m_Drawn.vertices, SameVertex) &&
+  // The vertices first: in a moving frame they differ early.
+  return SameRange(m_List.vertices, m_Drawn.vertices, SameVertex) && m_List.indices == m_Drawn.indices &&
          SameRange(m_List.glyphs, m_Drawn.glyphs, SameGlyph);
 }
 

@@ -284,7 +284,12 @@ void SdlPlatform::KeepLandscape() {
 }
 
 void SdlPlatform::Present() {
-  if (!m_Renderer || Resting()) return;
+  if (!m_Renderer) return;
+  // Unseen, the next poll waits for events; paced all the same, should SDL fail to wait.
+  if (Resting()) {
+    Pace();
+    return;
+  }
   bool drawn = true;
   if (m_Presenter) {
     drawn = m_Presenter(m_Renderer, m_Redraw);

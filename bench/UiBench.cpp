@@ -101,13 +101,13 @@ struct MenuScreen {
   }
 };
 
-MenuScreen& Screen() {
-  static MenuScreen s;
-  return s;
-}
+// Each case builds its own: a host lives only while its case runs, since the
+// next case's host resets the world a kept screen would still point into.
+std::unique_ptr<MenuScreen> Screen() { return std::make_unique<MenuScreen>(); }
 
 void BM_UiLayoutAfterOneTextChange(benchmark::State& state) {
-  MenuScreen& s = Screen();
+  const auto screen = Screen();
+  MenuScreen& s = *screen;
   Text* gold = s.texts.front();
   int value = 0;
   for (auto _ : state) {
@@ -123,7 +123,8 @@ BENCHMARK(BM_UiLayoutAfterOneTextChange);
 // A bar nudged every frame (the heads-up display's refusal shake): every
 // rect is dirty, so groups, fitters and text size checks all run.
 void BM_UiLayoutAfterOneRectMove(benchmark::State& state) {
-  MenuScreen& s = Screen();
+  const auto screen = Screen();
+  MenuScreen& s = *screen;
   RectTransform* pill = s.texts.front()->Owner().Rect()->ParentRect();
   const Vector2 home = pill->AnchoredPosition();
   int frame = 0;
@@ -131,13 +132,11 @@ void BM_UiLayoutAfterOneRectMove(benchmark::State& state) {
     pill->SetAnchoredPosition({home.x + static_cast<float>(frame++ % 7), home.y});
     UiSystem::Layout();
   }
-  pill->SetAnchoredPosition(home);
-  UiSystem::Layout();
 }
 BENCHMARK(BM_UiLayoutAfterOneRectMove);
 
 void BM_UiDrawListBuild(benchmark::State& state) {
-  MenuScreen& s = Screen();
+  const auto screen = Screen();
   DrawList list;
   for (auto _ : state) {
     list.Clear();
@@ -146,12 +145,11 @@ void BM_UiDrawListBuild(benchmark::State& state) {
   }
   state.counters["quads"] = static_cast<double>(list.vertices.size() / 4);
   state.counters["items"] = static_cast<double>(list.items.size());
-  (void)s;
 }
 BENCHMARK(BM_UiDrawListBuild);
 
 void BM_UiUnchangedFrameLayout(benchmark::State& state) {
-  Screen();
+  const auto screen = Screen();
   UiSystem::Layout();
   const auto before = UiSystem::LayoutPassCount();
   for (auto _ : state) UiSystem::Layout();

@@ -6,13 +6,17 @@
 // resident memory at the end ("peak_MB" the process's peak: run one case
 // alone, with --benchmark_filter, for a figure of its own). The game runs
 // with its built art and its sound device, as the executable does. Fails to start,
-// with the reason, when there is no Xvfb.
+// with the reason, when there is no Xvfb. BM_WindowAtRest gives what a still
+// window costs: "cpu_pct" is the whole process's processor time (every
+// thread, Mesa's among them) as a share of one core over the run.
 
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -33,10 +37,10 @@
 #include "engine/sdl/SdlBackend.h"
 #include "engine/sdl/SdlMixerDevice.h"
 #include "engine/sdl/SdlPlatform.h"
-#include "engine/sdl/XvfbServer.h"
 #include "progress/ProfileStore.h"
 #include "progress/StageSelection.h"
 #include "screens/GameStartup.h"
+#include "support/XvfbServer.h"
 
 namespace {
 using namespace Velmora::Ossward;
@@ -68,7 +72,7 @@ struct WindowedGame {
     std::error_code ec;
     if (!data.empty()) std::filesystem::remove_all(data, ec);
   }
-  Engine::XvfbServer server;
+  Engine::Testing::XvfbServer server;
   std::filesystem::path data;
   std::unique_ptr<Engine::SdlBackend::Services> services;
   std::unique_ptr<Engine::IAudioDevice> audio;
@@ -243,5 +247,106 @@ void BM_WindowedPlayerPath(benchmark::State& state) {
   state.counters["peak_MB"] = static_cast<double>(Engine::ResidentKb("VmHWM")) / 1024.0;
 }
 BENCHMARK(BM_WindowedPlayerPath)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// Seconds of processor time the process has used, every thread counted.
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+void PushEscape(SDL_Window* window) {
+  for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    e.key.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&e);
+  }
+}
+
+Uint32 ShowAgain(Uint32, void* window) {
+  SDL_Event e{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_SHOWN;
+  e.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window));
+  SDL_PushEvent(&e);
+  return 0;
+}
+
+// A still window at 1280x720 with the accelerated renderer and vsync, as the
+// game opens it: the title and the stage select left alone, a battle under
+// its pause menu, and a window hidden (its one frame waits until it is shown
+// again, three seconds later). Each iteration is one frame of the loop.
+enum class Rest { Title, StageSelect, PausedBattle, Hidden };
+
+void BM_WindowAtRest(benchmark::State& state) {
+  WindowedGame& game = Game();
+  if (!game.started) {
+    state.SkipWithError(("no windowed game: " + game.error).c_str());
+    return;
+  }
+  const auto rest = static_cast<Rest>(state.range(0));
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+  SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
+  Engine::SdlPlatform platform;
+  std::string error;
+  if (!platform.Open(Engine::SdlPlatform::Options{}, error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  double cpu = 0, wall = 0;
+  long presented = 0;
+  {
+    Engine::SdlBackend::WindowPresenter presenter(platform);
+    Engine::EngineLoop loop(platform);
+    if (rest == Rest::StageSelect) {
+      Engine::Screens::Load("StageSelect");
+    } else if (rest == Rest::Title) {
+      Engine::Screens::Load("Title");
+    } else {
+      LoadBattle(loop);
+    }
+    for (int i = 0; i < 60; ++i) loop.Frame();
+    if (rest == Rest::PausedBattle) PushEscape(platform.Window());
+    if (rest == Rest::Hidden) SDL_HideWindow(platform.Window());
+    // The frame that sees the window hidden sends the pause; the next one waits.
+    for (int i = 0; i < (rest == Rest::Hidden ? 1 : 10); ++i) loop.Frame();
+    // SDL's own timer thread shows it again: its events wake the waiting loop.
+    const SDL_TimerID showAgain = rest == Rest::Hidden ? SDL_AddTimer(3000, ShowAgain, platform.Window()) : 0;
+    const long presentedBefore = platform.PresentedFrames();
+    const double cpuBefore = ProcessCpuSeconds();
+    const auto wallBefore = std::chrono::steady_clock::now();
+    for (auto _ : state) loop.Frame();
+    cpu = ProcessCpuSeconds() - cpuBefore;
+    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    presented = platform.PresentedFrames() - presentedBefore;
+    if (showAgain != 0) SDL_RemoveTimer(showAgain);
+    if (rest == Rest::Hidden) SDL_ShowWindow(platform.Window());
+    loop.Shutdown();
+  }
+  platform.Close();
+  state.counters["cpu_pct"] = wall > 0 ? 100 * cpu / wall : 0;
+  state.counters["presented"] = static_cast<double>(presented);
+  state.SetLabel(rest == Rest::Title          ? "title"
+                 : rest == Rest::StageSelect  ? "stage select"
+                 : rest == Rest::PausedBattle ? "paused battle"
+                                              : "hidden");
+}
+BENCHMARK(BM_WindowAtRest)
+    ->ArgName("rest")
+    ->Arg(static_cast<int>(Rest::Title))
+    ->Arg(static_cast<int>(Rest::StageSelect))
+    ->Arg(static_cast<int>(Rest::PausedBattle))
+    ->Iterations(300)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowAtRest)
+    ->ArgName("rest")
+    ->Arg(static_cast<int>(Rest::Hidden))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

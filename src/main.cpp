@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "battle_screen/BattleController.h"
+#include "battle_screen/BattleScreen.h"
+#include "data/BattleConfig.h"
 #include "engine/core/Application.h"
 #include "engine/core/Assets.h"
 #include "engine/core/FrameHooks.h"
@@ -29,6 +31,7 @@
 #include "engine/sdl/SdlPlatform.h"
 #include "progress/StageSelection.h"
 #include "screens/GameStartup.h"
+#include "screens/RegisterScreens.h"
 
 namespace {
 using namespace Velmora::Ossward::Engine;
@@ -61,8 +64,9 @@ bool StartGame() {
 }
 
 // For pictures of a fight: the units summoned and the staffs cast in turn,
-// each as soon as the soul or the mana pays for it, and the hero walking a
-// little behind the army's front.
+// each as soon as the soul or the mana pays for it (in Destiny, every card
+// played as it is dealt), and the hero walking a little behind the army's
+// front.
 int AddAutoplay() {
   namespace Battle = Velmora::Ossward::Battle;
   static std::size_t s_NextUnit = 0, s_NextStaff = 0;
@@ -70,6 +74,8 @@ int AddAutoplay() {
     auto* battle = World::Get().FindAnyOfType<Battle::BattleController>();
     if (!battle || !battle->Simulation() || battle->Simulation()->Result() != Battle::BattleResult::InProgress) return;
     const auto& sim = *battle->Simulation();
+    // Destiny deals cards instead of soul and mana: each is played as it comes.
+    if (!sim.Cards().empty()) battle->PlayCard(0);
     const auto deck = battle->Deck();
     if (!deck.empty()) {
       const auto* unit = deck[s_NextUnit % deck.size()];
@@ -147,14 +153,24 @@ int RunScreenshot(const CommandLine& cl) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const CommandLine cl = CommandLine::Parse(argc, argv);
+  const CommandLine cl = CommandLine::Parse(argc, argv, Velmora::Ossward::Data::BattleConfig::StageCount);
+  // Naming the screens reads no content: --help lists them, and a wrong
+  // --screen is refused before anything is loaded or a window opens.
+  Velmora::Ossward::UI::RegisterAllScreens();
+  Velmora::Ossward::Battle::RegisterBattleScreen();
+  const std::vector<std::string> screens = Screens::Names();
   if (!cl.error.empty()) {
-    std::fprintf(stderr, "ossward: %s\n%s", cl.error.c_str(), CommandLine::Usage());
+    std::fprintf(stderr, "ossward: %s\n%s", cl.error.c_str(), CommandLine::Usage(screens).c_str());
     return 2;
   }
   if (cl.help) {
-    std::fputs(CommandLine::Usage(), stdout);
+    std::fputs(CommandLine::Usage(screens).c_str(), stdout);
     return 0;
+  }
+  if (!cl.shot.screen.empty() && !Screens::IsRegistered(cl.shot.screen)) {
+    std::fprintf(stderr, "ossward: there is no screen \"%s\"; the screens are %s\n", cl.shot.screen.c_str(),
+                 CommandLine::ScreenList(screens).c_str());
+    return 2;
   }
 
   // Out of memory from here on is one line and exit code 1, never a crash
@@ -207,10 +223,6 @@ int main(int argc, char** argv) {
 
   if (cl.autoplay) AddAutoplay();
   if (cl.shot.screen.empty()) return Run(platform, "Title");
-  if (!Screens::IsRegistered(cl.shot.screen)) {
-    std::fprintf(stderr, "ossward: there is no screen \"%s\"\n", cl.shot.screen.c_str());
-    return 2;
-  }
   Velmora::Ossward::Progress::StageSelection::SetNumber(cl.stage);
   return Run(platform, cl.shot.screen);
 }

@@ -180,12 +180,31 @@ void BattleController::RefreshTargetMarker() {
   if (target) m_TargetMarker->GetTransform().SetPosition({*target / PixelsPerUnit, GroundY + 0.3f, 0});
 }
 
+float BattleController::UndeadFront() const {
+  float front = m_Simulation->Hero().X;
+  for (const Combatant* body : m_Simulation->Combatants())
+    if (body && body->Team == Team::Undead && body->IsAlive()) front = std::max(front, body->X);
+  return front / PixelsPerUnit;
+}
+
+float BattleController::CameraAim() const {
+  const BattleSimulation& sim = *m_Simulation;
+  if (Graveyard()) return sim.FieldLength() / PixelsPerUnit / 2;
+  const Vector2 range = CameraRange();
+  if (sim.Mode() == Data::StageMode::Destiny) {
+    // The hero never moves here: following it would keep the camera at the
+    // field's left end while the fight walks off the right edge. The front
+    // stays near the left edge instead, so the view shows all the way
+    // ahead, the enemy base as soon as it fits.
+    const float halfWidth = m_Camera->OrthographicSize() * m_Camera->Aspect();
+    return Clamp(UndeadFront() + halfWidth - DestinyFrontInset, range.x, range.y);
+  }
+  return Clamp(sim.Hero().X / PixelsPerUnit + CameraLookAhead, range.x, range.y);
+}
+
 void BattleController::FollowHero(bool snap) {
   if (!m_Camera) return;
-  const BattleSimulation& sim = *m_Simulation;
-  const Vector2 range = CameraRange();
-  float target = Graveyard() ? sim.FieldLength() / PixelsPerUnit / 2
-                             : Clamp(sim.Hero().X / PixelsPerUnit + CameraLookAhead, range.x, range.y);
+  float target = CameraAim();
   if (!snap) {
     const float k = Clamp01(1 - std::exp(-CameraSmoothing * Engine::Time::DeltaTime()));
     target = m_CameraHome.x + (target - m_CameraHome.x) * k;

@@ -54,6 +54,8 @@ class BattleController final : public Engine::Behaviour, public BattleDriver {
   static constexpr float MaxStep = 0.1f;
   static constexpr float CameraLookAhead = 3.0f;
   static constexpr float CameraSmoothing = 6.0f;
+  // In Destiny, world units from the view's left edge to the army's front.
+  static constexpr float DestinyFrontInset = 3.0f;
   static constexpr float SpellFlashSeconds = 0.15f;
   static constexpr int SpellFlashOrder = 3500;
   static constexpr float ShotSpeed = 14.0f;
@@ -171,6 +173,11 @@ class BattleController final : public Engine::Behaviour, public BattleDriver {
 
  private:
   void FollowHero(bool snap);
+  // Where the camera aims: ahead of the hero, the middle of a graveyard, or
+  // in Destiny (where the hero stands still) the army's front.
+  float CameraAim() const;
+  // The foremost living undead body's x, in world units.
+  float UndeadFront() const;
   void RefreshTargetMarker();
   void EndBattle();
   void OnDoubled(const Progress::BattleRewards& doubled);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "battle_screen/PlaceholderLook.h"
@@ -63,14 +64,30 @@ void BattleEffects::Number(Vector3 position, float value, Color color, float sca
   // the largest number instead of converting out of range.
   const std::int64_t n = RoundToEven64(value);
   if (n <= 0) return;
+  // Many hits on one body in a moment (a crowd at the enemy base) would
+  // heap their numbers on one spot: one of the same colour still fresh
+  // there takes the hit into its sum.
+  for (Popup& p : m_Popups)
+    if (p.age < NumberMergeSeconds && p.heal == heal && p.text->GetColor().r == color.r &&
+        p.text->GetColor().g == color.g && p.text->GetColor().b == color.b &&
+        std::fabs(p.origin.x - position.x) < NumberSameSpot && std::fabs(p.origin.y - position.y) < NumberSameSpot) {
+      p.value = n > std::numeric_limits<std::int64_t>::max() - p.value ? std::numeric_limits<std::int64_t>::max()
+                                                                       : p.value + n;
+      p.scale = std::max(p.scale, scale);
+      const std::string digits = std::to_string(p.value);
+      p.text->SetText(heal ? "+" + digits : digits);
+      UpdatePopup(p, 0);
+      return;
+    }
   float x = position.x + Rnd::Range(-NumberSpread, NumberSpread);
   float y = position.y;
-  // Numbers landing on a fresh one climb a line at a time, up to a limit.
+  // A number landing on one still showing climbs a line at a time, up to a
+  // limit; the ones showing are judged where they have risen to by now.
   for (int lines = 0; lines < MaxNumberLines; ++lines) {
     bool overlaps = false;
     for (const Popup& p : m_Popups)
-      if (p.age < NumberFreshSeconds && std::fabs(p.start.x - x) < NumberOverlapWidth &&
-          std::fabs(p.start.y - y) < 0.36f) {
+      if (p.age < NumberSeconds && std::fabs(p.start.x - x) < NumberOverlapWidth &&
+          std::fabs(p.text->GetTransform().Position().y - y) < NumberHeight) {
         overlaps = true;
         break;
       }
@@ -93,13 +110,42 @@ void BattleEffects::Number(Vector3 position, float value, Color color, float sca
     }
   }
   popup->start = {x, y, position.z};
+  popup->origin = position;
   popup->age = 0;
   popup->scale = scale;
+  popup->value = n;
+  popup->heal = heal;
   popup->text->SetColor(color);
   const std::string digits = std::to_string(n);
   popup->text->SetText(heal ? "+" + digits : digits);
   popup->text->Owner().SetActive(true);
   UpdatePopup(*popup, 0);
+}
+
+void BattleEffects::SeparateNumbers() {
+  // A younger number rises faster than the older one above it and would
+  // catch it up: the lower of two that meet holds its place and the upper
+  // is lifted clear, so a stack at one body grows upward and stays readable.
+  m_NumberOrder.clear();
+  for (std::size_t i = 0; i < m_Popups.size(); ++i)
+    if (m_Popups[i].age < NumberSeconds) m_NumberOrder.push_back(i);
+  auto height = [this](std::size_t i) { return m_Popups[i].text->GetTransform().Position().y; };
+  std::sort(m_NumberOrder.begin(), m_NumberOrder.end(),
+            [&](std::size_t a, std::size_t b) { return height(a) < height(b); });
+  for (std::size_t k = 1; k < m_NumberOrder.size(); ++k) {
+    Popup& p = m_Popups[m_NumberOrder[k]];
+    const float here = height(m_NumberOrder[k]);
+    float clear = here;
+    for (std::size_t j = 0; j < k; ++j) {
+      const float below = height(m_NumberOrder[j]);
+      if (std::fabs(m_Popups[m_NumberOrder[j]].start.x - p.start.x) < NumberOverlapWidth &&
+          clear - below < NumberHeight)
+        clear = below + NumberHeight;
+    }
+    if (clear <= here) continue;
+    p.start.y += clear - here;
+    UpdatePopup(p, 0);
+  }
 }
 
 void BattleEffects::UpdatePopup(Popup& p, float dt) {
@@ -279,6 +325,7 @@ void BattleEffects::Update() {
   const float dt = Engine::Time::DeltaTime();
   for (Popup& p : m_Popups)
     if (p.age < NumberSeconds) UpdatePopup(p, dt);
+  SeparateNumbers();
   for (std::size_t i = m_Particles.size(); i-- > 0;) {
     Particle& p = m_Particles[i];
     p.age += dt;

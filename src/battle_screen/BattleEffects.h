@@ -4,6 +4,7 @@
 // reused, never destroyed during a battle. All timing is scaled, so a pause
 // freezes numbers, particles and the shake.
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <stack>
@@ -26,6 +27,9 @@ class BattleEffects final : public Engine::Behaviour {
     Engine::Vector3 start;
     float age = 0.75f;
     float scale = 1;
+    Engine::Vector3 origin;  // the spot it was asked for, before the spread and the climb
+    std::int64_t value = 0;
+    bool heal = false;
   };
   struct Particle {
     Engine::SpriteRenderer* sprite = nullptr;
@@ -50,8 +54,14 @@ class BattleEffects final : public Engine::Behaviour {
   static constexpr float NumberSpread = 0.15f;
   static constexpr float NumberLine = 0.4f;
   static constexpr float NumberOverlapWidth = 0.6f;
+  // How far apart two numbers' lines must be to be read apart.
+  static constexpr float NumberHeight = 0.36f;
   static constexpr float NumberFreshSeconds = 0.25f;
   static constexpr int MaxNumberLines = 4;
+  // A number of the same colour at the same spot within this long of a
+  // showing one adds to it, so a body hit by many at once shows one sum.
+  static constexpr float NumberMergeSeconds = 0.25f;
+  static constexpr float NumberSameSpot = 0.05f;
   static constexpr float NumberPopScale = 1.6f;
   static constexpr float NumberPopSeconds = 0.12f;
   static constexpr int NumberOrder = 4100;
@@ -103,8 +113,10 @@ class BattleEffects final : public Engine::Behaviour {
   void UpdatePopup(Popup& popup, float dt);
   void UpdateParticle(Particle& particle, float dt);
   Engine::WorldText* MakeNumberText();
+  void SeparateNumbers();
 
   std::vector<Popup> m_Popups;
+  std::vector<std::size_t> m_NumberOrder;  // reused: the showing numbers, lowest first
   std::vector<Particle> m_Particles;
   std::stack<Engine::SpriteRenderer*, std::vector<Engine::SpriteRenderer*>> m_FreeSprites;
   const Engine::FontAsset* m_Font = nullptr;

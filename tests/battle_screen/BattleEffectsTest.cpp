@@ -75,14 +75,62 @@ TEST_F(BattleEffectsTest, NumbersRoundHalvesToEvenAndHideNothingValues) {
 }
 
 TEST_F(BattleEffectsTest, NumbersAtOnePlaceClimbFourLinesAtMost) {
-  for (int i = 0; i < 6; ++i) fx->Number({1, 2, 0}, 5, Color::White(), 1, false);
+  // Six colours, so that none adds to another.
+  for (int i = 0; i < 6; ++i) fx->Number({1, 2, 0}, 5, {1, 1, 0.1f * static_cast<float>(i), 1}, 1, false);
   ASSERT_EQ(fx->Popups().size(), 6u);
   const float expected[] = {2, 2.4f, 2.8f, 3.2f, 3.6f, 3.6f};
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(fx->Popups()[static_cast<std::size_t>(i)].start.y, expected[i], 1e-5) << i;
-  // Once the first ones are no longer fresh a new number takes the base line.
+  // Once the first ones have risen clear a new number takes the base line.
   Frames(17);  // 0.265 s
   fx->Number({1, 2, 0}, 5, Color::White(), 1, false);
   EXPECT_NEAR(fx->Popups().back().start.y, 2, 1e-5);
+}
+
+// Hits on one body in a moment show as one sum per colour; a later hit, or
+// one on another body, starts its own number.
+TEST_F(BattleEffectsTest, NumbersOfOneColourAtOneBodyInAMomentAddUp) {
+  for (int i = 0; i < 10; ++i) fx->Number({4, 1, 0}, 7, Color::White(), 1, false);
+  fx->Number({4, 1, 0}, 30, {0.8f, 0.65f, 1, 1}, 1.2f, false);  // a spell: its own colour
+  fx->Number({4, 1, 0}, 5, {0.5f, 1, 0.6f, 1}, 0.9f, true);     // a heal
+  fx->Number({4, 1, 0}, 6, {0.5f, 1, 0.6f, 1}, 0.9f, true);
+  fx->Number({9, 1, 0}, 7, Color::White(), 1, false);  // another body
+  ASSERT_EQ(fx->Popups().size(), 4u);
+  EXPECT_EQ(fx->Popups()[0].text->GetText(), "70");
+  EXPECT_EQ(fx->Popups()[1].text->GetText(), "30");
+  EXPECT_EQ(fx->Popups()[2].text->GetText(), "+11");
+  EXPECT_EQ(fx->Popups()[3].text->GetText(), "7");
+  Frames(16);  // past the moment
+  fx->Number({4, 1, 0}, 7, Color::White(), 1, false);
+  ASSERT_EQ(fx->Popups().size(), 5u);
+  EXPECT_EQ(fx->Popups()[4].text->GetText(), "7");
+  EXPECT_EQ(fx->Popups()[0].text->GetText(), "70") << "a sum, once shown, is not changed by a later hit";
+}
+
+// The enemy base under a crowd: hits of three colours every twentieth of
+// a second for three seconds. No two numbers still fully showing ever lie
+// on one another.
+TEST_F(BattleEffectsTest, AStreamOfHitsAtOneBodyStaysReadable) {
+  const Color colours[] = {Color::White(), {1, 0.8f, 0.25f, 1}, {0.8f, 0.65f, 1, 1}};
+  int overlaps = 0;
+  for (int frame = 0; frame < 180; ++frame) {
+    if (frame % 3 == 0) fx->Number({20, 1, 0}, 10 + frame % 7, colours[frame / 3 % 3], 1, false);
+    Frames(1);
+    const auto& popups = fx->Popups();
+    for (std::size_t i = 0; i < popups.size(); ++i)
+      for (std::size_t j = i + 1; j < popups.size(); ++j) {
+        const auto& a = popups[i];
+        const auto& b = popups[j];
+        if (a.text->GetColor().a < 1 || b.text->GetColor().a < 1 || !a.text->Owner().ActiveSelf() ||
+            !b.text->Owner().ActiveSelf())
+          continue;
+        const Vector3 pa = a.text->GetTransform().Position(), pb = b.text->GetTransform().Position();
+        // Lines a hair under their height apart (float rounding) still read apart.
+        if (std::fabs(pa.x - pb.x) < BattleEffects::NumberOverlapWidth &&
+            std::fabs(pa.y - pb.y) < BattleEffects::NumberHeight - 1e-3f)
+          ++overlaps;
+      }
+  }
+  EXPECT_EQ(overlaps, 0);
 }
 
 TEST_F(BattleEffectsTest, FortyShowingNumbersAreTakenOverInTurn) {

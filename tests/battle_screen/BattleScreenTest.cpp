@@ -169,6 +169,62 @@ TEST_F(BattleScreenTest, TheCameraSnapsAheadOfTheHeroThenFollowsSmoothly) {
   EXPECT_TRUE(leftTheEdge);
 }
 
+// In Destiny the hero never moves, so the camera follows the army's front:
+// at every shape the game is played in, the foremost undead body stays in
+// view, and the enemy base shows as soon as the front is near enough for
+// both to fit. Every card is played as it comes, so the army marches.
+TEST_F(BattleScreenTest, ADestinyBattleKeepsItsFrontAndTheEnemyBaseInView) {
+  const float margin = 0.5f;  // world units of a body that must show
+  for (const Engine::Vector2Int shape :
+       {Engine::Vector2Int{1440, 1080}, {1920, 1080}, {2340, 1080}, {2400, 1080}, {2732, 2048}}) {
+    const std::string name = std::to_string(shape.x) + "x" + std::to_string(shape.y);
+    host.reset();
+    Engine::TestHost::Options options;
+    options.content = OSSWARD_CONTENT_DIR;
+    options.width = shape.x;
+    options.height = shape.y;
+    host = std::make_unique<Engine::TestHost>(options);
+    BattleController& c = Boot(4);
+    ASSERT_EQ(c.Simulation()->Mode(), Data::StageMode::Destiny);
+    const float h = Cam().OrthographicSize() * Cam().Aspect();
+    const float base = c.Simulation()->EnemyBase().X / 100;
+    auto front = [&] {
+      float x = 0;
+      for (const Combatant* body : c.Simulation()->Combatants())
+        if (body->Team == Team::Undead && body->IsAlive()) x = std::max(x, body->X / 100);
+      return x;
+    };
+    float farthest = 0, settledSince = front();
+    int settled = 0, baseShown = 0, frontLost = 0, baseLost = 0;
+    for (int frame = 0; frame < 60 * 60 && c.Simulation()->Result() == BattleResult::InProgress; ++frame) {
+      for (int k = static_cast<int>(c.Simulation()->Cards().size()) - 1; k >= 0; --k)
+        if (c.Simulation()->Cards()[static_cast<std::size_t>(k)].unit) c.PlayCard(k);
+      host->Step(1);
+      const float now = front();
+      // The camera eases toward its aim; a front that just jumped (its
+      // leading body fell) is judged once the camera had a second for it.
+      if (std::abs(now - settledSince) > 0.3f) {
+        settledSince = now;
+        settled = 0;
+      }
+      if (++settled < 60) continue;
+      farthest = std::max(farthest, now);
+      const float cam = Cam().GetTransform().Position().x - c.Effects()->ShakeOffset().x;
+      if (now < cam - h + margin || now > cam + h - margin) ++frontLost;
+      if (base - now <= 2 * h - 4) {
+        if (base + margin > cam + h + 1)
+          ++baseLost;
+        else
+          ++baseShown;
+      }
+    }
+    EXPECT_EQ(frontLost, 0) << name << ": frames with the front out of view";
+    EXPECT_EQ(baseLost, 0) << name << ": frames with the front near the enemy base and the base out of view";
+    EXPECT_GT(farthest, 2 * h - 0.5f) << name << ": the army never marched past the first view";
+    EXPECT_GT(baseShown, 0) << name << ": the front never came near the base";
+  }
+}
+
 TEST_F(BattleScreenTest, KeysMoveTheHeroAndOppositeKeysCancel) {
   BattleController& c = Boot(1);
   EXPECT_FLOAT_EQ(c.ReadHeroInput(), 0);

@@ -438,25 +438,32 @@ TEST(ScreenshotOptions, SizeParsing) {
 
 // The real window code path: always with SDL's dummy video driver (no display
 // needed), and with X11 on a private Xvfb.
-class SdlSmoke : public ::testing::TestWithParam<const char*> {};
+class SdlSmoke : public ::testing::TestWithParam<const char*> {
+ protected:
+  void SetUp() override {
+    const std::string driver = GetParam();
+    if (driver == "x11") {
+      m_X11.emplace();
+      if (!m_X11->Ready()) GTEST_SKIP() << m_X11->Why();
+      HoldOpenGlLibraries();
+    } else {
+      m_Dummy.emplace("SDL_VIDEODRIVER", driver.c_str());
+    }
+    m_Host.emplace();
+    SdlPlatform::Options options;
+    options.vsync = false;
+    std::string error;
+    ASSERT_TRUE(platform.Open(options, error)) << error;
+  }
+  void TearDown() override { platform.Close(); }
+
+  std::optional<XvfbScope> m_X11;
+  std::optional<ScopedEnv> m_Dummy;
+  std::optional<TestHost> m_Host;
+  SdlPlatform platform;
+};
 
 TEST_P(SdlSmoke, WindowDrawsAFrame) {
-  const std::string driver = GetParam();
-  std::optional<XvfbScope> x11;
-  std::optional<ScopedEnv> dummy;
-  if (driver == "x11") {
-    x11.emplace();
-    if (!x11->Ready()) GTEST_SKIP() << x11->Why();
-    HoldOpenGlLibraries();
-  } else {
-    dummy.emplace("SDL_VIDEODRIVER", driver.c_str());
-  }
-  TestHost host;
-  SdlPlatform platform;
-  SdlPlatform::Options options;
-  options.vsync = false;
-  std::string error;
-  ASSERT_TRUE(platform.Open(options, error)) << error;
   const Vector2Int size = platform.ScreenSize();
   EXPECT_EQ(size, (Vector2Int{1280, 720}));
 
@@ -501,7 +508,56 @@ TEST_P(SdlSmoke, WindowDrawsAFrame) {
     EXPECT_EQ(centre[0], 255) << "the next frame shows the change";
     EXPECT_EQ(centre[2], 0);
   }
-  platform.Close();
+}
+
+// A still screen is drawn once: a frame that would draw what the window
+// already shows is left on it, and whatever changes the picture (a moved
+// body, new pixels in a texture, a window that lost what it showed, a new
+// screen) draws the next one.
+TEST_P(SdlSmoke, AStillScreenIsDrawnOnceAndEveryChangeDrawsTheNextFrame) {
+  auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+  cam->SetOrthographicSize(5);
+  auto texture = Texture::Create(4, 4, "Still", FilterMode::Point);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) texture->SetPixel(x, y, Blue);
+  texture->Apply();
+  auto sprite = Sprite::Create(texture, {0, 0, 4, 4}, {0.5f, 0.5f}, 4, {}, "Still");
+  auto* body = GameObject::Create("Body")->AddComponent<SpriteRenderer>();
+  body->SetSprite(sprite.get());
+  {
+    SdlBackend::WindowPresenter presenter(platform);
+    auto frame = [&] {
+      PlatformEvents events;
+      platform.PollEvents(events);
+      platform.Present();
+      return presenter.FramesDrawn();
+    };
+    const long presentedBefore = platform.PresentedFrames();
+    EXPECT_EQ(frame(), 1);
+    EXPECT_EQ(frame(), 1) << "an unchanged frame is not drawn again";
+    EXPECT_EQ(frame(), 1);
+    EXPECT_EQ(platform.PresentedFrames(), presentedBefore + 1) << "nor presented";
+
+    body->GetTransform().SetLocalPosition({1, 0});
+    EXPECT_EQ(frame(), 2) << "a body moved";
+    EXPECT_EQ(frame(), 2);
+    texture->SetPixel(0, 0, Red);
+    texture->Apply();
+    EXPECT_EQ(frame(), 3) << "a texture's pixels changed";
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(platform.Window());
+    SDL_PushEvent(&exposed);
+    EXPECT_EQ(frame(), 4) << "the window lost its picture";
+    EXPECT_EQ(frame(), 4);
+    Screens::Register("StillScreenAgain", [] {});
+    Screens::Load("StillScreenAgain");
+    ASSERT_TRUE(Screens::Detail::ProcessPendingLoad());
+    EXPECT_EQ(frame(), 5) << "a new screen";
+    EXPECT_EQ(frame(), 5);
+    EXPECT_EQ(platform.PresentedFrames(), presentedBefore + 5);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SdlSmoke, ::testing::Values("dummy", "x11"));

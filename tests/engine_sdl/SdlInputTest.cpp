@@ -5,7 +5,9 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/headless/TestHost.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -147,6 +149,75 @@ TEST_F(SdlInput, MinimiseAndBackgroundPauseTheApplication) {
   EXPECT_FALSE(e.pauses[1]);
   EXPECT_TRUE(e.pauses[2]);
   EXPECT_FALSE(e.pauses[3]);
+}
+
+// Nothing of a hidden or minimised window can be seen: it pauses the
+// application, draws nothing, and the next poll waits for the event that
+// shows it again rather than letting the loop run frames for nobody.
+TEST_F(SdlInput, AnUnseenWindowPausesDrawsNothingAndWaitsToBeShown) {
+  struct Case {
+    const char* name;
+    SDL_WindowEventID away, back;
+  };
+  int drawn = 0;
+  bool redrawAsked = false;
+  m_Platform.SetPresenter([&](SDL_Renderer*, bool redraw) {
+    ++drawn;
+    redrawAsked = redraw;
+    return true;
+  });
+  for (const Case& c : {Case{"hidden", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+                        Case{"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}}) {
+    m_Platform.Present();
+    drawn = 0;
+    PushWindow(c.away);
+    PlatformEvents e = Poll();
+    ASSERT_EQ(e.pauses.size(), 1u) << c.name;
+    EXPECT_TRUE(e.pauses[0]) << c.name;
+    EXPECT_TRUE(m_Platform.Resting()) << c.name;
+    const long presented = m_Platform.PresentedFrames();
+    m_Platform.Present();
+    EXPECT_EQ(drawn, 0) << c.name;
+    EXPECT_EQ(m_Platform.PresentedFrames(), presented) << c.name;
+
+    // Shown again from elsewhere a little later: one poll waits for it.
+    std::thread later([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      PushWindow(c.back);
+    });
+    e = Poll();
+    later.join();
+    ASSERT_EQ(e.pauses.size(), 1u) << c.name << ": the poll came back before the window was shown";
+    EXPECT_FALSE(e.pauses[0]) << c.name;
+    EXPECT_FALSE(m_Platform.Resting()) << c.name;
+    m_Platform.Present();
+    EXPECT_EQ(drawn, 1) << c.name;
+    EXPECT_TRUE(redrawAsked) << c.name << ": what the window showed is gone";
+  }
+  m_Platform.SetPresenter(nullptr);
+}
+
+// A window both hidden and minimised pauses once and resumes once, when it
+// is seen again; a quit ends the wait of an unseen window.
+TEST_F(SdlInput, HiddenAndMinimisedTogetherPauseOnceAndAQuitEndsTheWait) {
+  PushWindow(SDL_WINDOWEVENT_MINIMIZED);
+  PushWindow(SDL_WINDOWEVENT_HIDDEN);
+  PlatformEvents e = Poll();
+  ASSERT_EQ(e.pauses.size(), 1u);
+  PushWindow(SDL_WINDOWEVENT_SHOWN);
+  PushWindow(SDL_WINDOWEVENT_RESTORED);
+  e = Poll();
+  ASSERT_EQ(e.pauses.size(), 1u);
+  EXPECT_FALSE(e.pauses[0]);
+
+  PushWindow(SDL_WINDOWEVENT_HIDDEN);
+  EXPECT_TRUE(Poll().pauses.at(0));
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  SDL_PushEvent(&q);
+  EXPECT_TRUE(Poll().quit);
+  PushWindow(SDL_WINDOWEVENT_SHOWN);
+  Drain();
 }
 
 TEST_F(SdlInput, QuitEventAsksToQuit) {

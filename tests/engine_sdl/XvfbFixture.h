@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/sdl/XvfbServer.h"
+#include "support/XvfbServer.h"
 
 namespace Velmora::Ossward::Engine::Testing {
 

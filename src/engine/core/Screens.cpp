@@ -22,6 +22,12 @@ void Register(std::string name, Recipe recipe) { Registry()[std::move(name)] = s
 
 bool IsRegistered(std::string_view name) { return Registry().find(name) != Registry().end(); }
 
+std::vector<std::string> Names() {
+  std::vector<std::string> names;
+  for (const auto& [name, recipe] : Registry()) names.push_back(name);
+  return names;
+}
+
 void Load(std::string_view name) {
   if (!IsRegistered(name)) {
     Log::Error("Screen \"" + std::string(name) + "\" does not exist; staying on \"" + s_Current + "\"");

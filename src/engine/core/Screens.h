@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Velmora::Ossward::Engine::Screens {
 
@@ -20,6 +21,8 @@ using Recipe = std::function<void()>;
 
 void Register(std::string name, Recipe recipe);  // replaces a recipe of the same name
 bool IsRegistered(std::string_view name);
+// Every registered name, in alphabetical order.
+std::vector<std::string> Names();
 // Unknown names are refused with a log line; the current screen stays.
 void Load(std::string_view name);
 const std::string& Current();

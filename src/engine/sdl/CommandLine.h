@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/sdl/SdlBackend.h"
 
@@ -19,9 +20,13 @@ struct CommandLine {
   SdlBackend::ScreenshotRequest shot;  // shot.output empty: run the game
   std::string error;                   // empty when the options are sound
 
-  static const char* Usage();
+  // The options, and the names --screen takes when they are given.
+  static std::string Usage(const std::vector<std::string>& screens = {});
+  // "A, B, C": the names as the usage and the refusal of a wrong --screen list them.
+  static std::string ScreenList(const std::vector<std::string>& screens);
   // argv[0] is the program and is skipped; argv[argc] need not be null.
-  static CommandLine Parse(int argc, const char* const* argv);
+  // --stage may name 1 to `lastStage`.
+  static CommandLine Parse(int argc, const char* const* argv, int lastStage = 100000);
 };
 
 }  // namespace Velmora::Ossward::Engine

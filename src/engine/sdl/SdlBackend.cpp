@@ -60,7 +60,7 @@ WindowPresenter::WindowPresenter(SdlPlatform& platform)
     : m_Platform(platform),
       m_Renderer(std::make_unique<SdlRenderer>(platform.Renderer())),
       m_SeenLoads(Screens::LoadCount()) {
-  m_Platform.SetPresenter([this](SDL_Renderer*) { Draw(); });
+  m_Platform.SetPresenter([this](SDL_Renderer*, bool redraw) { return DrawIfChanged(redraw); });
   SDL_RendererInfo info{};
   if (platform.Renderer() && SDL_GetRendererInfo(platform.Renderer(), &info) == 0 &&
       (info.flags & SDL_RENDERER_SOFTWARE) != 0)
@@ -105,10 +105,72 @@ bool DescribeSurface(SDL_Surface* surface, PixelTarget& out) {
   return true;
 }
 
+namespace {
+bool SameItem(const DrawItem& a, const DrawItem& b) {
+  return a.kind == b.kind && a.texture == b.texture && a.firstVertex == b.firstVertex &&
+         a.vertexCount == b.vertexCount && a.firstIndex == b.firstIndex && a.indexCount == b.indexCount &&
+         a.firstGlyph == b.firstGlyph && a.glyphCount == b.glyphCount && a.clipped == b.clipped &&
+         (!a.clipped || a.clip == b.clip);
+}
+bool SameGlyph(const GlyphRef& a, const GlyphRef& b) {
+  return a.face == b.face && a.codepoint == b.codepoint && a.pixelSize == b.pixelSize && a.bold == b.bold &&
+         a.penX == b.penX && a.baselineY == b.baselineY;
+}
+bool SameVertex(const Vertex& a, const Vertex& b) {
+  return a.x == b.x && a.y == b.y && a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a && a.u == b.u && a.v == b.v;
+}
+template <typename T, typename Same>
+bool SameRange(const std::vector<T>& a, const std::vector<T>& b, Same same) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), same);
+}
+}  // namespace
+
+void WindowPresenter::Build() {
+  m_Size = m_Platform.ScreenSize();
+  FrameDrawing::Build(m_List, m_Size);
+}
+
+bool WindowPresenter::SameAsDrawn() const {
+  if (!m_HasDrawn || m_Size != m_DrawnSize || !(FrameDrawing::ClearColor() == m_DrawnClear)) return false;
+  if (m_List.items.size() != m_DrawnVersions.size() || !SameRange(m_List.items, m_Drawn.items, SameItem)) return false;
+  for (std::size_t i = 0; i < m_List.items.size(); ++i) {
+    const Texture* texture = m_List.items[i].texture;
+    if (texture && texture->Version() != m_DrawnVersions[i]) return false;
+  }
+  // The vertices first: in a moving frame they differ early.
+  return SameRange(m_List.vertices, m_Drawn.vertices, SameVertex) && m_List.indices == m_Drawn.indices &&
+         SameRange(m_List.glyphs, m_Drawn.glyphs, SameGlyph);
+}
+
 void WindowPresenter::Draw() {
-  const Vector2Int size = m_Platform.ScreenSize();
-  FrameDrawing::Build(m_List, size);
+  Build();
+  DrawBuilt();
+}
+
+bool WindowPresenter::DrawIfChanged(bool redraw) {
+  Build();
+  // A new screen's first frame is drawn whatever it holds: its textures are new.
+  if (!redraw && Screens::LoadCount() == m_SeenLoads && SameAsDrawn()) return false;
+  DrawBuilt();
+  return true;
+}
+
+void WindowPresenter::DrawBuilt() {
   FreeWhatANewScreenDoesNotDraw();
+  Render();
+  ++m_FramesDrawn;
+  // The list just drawn is kept as what the window shows; the next frame is
+  // built into the one it replaces, so nothing is copied.
+  m_DrawnVersions.clear();
+  for (const DrawItem& item : m_List.items) m_DrawnVersions.push_back(item.texture ? item.texture->Version() : 0);
+  std::swap(m_List, m_Drawn);
+  m_DrawnSize = m_Size;
+  m_DrawnClear = FrameDrawing::ClearColor();
+  m_HasDrawn = true;
+}
+
+void WindowPresenter::Render() {
+  const Vector2Int size = m_Size;
   if (m_Rasterizer) {
     // The software renderer presents this same surface; a surface of a
     // layout the rasteriser does not write is left to SDL.

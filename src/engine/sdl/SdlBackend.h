@@ -44,7 +44,8 @@ class Services {
 // before the platform closes (it owns textures of its renderer). With an
 // accelerated renderer, sprite files are decoded only when first drawn
 // while it lives; the first frame of each new screen frees the copies of
-// pages it does not draw.
+// pages it does not draw. A frame that would draw exactly what the window
+// already shows is not drawn again, so a still screen costs its updates only.
 class WindowPresenter {
  public:
   explicit WindowPresenter(SdlPlatform& platform);
@@ -54,12 +55,21 @@ class WindowPresenter {
 
   // Builds and draws the current frame (the platform presents it).
   void Draw();
+  // Builds the current frame and draws it unless it is the one last drawn,
+  // and its textures unchanged, and `redraw` is false; true when it drew.
+  bool DrawIfChanged(bool redraw);
+  long FramesDrawn() const { return m_FramesDrawn; }
   const SdlRenderer& Renderer() const { return *m_Renderer; }
   // Whether the last frame was drawn by the engine's rasteriser.
   bool Rasterised() const { return m_Rasterised; }
 
  private:
   void FreeWhatANewScreenDoesNotDraw();
+  void Build();
+  void DrawBuilt();
+  void Render();
+  // Whether the frame just built is the one last drawn.
+  bool SameAsDrawn() const;
 
   SdlPlatform& m_Platform;
   std::unique_ptr<SdlRenderer> m_Renderer;
@@ -69,6 +79,15 @@ class WindowPresenter {
   bool m_Rasterised = false;
   std::vector<std::uint8_t> m_Frame;  // a frame drawn smaller than the window, before it is scaled up
   DrawList m_List;
+  // What the window shows: the last list drawn, its size, clear colour and
+  // the versions of its textures then.
+  DrawList m_Drawn;
+  Vector2Int m_DrawnSize{};
+  Color m_DrawnClear{};
+  std::vector<std::uint32_t> m_DrawnVersions;
+  bool m_HasDrawn = false;
+  long m_FramesDrawn = 0;
+  Vector2Int m_Size{};
   bool m_DefersDecoding = false;
   std::uint64_t m_SeenLoads = 0;
 };

@@ -1,7 +1,9 @@
 #include "engine/sdl/SdlPlatform.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/render/Rasterizer.h"
@@ -33,6 +35,22 @@ bool WantsSoftware() {
 // take as it is. Asked for at the default priority, so the environment
 // (SDL_FRAMEBUFFER_ACCELERATION) still decides when it says.
 void PresentSoftwareFramesDirectly() { SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0"); }
+
+// Frames drawn on the CPU take every core they may use: more than 60 a
+// second would only heat the machine.
+constexpr double SoftwareFramesPerSecond = 60;
+// With vsync off (the frame-rate benchmark) the loop may run this fast.
+constexpr double UnsyncedFramesPerSecond = 240;
+// A vsync that waits sets the pace itself; the pacer, a tenth faster, only
+// holds the frames it does not hold: those left unpresented because nothing
+// changed, and every frame of a driver that says it waits and does not.
+constexpr double VsyncPacerMargin = 1.1;
+
+double RefreshRate(SDL_Window* window) {
+  SDL_DisplayMode mode{};
+  if (SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
 
 bool MapKey(SDL_Keycode code, Key& out) {
   switch (code) {
@@ -77,9 +95,21 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
     return false;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, flags);
+  int width = options.width, height = options.height;
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Asked for fullscreen, SDL takes the screen's size as the window's
+    // whether or not a window manager makes it so; with none, the window
+    // would stay as opened and show a corner of a frame laid out for the
+    // whole screen. Opened at the screen's size it is that size either way.
+    SDL_Rect screen{};
+    if (SDL_GetDisplayBounds(0, &screen) == 0 && screen.w > 0 && screen.h > 0) {
+      width = screen.w;
+      height = screen.h;
+    }
+  }
+  m_Window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!m_Window) {
     error = std::string("The window could not be opened: ") + SDL_GetError();
     Close();
@@ -100,12 +130,16 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
     return false;
   }
   SDL_RendererInfo info{};
-  // Without vsync the loop would spin a core flat out; cap it instead.
-  m_CapFrames = SDL_GetRendererInfo(m_Renderer, &info) != 0 || (info.flags & SDL_RENDERER_PRESENTVSYNC) == 0;
-  m_Software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  // SDL's software renderer may say it waits for vsync when it cannot:
-  // its frames are capped here too.
-  m_CapFrames = m_CapFrames || m_Software;
+  const bool known = SDL_GetRendererInfo(m_Renderer, &info) == 0;
+  m_Software = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  // SDL's software renderer may say it waits for vsync when it cannot.
+  const bool vsync = known && !m_Software && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  m_Pacer.SetRate(m_Software ? SoftwareFramesPerSecond
+                  : vsync    ? RefreshRate(m_Window) * VsyncPacerMargin
+                             : UnsyncedFramesPerSecond);
+  m_Hidden = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_HIDDEN) != 0;
+  m_Minimised = (SDL_GetWindowFlags(m_Window) & SDL_WINDOW_MINIMIZED) != 0;
+  m_Redraw = true;
   m_SoftwareThreads = options.softwareThreads > 0 ? options.softwareThreads : Rasterizer::DefaultThreads();
   m_CounterStart = SDL_GetPerformanceCounter();
   m_CounterPeriod = 1.0 / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -150,74 +184,94 @@ Vector2 SdlPlatform::FingerToScreen(float normX, float normY) {
 
 void SdlPlatform::PollEvents(PlatformEvents& out) {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT: out.quit = true; break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        Key k;
-        if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, k)) out.keys.push_back({k, e.type == SDL_KEYDOWN});
-        break;
-      }
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        m_MouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-        out.pointers.push_back({m_MouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
-                                0,
-                                ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                                {},
-                                false});
-        break;
-      case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        out.pointers.push_back({PointerEvent::Kind::Move,
-                                0,
-                                ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
-                                {},
-                                false});
-        break;
-      case SDL_MOUSEWHEEL: {
-        if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
-        int mx = 0, my = 0;
-        SDL_GetMouseState(&mx, &my);
-        const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
-        out.pointers.push_back({PointerEvent::Kind::Wheel,
-                                0,
-                                ToScreen(static_cast<float>(mx), static_cast<float>(my)),
-                                {e.wheel.preciseX * flip, e.wheel.preciseY * flip},
-                                false});
-        break;
-      }
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION: {
-        const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
-                          : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
-                                                   : PointerEvent::Kind::Move;
-        out.pointers.push_back({kind,
-                                PointerMapping::FingerPointerId(e.tfinger.fingerId),
-                                FingerToScreen(e.tfinger.x, e.tfinger.y),
-                                {},
-                                true});
-        break;
-      }
-      case SDL_APP_WILLENTERBACKGROUND: out.pauses.push_back(true); break;
-      case SDL_APP_DIDENTERFOREGROUND: out.pauses.push_back(false); break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) KeepLandscape();
-        // Restored also follows an un-maximise; only a restore from minimised resumes.
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !m_Minimised) {
-          m_Minimised = true;
-          out.pauses.push_back(true);
-        }
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED && m_Minimised) {
-          m_Minimised = false;
-          out.pauses.push_back(false);
-        }
-        break;
-      default: break;
+  // Nothing of a hidden or minimised window can be seen: rather than run
+  // frames for nobody, wait for the event that shows it again. The pause
+  // went out with the frame in which it was hidden.
+  while (Resting() && !out.quit && SDL_WaitEvent(&e) != 0) Handle(e, out);
+  while (SDL_PollEvent(&e)) Handle(e, out);
+}
+
+void SdlPlatform::SetUnseen(bool& flag, bool value, PlatformEvents& out) {
+  const bool was = Resting();
+  flag = value;
+  if (Resting() != was) out.pauses.push_back(Resting());
+  if (!Resting()) m_Redraw = true;
+}
+
+void SdlPlatform::Handle(const SDL_Event& e, PlatformEvents& out) {
+  switch (e.type) {
+    case SDL_QUIT: out.quit = true; break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      Key k;
+      if (e.key.repeat == 0 && MapKey(e.key.keysym.sym, k)) out.keys.push_back({k, e.type == SDL_KEYDOWN});
+      break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      m_MouseDown = e.type == SDL_MOUSEBUTTONDOWN;
+      out.pointers.push_back({m_MouseDown ? PointerEvent::Kind::Down : PointerEvent::Kind::Up,
+                              0,
+                              ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                              {},
+                              false});
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      out.pointers.push_back({PointerEvent::Kind::Move,
+                              0,
+                              ToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                              {},
+                              false});
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      int mx = 0, my = 0;
+      SDL_GetMouseState(&mx, &my);
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      out.pointers.push_back({PointerEvent::Kind::Wheel,
+                              0,
+                              ToScreen(static_cast<float>(mx), static_cast<float>(my)),
+                              {e.wheel.preciseX * flip, e.wheel.preciseY * flip},
+                              false});
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      const auto kind = e.type == SDL_FINGERDOWN ? PointerEvent::Kind::Down
+                        : e.type == SDL_FINGERUP ? PointerEvent::Kind::Up
+                                                 : PointerEvent::Kind::Move;
+      out.pointers.push_back({kind,
+                              PointerMapping::FingerPointerId(e.tfinger.fingerId),
+                              FingerToScreen(e.tfinger.x, e.tfinger.y),
+                              {},
+                              true});
+      break;
+    }
+    case SDL_APP_WILLENTERBACKGROUND: out.pauses.push_back(true); break;
+    case SDL_APP_DIDENTERFOREGROUND: out.pauses.push_back(false); break;
+    // What the window showed is gone: the next frame is drawn even when unchanged.
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: m_Redraw = true; break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          KeepLandscape();
+          m_Redraw = true;
+          break;
+        case SDL_WINDOWEVENT_EXPOSED: m_Redraw = true; break;
+        // Restored also follows an un-maximise; only a restore from minimised resumes.
+        case SDL_WINDOWEVENT_MINIMIZED: SetUnseen(m_Minimised, true, out); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED: SetUnseen(m_Minimised, false, out); break;
+        case SDL_WINDOWEVENT_HIDDEN: SetUnseen(m_Hidden, true, out); break;
+        case SDL_WINDOWEVENT_SHOWN: SetUnseen(m_Hidden, false, out); break;
+        default: break;
+      }
+      break;
+    default: break;
   }
 }
 
@@ -231,22 +285,29 @@ void SdlPlatform::KeepLandscape() {
 
 void SdlPlatform::Present() {
   if (!m_Renderer) return;
+  // Unseen, the next poll waits for events; paced all the same, should SDL fail to wait.
+  if (Resting()) {
+    Pace();
+    return;
+  }
+  bool drawn = true;
   if (m_Presenter) {
-    m_Presenter(m_Renderer);
+    drawn = m_Presenter(m_Renderer, m_Redraw);
   } else {
     SDL_SetRenderDrawColor(m_Renderer, 18, 16, 24, 255);
     SDL_RenderClear(m_Renderer);
   }
-  SDL_RenderPresent(m_Renderer);
-  if (m_CapFrames) {
-    // Frames drawn on the CPU take every core they may use: more than 60
-    // a second would only heat the machine.
-    const double minFrameSeconds = m_Software ? 1.0 / 60 : 1.0 / 240;
-    const double now = RealSeconds();
-    const double spare = minFrameSeconds - (now - m_LastPresent);
-    if (spare > 0) SDL_Delay(static_cast<Uint32>(spare * 1000.0) + 1);
-    m_LastPresent = RealSeconds();
+  if (drawn) {
+    SDL_RenderPresent(m_Renderer);
+    ++m_PresentedFrames;
+    m_Redraw = false;
   }
+  Pace();
+}
+
+void SdlPlatform::Pace() {
+  const double wait = m_Pacer.WaitAfterFrame(RealSeconds());
+  if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 std::string SdlPlatform::NoDisplayReason(const std::function<const char*(const char*)>& environment) {

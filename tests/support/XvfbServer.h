@@ -9,7 +9,7 @@
 
 #include "engine/core/Math.h"
 
-namespace Velmora::Ossward::Engine {
+namespace Velmora::Ossward::Engine::Testing {
 
 class XvfbServer {
  public:
@@ -34,4 +34,4 @@ class XvfbServer {
   std::string m_Display;
 };
 
-}  // namespace Velmora::Ossward::Engine
+}  // namespace Velmora::Ossward::Engine::Testing

@@ -1,4 +1,4 @@
-#include "engine/sdl/XvfbServer.h"
+#include "support/XvfbServer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace Velmora::Ossward::Engine {
+namespace Velmora::Ossward::Engine::Testing {
 
 XvfbServer::~XvfbServer() { Stop(); }
 
@@ -111,4 +111,4 @@ void XvfbServer::Stop() {
   m_Display.clear();
 }
 
-}  // namespace Velmora::Ossward::Engine
+}  // namespace Velmora::Ossward::Engine::Testing

@@ -5,7 +5,9 @@
 OSSWARD_PACKAGES=(cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   nlohmann-json3-dev libfontconfig-dev fonts-nanum fonts-dejavu-core libgtest-dev libgmock-dev
   libbenchmark-dev librsvg2-dev librsvg2-bin libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
-  libebur128-dev libpng-dev xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev python3 clang-format clang-tidy)
+  libebur128-dev libpng-dev xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev python3 clang-format clang-tidy
+  evilwm)
+# evilwm: a small window manager, so the fullscreen test runs under a manager as well as without one.
 
 ensure_packages() {
   local missing=()

@@ -72,6 +72,15 @@ void GameAudio::Setup() {
   }
   m_SettingsConnection = GameSettings::Changed.Connect([this] { ApplySettings(); });
   ApplySettings();
+  PreloadClips();
+}
+
+void GameAudio::PreloadClips() {
+  if (!m_Catalog || m_PreloadedFor == Engine::AudioDevice::Generation()) return;
+  m_PreloadedFor = Engine::AudioDevice::Generation();
+  auto& device = Engine::AudioDevice::Current();
+  for (const auto& entry : m_Catalog->sounds)
+    if (entry.clip) device.Preload(*entry.clip);
 }
 
 void GameAudio::ApplySettings() {
@@ -130,6 +139,7 @@ void GameAudio::SwitchMusic(std::optional<std::string_view> id) {
 }
 
 void GameAudio::Update() {
+  PreloadClips();
   StepFade(Engine::Time::UnscaledDeltaTime());
   PlayClickSound();
 }

@@ -18,6 +18,9 @@ class IAudioDevice {
   virtual void SetVolume(VoiceId voice, float volume, bool muted) = 0;
   virtual void Stop(VoiceId voice) = 0;
   virtual bool IsPlaying(VoiceId voice) = 0;
+  // Gets the clip ready ahead of its first play, off the caller's thread
+  // where the device decodes at all.
+  virtual void Preload(const AudioClip&) {}
 };
 
 // Plays nothing; every voice reads as stopped.

@@ -16,6 +16,7 @@
 #include "ClipIo.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/BusLeveler.h"
 #include "engine/audio/PeakLimiter.h"
 #include "engine/headless/TestHost.h"
 
@@ -97,6 +98,37 @@ TEST(PeakLimiterTest, TheGainBendsBeforeAPeakAndRecoversAfterIt) {
   EXPECT_NEAR(peakAround(20000, 22000), 0.2f, 0.01f);
 }
 
+double MeanSquareDb(const std::vector<float>& s, std::size_t from, std::size_t to) {
+  double sum = 0;
+  for (std::size_t i = from * 2; i < to * 2; ++i) sum += static_cast<double>(s[i]) * s[i];
+  return 10 * std::log10(sum / static_cast<double>((to - from) * 2));
+}
+
+// A long busy stretch settles at the threshold plus a third of its excess;
+// a lone hit after a quiet spell keeps its full level.
+TEST(BusLevelerTest, ABusyStretchIsTurnedDownByTheRatioAndALoneHitIsNot) {
+  const std::size_t seconds = 10;
+  // Sine and cosine: a level that is steady from frame to frame.
+  std::vector<float> busy(seconds * MixRate * 2);
+  for (std::size_t i = 0; i < seconds * MixRate; ++i) {
+    busy[i * 2] = SinAt(700, std::sqrt(2.0) * 0.316, i);
+    busy[i * 2 + 1] = SinAt(700, std::sqrt(2.0) * 0.316, i, std::numbers::pi / 2);
+  }
+  const double in = MeanSquareDb(busy, 0, busy.size() / 2);  // -10 dB
+  BusLeveler leveler;
+  leveler.Process(busy.data(), busy.size() / 2);
+  const double expected = BusLeveler::ThresholdDb + (in - BusLeveler::ThresholdDb) / BusLeveler::Ratio;
+  EXPECT_NEAR(MeanSquareDb(busy, (seconds - 1) * MixRate, seconds * MixRate), expected, 0.5);
+
+  BusLeveler fresh;
+  auto hit = Stereo(MixRate, [](std::size_t i) { return i < 2205 ? SinAt(700, 0.7, i) : 0.0f; });
+  fresh.Process(hit.data(), hit.size() / 2);
+  float peak = 0;
+  for (float v : hit) peak = std::max(peak, std::fabs(v));
+  EXPECT_GT(peak, 0.7f * 0.97f);
+  EXPECT_EQ(BusLeveler::CurveGain(BusLeveler::ThresholdDb - BusLeveler::KneeDb), 1.0f);
+}
+
 class MixerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,7 +149,8 @@ class MixerTest : public ::testing::Test {
   }
   static std::vector<float> Render(AudioMixer& mixer, std::size_t frames) {
     std::vector<float> out(frames * 2);
-    for (std::size_t at = 0; at < frames; at += 512) mixer.Render(out.data() + at * 2, std::min<std::size_t>(512, frames - at));
+    for (std::size_t at = 0; at < frames; at += 512)
+      mixer.Render(out.data() + at * 2, std::min<std::size_t>(512, frames - at));
     return out;
   }
   static float Peak(const std::vector<float>& s, std::size_t from, std::size_t to) {
@@ -131,7 +164,8 @@ class MixerTest : public ::testing::Test {
 };
 
 TEST_F(MixerTest, EffectsAndMusicSitOnTheirBusesAtTheirVolumes) {
-  const AudioClip effect = Tone("hit", 0.5f, 0.5f, false);
+  // Quiet enough that the effects' leveler leaves it be.
+  const AudioClip effect = Tone("hit", 0.5f, 0.2f, false);
   const AudioClip music = Tone("song", 1.0f, 0.5f, true);
   AudioMixer mixer(AudioMixer::Options{.worker = false});
   const float effectsBus = std::pow(10.0f, AudioMixer::EffectsBusDb / 20);
@@ -140,7 +174,7 @@ TEST_F(MixerTest, EffectsAndMusicSitOnTheirBusesAtTheirVolumes) {
   const VoiceId hit = mixer.Start(effect, false, 0.8f, false);
   ASSERT_NE(hit, 0u);
   auto out = Render(mixer, MixRate);
-  EXPECT_NEAR(Peak(out, Latency + 1000, Latency + 20000), 0.5f * 0.8f * effectsBus, 0.01f);
+  EXPECT_NEAR(Peak(out, Latency + 1000, Latency + 20000), 0.2f * 0.8f * effectsBus, 0.005f);
   EXPECT_FALSE(mixer.IsPlaying(hit));  // ran out
   EXPECT_LT(Peak(out, Latency + MixRate / 2 + 10, MixRate), 1e-4f);
 

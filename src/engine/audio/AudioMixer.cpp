@@ -14,7 +14,8 @@ float FromDb(float db) { return std::pow(10.0f, db / 20); }
 bool EndsWithOgg(const std::string& path) {
   if (path.size() < 4) return false;
   std::string ext = path.substr(path.size() - 4);
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(ext.begin(), ext.end(), ext.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext == ".ogg";
 }
 
@@ -42,7 +43,7 @@ struct AudioMixer::Playing {
 
 AudioMixer::AudioMixer() : AudioMixer(Options{}) {}
 
-AudioMixer::AudioMixer(Options options) : m_Options(options), m_Limiter(MixRate) {
+AudioMixer::AudioMixer(Options options) : m_Options(options), m_Leveler(MixRate), m_Limiter(MixRate) {
   if (m_Options.worker) m_Worker = std::thread([this] { WorkerLoop(); });
 }
 
@@ -170,8 +171,7 @@ void AudioMixer::Enqueue(Job job, bool urgent) {
 
 void AudioMixer::Expedite(const std::string& path) {
   const std::lock_guard lock(m_JobMutex);
-  auto queued =
-      std::find_if(m_Jobs.begin(), m_Jobs.end(), [&](const Job& j) { return !j.opening && j.path == path; });
+  auto queued = std::find_if(m_Jobs.begin(), m_Jobs.end(), [&](const Job& j) { return !j.opening && j.path == path; });
   // Not queued: the worker has it in hand already.
   if (queued == m_Jobs.end() || queued == m_Jobs.begin()) return;
   Job job = std::move(*queued);
@@ -367,8 +367,9 @@ void AudioMixer::Render(float* out, std::size_t frames) {
   for (std::size_t i = 0; i < samples; ++i) {
     m_Music[i] *= musicGain;
     m_Effects[i] *= effectsGain;
-    out[i] = m_Music[i] + m_Effects[i];
   }
+  m_Leveler.Process(m_Effects.data(), frames);
+  for (std::size_t i = 0; i < samples; ++i) out[i] = m_Music[i] + m_Effects[i];
   if (m_KeepMusic) m_KeepMusic->insert(m_KeepMusic->end(), m_Music.begin(), m_Music.end());
   if (m_KeepEffects) m_KeepEffects->insert(m_KeepEffects->end(), m_Effects.begin(), m_Effects.end());
   m_Limiter.Process(out, frames);

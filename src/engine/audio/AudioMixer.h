@@ -1,7 +1,8 @@
 #pragma once
 // The engine's own mixing stage, under every real audio output: voices are
 // summed on two buses (music: the looping voices; effects: the rest), each
-// bus at its own gain, and the sum goes through the true-peak limiter. The
+// bus at its own gain, the effects through the bus leveler, and the sum
+// goes through the true-peak limiter. The
 // SDL device runs Render on SDL's audio thread; the offline mix tool calls
 // it itself, so both hear exactly the same mix.
 //
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "engine/audio/AudioDevice.h"
+#include "engine/audio/BusLeveler.h"
 #include "engine/audio/ClipDecoder.h"
 #include "engine/audio/PeakLimiter.h"
 
@@ -35,10 +37,11 @@ namespace Velmora::Ossward::Engine {
 
 class AudioMixer : public IAudioDevice {
  public:
-  // The buses' levels: music as authored, effects lower, so that the two sum
-  // with headroom and the limiter only shaves the rare crowded peak.
+  // The buses' levels: music as authored, effects lower and then levelled,
+  // so that the two sum with headroom and the limiter only shaves the rare
+  // crowded peak.
   static constexpr float MusicBusDb = 0.0f;
-  static constexpr float EffectsBusDb = -7.0f;
+  static constexpr float EffectsBusDb = -3.0f;
   // Decoded effects kept at most (16-bit stereo: about 95 s of sound).
   static constexpr std::size_t DefaultCacheBytes = 16u << 20;
   // Clips longer than this are streamed even when they play once.
@@ -130,6 +133,7 @@ class AudioMixer : public IAudioDevice {
   std::vector<float> m_Music, m_Effects;
   std::vector<float>* m_KeepMusic = nullptr;
   std::vector<float>* m_KeepEffects = nullptr;
+  BusLeveler m_Leveler;
   PeakLimiter m_Limiter;
 
   mutable std::mutex m_CacheMutex;

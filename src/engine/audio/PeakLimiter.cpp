@@ -83,7 +83,8 @@ float PeakLimiter::Detector::Push(const float* frame) {
     peak = std::max(peak, std::fabs(h[static_cast<std::size_t>((at + InterpolatorDelay) % Taps)]));
     for (std::size_t p = 1; p < Oversampling; ++p) {
       float v = 0;
-      for (int t = 0; t < Taps; ++t) v += kernels[p][static_cast<std::size_t>(t)] * h[static_cast<std::size_t>((at + t) % Taps)];
+      for (int t = 0; t < Taps; ++t)
+        v += kernels[p][static_cast<std::size_t>(t)] * h[static_cast<std::size_t>((at + t) % Taps)];
       peak = std::max(peak, std::fabs(v));
     }
   }

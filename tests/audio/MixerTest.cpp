@@ -196,6 +196,29 @@ TEST_F(MixerTest, EffectsAndMusicSitOnTheirBusesAtTheirVolumes) {
   EXPECT_EQ(mixer.GetStats().steals, 1);
 }
 
+// A voice cut off in full swing (a steal, a jingle stopping the music)
+// fades out over a few milliseconds rather than stepping to silence.
+TEST_F(MixerTest, AVoiceStoppedInFullSwingFadesOutWithoutAStep) {
+  ClipIo::Pcm pcm;
+  pcm.samples.assign(MixRate * 2, 0.2f);
+  const auto path = (folder / "level.wav").string();
+  ASSERT_TRUE(ClipIo::WriteWav(path, pcm));
+  const AudioClip level("level", path, 1);
+  AudioMixer mixer(AudioMixer::Options{.worker = false});
+  const VoiceId v = mixer.Start(level, false, 1, false);
+  auto out = Render(mixer, MixRate / 4);
+  mixer.Stop(v);
+  const auto after = Render(mixer, MixRate / 4);
+  out.insert(out.end(), after.begin(), after.end());
+  const std::size_t stop = MixRate / 4 + Latency;
+  EXPECT_GT(std::fabs(out[(stop - 10) * 2]), 0.05f);
+  EXPECT_EQ(out[(stop + AudioMixer::StopFadeFrames + 10) * 2], 0.0f);
+  float largestStep = 0;
+  for (std::size_t i = (Latency + 100) * 2; i + 2 < out.size(); ++i)
+    largestStep = std::max(largestStep, std::fabs(out[i + 2] - out[i]));
+  EXPECT_LT(largestStep, 0.005f);
+}
+
 TEST_F(MixerTest, ManyLoudVoicesAtOnceNeverReachFullScale) {
   const AudioClip effect = Tone("boom", 0.5f, 0.89f, false);
   AudioMixer mixer(AudioMixer::Options{.worker = false});

@@ -305,7 +305,11 @@ void AudioMixer::KeepBuses(std::vector<float>* music, std::vector<float>* effect
 
 std::size_t AudioMixer::MixVoice(Playing& v, float* bus, std::size_t frames) {
   const Shared& s = *v.shared;
-  const float target = s.muted ? 0.0f : std::clamp(s.volume.load(), 0.0f, 1.0f);
+  // A stopped voice goes quiet over a few milliseconds instead of at once:
+  // a sound cut off in full swing would click.
+  const bool stopping = s.stopped;
+  if (stopping) frames = std::min<std::size_t>(frames, StopFadeFrames);
+  const float target = s.muted || stopping ? 0.0f : std::clamp(s.volume.load(), 0.0f, 1.0f);
   // The first block starts at the voice's volume; later changes ramp over a
   // block, so a fade never steps audibly.
   const float from = v.gain < 0 ? target : v.gain;
@@ -347,7 +351,11 @@ void AudioMixer::Render(float* out, std::size_t frames) {
   m_Effects.assign(samples, 0.0f);
   for (auto& v : m_Active) {
     Shared& s = *v->shared;
-    if (s.stopped) continue;
+    if (s.stopped) {
+      // Only a voice that was sounding needs its fade-out.
+      if (v->gain > 0 && (v->stream || v->pcm)) MixVoice(*v, s.loop ? m_Music.data() : m_Effects.data(), frames);
+      continue;
+    }
     if (!v->stream && !v->pcm) {
       bool failed = false;
       v->pcm = ReadyPcm(s.path, failed);

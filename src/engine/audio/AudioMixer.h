@@ -47,6 +47,8 @@ class AudioMixer : public IAudioDevice {
   // Clips longer than this are streamed even when they play once.
   static constexpr float StreamAboveSeconds = 15.0f;
   static constexpr std::size_t MaxVoices = 32;
+  // A voice stopped while it sounds fades out over this (3 ms).
+  static constexpr std::size_t StopFadeFrames = 128;
 
   struct Options {
     // False: decode and open streams on the calling thread (the offline

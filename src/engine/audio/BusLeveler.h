@@ -3,9 +3,9 @@
 // depends on how busy the fight is: a quiet graveyard stage plays two
 // sounds a second, a crowded destiny stage six and more. The leveler turns
 // a crowded stretch down by part of its excess over the threshold (the
-// ratio), over about a second, and lets it back up over a few, so that the effects stand over the music by a like amount in
-// every battle while a single hit keeps its full weight. It runs before
-// the buses are summed and the limiter catches what is left of a peak.
+// ratio), over about a second, and lets it back up over a few, so that the effects stand over the music by a like
+// amount in every battle while a single hit keeps its full weight. It runs before the buses are summed and the limiter
+// catches what is left of a peak.
 
 #include <cstddef>
 

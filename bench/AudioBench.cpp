@@ -116,6 +116,13 @@ void BM_AudioFirstPlayHitch(benchmark::State& state) {
 }
 BENCHMARK(BM_AudioFirstPlayHitch)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// Bytes the allocator has handed out and not had back, in every arena; unlike
+// the resident size it does not depend on what earlier benchmarks freed.
+double HeapInUseMb() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
 double ResidentMb() {
   ::malloc_trim(0);
   return static_cast<double>(Engine::ResidentKb()) / 1024.0;
@@ -123,9 +130,9 @@ double ResidentMb() {
 
 void VisitEveryScreen(Engine::TestHost& host, const std::vector<std::string>& ids) {
   using UI::TitleMenu;
-  for (std::string_view screen : {TitleMenu::TitleScene, TitleMenu::StageSelectScene, TitleMenu::ArmyScene,
-                                  TitleMenu::HeroScene, TitleMenu::EquipmentScene, TitleMenu::ShopScene,
-                                  TitleMenu::BattleScene}) {
+  for (std::string_view screen :
+       {TitleMenu::TitleScene, TitleMenu::StageSelectScene, TitleMenu::ArmyScene, TitleMenu::HeroScene,
+        TitleMenu::EquipmentScene, TitleMenu::ShopScene, TitleMenu::BattleScene}) {
     Progress::StageSelection::SetNumber(12);
     host.Boot(screen);
     // Every clip, ten at a time as the voices allow, each given a moment to sound.
@@ -138,7 +145,7 @@ void VisitEveryScreen(Engine::TestHost& host, const std::vector<std::string>& id
 }
 
 void BM_AudioResidentMemory(benchmark::State& state) {
-  double audioMb = 0, cacheMb = 0, totalMb = 0;
+  double audioMb = 0, heapMb = 0, cacheMb = 0, totalMb = 0;
   for (auto _ : state) {
     Engine::TestHost host(QuietOptions());
     UI::RegisterAllScreens();
@@ -154,6 +161,7 @@ void BM_AudioResidentMemory(benchmark::State& state) {
     // Once silent, so that what the screens themselves keep is counted out.
     VisitEveryScreen(host, ids);
     const double before = ResidentMb();
+    const double heapBefore = HeapInUseMb();
     auto device = OpenDummyOutput();
     auto* mixer = dynamic_cast<Engine::SdlMixerDevice*>(device.get());
     if (!mixer) {
@@ -167,13 +175,17 @@ void BM_AudioResidentMemory(benchmark::State& state) {
     }
     totalMb = ResidentMb();
     audioMb = totalMb - before;
+    heapMb = HeapInUseMb() - heapBefore;
     cacheMb = static_cast<double>(mixer->CachedBytes()) / (1024.0 * 1024.0);
     Engine::AudioDevice::Set(nullptr);
     device.reset();
     Progress::ProfileStore::Unload();
   }
   ::unsetenv("SDL_AUDIODRIVER");
+  // The resident growth reads true when this benchmark runs alone
+  // (--benchmark_filter=AudioResident); the heap figure in any company.
   state.counters["audio_resident_MB"] = audioMb;
+  state.counters["audio_heap_MB"] = heapMb;
   state.counters["decoded_cache_MB"] = cacheMb;
   state.counters["process_resident_MB"] = totalMb;
 }

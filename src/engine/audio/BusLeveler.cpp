@@ -38,6 +38,8 @@ void BusLeveler::Process(float* samples, std::size_t frames) {
       const double ms = (l * l + r * r) / 2;
       m_Envelope += (ms - m_Envelope) * (ms > m_Envelope ? m_Attack : m_Release);
     }
+    // A long silence would otherwise creep into denormal numbers, which are slow.
+    if (m_Envelope < 1e-20) m_Envelope = 0;
     const float target = CurveGain(static_cast<float>(10 * std::log10(m_Envelope + 1e-12)));
     const float step = (target - m_Gain) / static_cast<float>(end - start);
     for (std::size_t i = start; i < end; ++i) {

@@ -219,10 +219,12 @@ TEST_F(MixerTest, AVoiceStoppedInFullSwingFadesOutWithoutAStep) {
   EXPECT_LT(largestStep, 0.005f);
 }
 
-TEST_F(MixerTest, ManyLoudVoicesAtOnceNeverReachFullScale) {
+TEST_F(MixerTest, ManyLoudVoicesAtOnceNeverReachFullScaleAndTheirNumberIsBounded) {
   const AudioClip effect = Tone("boom", 0.5f, 0.89f, false);
   AudioMixer mixer(AudioMixer::Options{.worker = false});
-  for (int i = 0; i < 10; ++i) mixer.Start(effect, false, 1, false);
+  std::size_t started = 0;
+  for (int i = 0; i < 40; ++i) started += mixer.Start(effect, false, 1, false) != 0 ? 1 : 0;
+  EXPECT_EQ(started, AudioMixer::MaxVoices);  // the rest refused, not queued
   const auto out = Render(mixer, MixRate / 2);
   EXPECT_LE(TruePeakDb(out), PeakLimiter::CeilingDb);
 }

@@ -94,8 +94,9 @@ VoiceId AudioMixer::Start(const AudioClip& clip, bool loop, float volume, bool m
       }
     }
   }
-  if (m_Live.size() > 4 * MaxVoices)
-    std::erase_if(m_Live, [](const auto& entry) { return entry.second->finished.load(); });
+  std::erase_if(m_Live, [](const auto& entry) { return entry.second->finished.load(); });
+  // The audio thread's work stays bounded whatever the callers ask.
+  if (m_Live.size() >= MaxVoices) return 0;
   auto shared = std::make_shared<Shared>();
   shared->path = clip.Path();
   shared->loop = loop;

@@ -46,6 +46,7 @@ class AudioMixer : public IAudioDevice {
   static constexpr std::size_t DefaultCacheBytes = 16u << 20;
   // Clips longer than this are streamed even when they play once.
   static constexpr float StreamAboveSeconds = 15.0f;
+  // Voices sounding at once at most; a start beyond them is refused (0).
   static constexpr std::size_t MaxVoices = 32;
   // A voice stopped while it sounds fades out over this (3 ms).
   static constexpr std::size_t StopFadeFrames = 128;

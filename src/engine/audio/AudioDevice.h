@@ -1,6 +1,7 @@
 #pragma once
-// Where sources play: the SDL mixer in the game, a fake on the virtual clock
-// in tests, a silent device when no audio output opens.
+// Where sources play: the engine's mixer on SDL's output in the game (and
+// offline in the mix tool), a fake on the virtual clock in tests, a silent
+// device when no audio output opens.
 
 #include <cstdint>
 

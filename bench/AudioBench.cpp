@@ -5,7 +5,9 @@
 //   effect (the call and the frame it falls in), against what decoding the
 //   clip whole there would cost;
 // - the audio's resident memory once every screen was visited and every
-//   clip played.
+//   clip played;
+// - the audio thread's work for one 1024-frame buffer (23 ms of sound) in a
+//   crowded moment: two music streams cross-fading and ten effects.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +25,7 @@
 #include "audio/SoundCatalog.h"
 #include "battle_screen/BattleScreen.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/ClipDecoder.h"
 #include "engine/core/Log.h"
 #include "engine/headless/TestHost.h"
@@ -190,5 +193,32 @@ void BM_AudioResidentMemory(benchmark::State& state) {
   state.counters["process_resident_MB"] = totalMb;
 }
 BENCHMARK(BM_AudioResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_AudioMixBuffer(benchmark::State& state) {
+  Engine::TestHost host(QuietOptions());
+  Engine::AudioClips::SetSearchFolders({});
+  const Engine::AudioClip* musicA = Engine::AudioClips::Load("bgm_battle.ogg");
+  const Engine::AudioClip* musicB = Engine::AudioClips::Load("bgm_boss.ogg");
+  std::vector<const Engine::AudioClip*> effects;
+  for (const char* name : {"hit_melee.ogg", "hit_blade.ogg", "base_hit.ogg", "summon.ogg", "enemy_die.ogg",
+                           "skeleton_die.ogg", "arrow_shot.ogg", "spell_big.ogg", "soul_bolt.ogg", "splash.ogg"})
+    if (const auto* clip = Engine::AudioClips::Load(name)) effects.push_back(clip);
+  if (!musicA || !musicB || effects.size() != 10) {
+    state.SkipWithError("the rendered clips are missing");
+    return;
+  }
+  Engine::AudioMixer mixer(Engine::AudioMixer::Options{.worker = false});
+  mixer.Start(*musicA, true, 0.4f, false);
+  mixer.Start(*musicB, true, 0.2f, false);
+  std::vector<Engine::VoiceId> voices(effects.size(), 0);
+  std::vector<float> out(Engine::SdlMixerDevice::BufferFrames * Engine::MixChannels);
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < effects.size(); ++i)
+      if (!mixer.IsPlaying(voices[i])) voices[i] = mixer.Start(*effects[i], false, 0.8f, false);
+    mixer.Render(out.data(), Engine::SdlMixerDevice::BufferFrames);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_AudioMixBuffer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

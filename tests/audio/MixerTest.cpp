@@ -258,6 +258,12 @@ TEST_F(MixerTest, ABadClipWarnsOnceByNameAndStaysSilentWhileTheRestPlays) {
   std::ofstream(folder / "noise.wav") << "not a wave file";
   std::filesystem::copy_file(song.Path(), folder / "cut.ogg");
   std::filesystem::resize_file(folder / "cut.ogg", std::filesystem::file_size(song.Path()) / 2);
+  // A header that claims one sample a second: played, it would resample into gigabytes.
+  ClipIo::Pcm slow;
+  slow.rate = 1;
+  slow.samples.assign(2000, 0.1f);
+  ASSERT_TRUE(ClipIo::WriteWav((folder / "slow.wav").string(), slow));
+  const AudioClip slowClip("slow", (folder / "slow.wav").string(), 0);
   const AudioClip noise("noise", (folder / "noise.wav").string(), 0);
   const AudioClip cut("cut", (folder / "cut.ogg").string(), 0);
   const AudioClip missing("missing", (folder / "missing.ogg").string(), 0);
@@ -267,7 +273,7 @@ TEST_F(MixerTest, ABadClipWarnsOnceByNameAndStaysSilentWhileTheRestPlays) {
     AudioMixer mixer(AudioMixer::Options{.worker = worker});
     const VoiceId fine = mixer.Start(good, false, 1, false);
     for (int round = 0; round < 2; ++round) {
-      for (const AudioClip* bad : {&noise, &cut, &missing}) {
+      for (const AudioClip* bad : {&noise, &cut, &missing, &slowClip}) {
         for (const bool loop : {false, true}) {
           const VoiceId v = mixer.Start(*bad, loop, 1, false);
           mixer.WaitForLoads();
@@ -278,7 +284,7 @@ TEST_F(MixerTest, ABadClipWarnsOnceByNameAndStaysSilentWhileTheRestPlays) {
     }
     mixer.FlushWarnings();
     EXPECT_TRUE(mixer.IsPlaying(fine));
-    for (const char* name : {"noise.wav", "cut.ogg", "missing.ogg"})
+    for (const char* name : {"noise.wav", "cut.ogg", "missing.ogg", "slow.wav"})
       EXPECT_EQ(host.CountWarnings(name), 1) << name << (worker ? " on the worker" : "");
   }
 }

@@ -16,6 +16,17 @@ namespace {
 
 // Nothing the game ships comes near this; a larger file is a mistake, not a clip.
 constexpr std::uintmax_t MaxClipFileBytes = 64u << 20;
+// Rates and channel counts a real clip has; anything else is a damaged header,
+// which must not become a resampling into gigabytes.
+constexpr int MinRate = 4000;
+constexpr int MaxRate = 192000;
+constexpr int MaxChannels = 8;
+// A clip decoded whole is short; past this it is not a clip to keep in memory.
+constexpr std::size_t MaxDecodedSeconds = 120;
+
+bool Playable(int channels, long rate) {
+  return channels > 0 && channels <= MaxChannels && rate >= MinRate && rate <= MaxRate;
+}
 
 std::uint32_t Le32(const unsigned char* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -71,13 +82,18 @@ bool DecodeWav(const std::vector<unsigned char>& bytes, PcmData& out, std::strin
       rate = static_cast<int>(Le32(&bytes[body + 4]));
       bits = Le16(&bytes[body + 14]);
     } else if (id == "data") {
-      if (channels <= 0 || rate <= 0 || (bits != 8 && bits != 16)) {
-        error = "is a WAV file of a kind not played (8- or 16-bit PCM only)";
+      if (!Playable(channels, rate) || (bits != 8 && bits != 16)) {
+        error = "is a WAV file of a kind not played (8- or 16-bit PCM, 1 to 8 channels, 4 to 192 kHz)";
         return false;
       }
       // A data chunk longer than the file is read as far as the file goes.
       const std::size_t available = std::min<std::size_t>(size, bytes.size() - body);
       const std::size_t bytesPerSample = static_cast<std::size_t>(bits / 8);
+      if (available / bytesPerSample / static_cast<std::size_t>(channels) >
+          static_cast<std::size_t>(rate) * MaxDecodedSeconds) {
+        error = "is too long to be kept decoded";
+        return false;
+      }
       std::vector<float> samples(available / bytesPerSample);
       for (std::size_t i = 0; i < samples.size(); ++i) {
         const unsigned char* p = &bytes[body + i * bytesPerSample];
@@ -106,14 +122,15 @@ bool DecodeOgg(const std::string& path, PcmData& out, std::string& error) {
   const vorbis_info* info = ov_info(&file, -1);
   const int channels = info && info->channels > 0 ? info->channels : 0;
   const int rate = info ? static_cast<int>(info->rate) : 0;
-  if (channels == 0 || rate <= 0) {
+  if (!Playable(channels, rate)) {
     ov_clear(&file);
     error = "has no playable Vorbis stream";
     return false;
   }
   std::vector<float> samples;
   const ogg_int64_t total = ov_pcm_total(&file, -1);
-  if (total > 0) samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(channels));
+  if (total > 0 && static_cast<std::size_t>(total) <= static_cast<std::size_t>(rate) * MaxDecodedSeconds)
+    samples.reserve(static_cast<std::size_t>(total) * static_cast<std::size_t>(channels));
   for (;;) {
     float** pcm = nullptr;
     int section = 0;
@@ -125,6 +142,11 @@ bool DecodeOgg(const std::string& path, PcmData& out, std::string& error) {
       return false;
     }
     if (n == 0) break;
+    if (samples.size() / static_cast<std::size_t>(channels) > static_cast<std::size_t>(rate) * MaxDecodedSeconds) {
+      ov_clear(&file);
+      error = "is too long to be kept decoded";
+      return false;
+    }
     for (long i = 0; i < n; ++i)
       for (int c = 0; c < channels; ++c) samples.push_back(pcm[c][i]);
   }
@@ -186,7 +208,7 @@ std::unique_ptr<ClipStream> ClipStream::Open(const std::string& path, bool loop,
   }
   stream->m_File->open = true;
   const vorbis_info* info = ov_info(&stream->m_File->vf, -1);
-  if (!info || info->channels <= 0 || info->rate <= 0) {
+  if (!info || !Playable(info->channels, info->rate)) {
     error = "has no playable Vorbis stream";
     return nullptr;
   }

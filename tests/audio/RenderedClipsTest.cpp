@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ClipAnalysis.h"
 #include "ClipIo.h"
 #include "audio/GameAudio.h"
 #include "audio/SoundCatalog.h"
@@ -20,6 +21,7 @@
 #include "engine/core/World.h"
 #include "engine/headless/TestHost.h"
 #include "engine/sdl/SdlMixerDevice.h"
+#include "screens/ShopScreen.h"
 
 namespace Velmora::Ossward::Audio {
 namespace {
@@ -28,6 +30,7 @@ namespace ClipIo = Velmora::Ossward::ClipIo;
 
 bool IsMusic(const std::string& id) { return id.rfind("bgm_", 0) == 0; }
 bool IsJingle(const std::string& id) { return id.rfind("jingle_", 0) == 0; }
+bool IsEffect(const std::string& id) { return !IsMusic(id) && !IsJingle(id); }
 
 // The clips the build rendered, read through the game's own catalogue, decoded once for every test.
 class RenderedClipsTest : public ::testing::Test {
@@ -171,6 +174,77 @@ TEST_F(RenderedClipsTest, JinglesAndEffectsRingOutToSilence) {
       last = std::max(last, std::fabs(c.pcm.samples[i]));
     EXPECT_LT(ClipIo::ToDb(last), -30) << id;
   }
+}
+
+// Voices are few: an effect whose energy is spent frees its voice at once
+// instead of holding it through a long quiet tail.
+TEST_F(RenderedClipsTest, EffectsEndSoonAfterTheirEnergy) {
+  for (const auto& [id, c] : Clips()) {
+    if (!IsEffect(id)) continue;
+    EXPECT_LE(ClipIo::TailAfterEnergy(c.pcm), ClipIo::TailSeconds + 0.005)
+        << id << ": 99 % of its energy is in by " << ClipIo::EnergyReached(c.pcm, 1 - ClipIo::TailShare) << " s of "
+        << c.pcm.Seconds() << " s";
+  }
+}
+
+// Most players hear the game through a phone's own speaker, which plays
+// next to nothing below 400 Hz: a blow that lives in the bass vanishes there.
+TEST_F(RenderedClipsTest, EffectsKeepTheirLoudnessThroughAPhoneSpeaker) {
+  for (const auto& [id, c] : Clips()) {
+    if (!IsEffect(id)) continue;
+    EXPECT_LE(ClipIo::PhoneLossDb(c.pcm), 4) << id;
+  }
+}
+
+// A summon answers the tap at once: its first 30 ms hold a strike about as
+// loud as anything later in it, standing out of what follows.
+TEST_F(RenderedClipsTest, SummonOpensWithATransient) {
+  const auto& summon = Clips().at("summon");
+  const auto env = ClipIo::EnvelopeDb(summon.pcm, 0.005);
+  ASSERT_GT(env.size(), 20u);
+  const double loudest = *std::max_element(env.begin(), env.end());
+  const double opening = *std::max_element(env.begin(), env.begin() + 6);
+  EXPECT_GE(opening, loudest - 6);
+  const double after = *std::min_element(env.begin() + 6, env.begin() + 20);  // 30..100 ms
+  EXPECT_GE(opening, after + 6) << "the opening is no strike but the start of a swell";
+}
+
+// The grave's opening has its climax while the grave stands open, before the
+// cards come up with their own sound.
+TEST_F(RenderedClipsTest, GachaOpenPeaksBeforeTheReveal) {
+  const auto env = ClipIo::EnvelopeDb(Clips().at("gacha_open").pcm, 0.01);
+  ASSERT_FALSE(env.empty());
+  const auto loudest = std::max_element(env.begin(), env.end()) - env.begin();
+  EXPECT_LT(static_cast<double>(loudest + 1) * 0.01, UI::ShopScreen::RevealSeconds);
+}
+
+// The result chimes ring over the victory jingle, which is in D minor: their
+// strongest note is on its tonic chord and their notes are of its scale.
+TEST_F(RenderedClipsTest, ResultChimesSitInTheVictoryJinglesKey) {
+  const std::vector<int> dMinor = {2, 4, 5, 7, 9, 10, 0};
+  for (const char* id : {"star", "level_up"}) {
+    const auto fit = ClipIo::FitKey(Clips().at(id).pcm, dMinor);
+    EXPECT_TRUE(fit.strongestClass == 2 || fit.strongestClass == 5 || fit.strongestClass == 9)
+        << id << ": strongest pitch class " << fit.strongestClass;
+    EXPECT_GE(fit.shareInScale, 0.8) << id;
+  }
+}
+
+// A refusal is told from success by ear alone: each refusal is at least as
+// far (mean octave-band difference) from every success sound as the median
+// pair of effects is.
+TEST_F(RenderedClipsTest, RefusalsSoundUnlikeEverySuccess) {
+  std::map<std::string, ClipIo::Bands> bands;
+  for (const auto& [id, c] : Clips())
+    if (IsEffect(id)) bands[id] = ClipIo::OctaveBands(c.pcm);
+  std::vector<double> distances;
+  for (auto a = bands.begin(); a != bands.end(); ++a)
+    for (auto b = std::next(a); b != bands.end(); ++b) distances.push_back(ClipIo::BandDistance(a->second, b->second));
+  ASSERT_GT(distances.size(), 100u);
+  const double median = ClipIo::Median(distances);
+  for (const auto& refusal : ClipIo::Refusals())
+    for (const auto& success : ClipIo::Successes())
+      EXPECT_GE(ClipIo::BandDistance(bands.at(refusal), bands.at(success)), median) << refusal << " / " << success;
 }
 
 TEST(OggLengthTest, FromTheLastPageAndZeroForWhatIsNotOgg) {

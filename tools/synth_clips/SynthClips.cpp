@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ClipAnalysis.h"
 #include "ClipIo.h"
 #include "FluidRender.h"
 
@@ -166,17 +167,68 @@ class Effect {
     Mix(start, b, pan);
   }
 
-  // A sine whose pitch drops fast: the body of a blow.
-  void Thump(float start, float length, float fromHz, float toHz, float gain) {
+  // A sine whose pitch drops fast: the body of a blow. A `drive` bends it
+  // towards a square, whose overtones let a small speaker suggest the pitch
+  // it cannot play.
+  void Thump(float start, float length, float fromHz, float toHz, float gain, float drive = 0) {
     Buffer b(static_cast<std::size_t>(Samples(length)), 0);
     float phase = 0;
+    const float norm = drive > 0 ? std::tanh(drive) : 1;
     for (std::size_t i = 0; i < b.size(); ++i) {
       const float t = static_cast<float>(i) / Rate;
       const float hz = toHz + (fromHz - toHz) * std::exp(-t * 30);
       phase += hz / Rate;
-      b[i] = gain * Envelope(t, length, 0.001f) * std::sin(2 * Pi * phase);
+      const float wave = std::sin(2 * Pi * phase);
+      b[i] = gain * Envelope(t, length, 0.001f) * (drive > 0 ? std::tanh(drive * wave) / norm : wave);
     }
     Mix(start, b, 0);
+  }
+
+  // A detuned pair of saws through a steep resonant low-pass (two
+  // state-variable stages) whose corner slides: a nasal buzz with nothing
+  // bright above the corner. It holds and sags rather than dying at once,
+  // as a buzzer does. `tremoloHz` chops it into a sputter.
+  void Buzz(float start, float length, float fromHz, float toHz, float fromCorner, float toCorner, float q, float gain,
+            float pan = 0, float tremoloHz = 0) {
+    Buffer b(static_cast<std::size_t>(Samples(length)), 0);
+    float phaseA = 0, phaseB = 0;
+    float low[2] = {0, 0}, band[2] = {0, 0};
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const float t = static_cast<float>(i) / Rate;
+      const float hz = fromHz * std::pow(toHz / fromHz, t / length);
+      const float corner = fromCorner * std::pow(toCorner / fromCorner, t / length);
+      phaseA += hz / Rate;
+      phaseB += hz * 1.013f / Rate;
+      float x = 0.5f * (Osc(Wave::Saw, phaseA) + Osc(Wave::Saw, phaseB));
+      const float f = 2 * std::sin(Pi * std::min(corner, Rate / 6.0f) / Rate);
+      for (int stage = 0; stage < 2; ++stage) {
+        const float high = x - low[stage] - band[stage] / q;
+        band[stage] += f * high;
+        low[stage] += f * band[stage];
+        x = low[stage];
+      }
+      const float chop = tremoloHz > 0 ? 0.7f + 0.3f * std::sin(2 * Pi * tremoloHz * t) : 1;
+      const float sag = std::pow(1 - t / length, 1.5f) * std::min(1.0f, t / 0.004f);
+      b[i] = gain * sag * chop * x;
+    }
+    Mix(start, b, pan);
+  }
+
+  // Noise struck through a resonant band-pass and dying away: the crack,
+  // smack or crunch of a blow, placed where a phone speaker plays it.
+  void Burst(float start, float length, float hz, float q, float gain, std::uint32_t seed, float pan = 0) {
+    Buffer b(static_cast<std::size_t>(Samples(length)), 0);
+    Noise noise(seed);
+    float low = 0, band = 0;
+    const float f = 2 * std::sin(Pi * std::min(hz, Rate / 6.0f) / Rate);
+    for (std::size_t i = 0; i < b.size(); ++i) {
+      const float t = static_cast<float>(i) / Rate;
+      const float high = noise.Next() - low - band / q;
+      band += f * high;
+      low += f * band;
+      b[i] = gain * Envelope(t, length, 0.0005f) * band;
+    }
+    Mix(start, b, pan);
   }
 
   Pcm Render(FluidRender* synth) const {
@@ -341,22 +393,26 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.level = -14;
          Arpeggio(e, 0, Harp, {62, 66, 69, 74, 78, 81}, 0.035f, 96, 0.8f);
          e.Instrument(0.22f, 1.0f, Glockenspiel, 86, 90);
+         e.Instrument(0.27f, 0.6f, Glockenspiel, 93, 80, 0.3f);
+         e.Drum(0.22f, OpenTriangle, 70, 0.3f, 0.6f);
        }},
       // Refusals: a dull low buzz for soul, a fizzle for mana.
       {"ui_error",
        [](Effect& e) {
          e.level = -14;
-         e.Tone(0, 0.11f, 130, 128, W::Square, 0.5f, 0.004f, 0, 0.25f);
-         e.Tone(0.13f, 0.16f, 123, 118, W::Square, 0.5f, 0.004f, 0, 0.25f);
-         e.Drum(0, SideStick, 70, 0, 0.2f, 10);
+         // Two dull buzzes stepping down ("uh-uh"): nasal, beating, with
+         // nothing bright above them and nothing in tune with the music.
+         e.Buzz(0, 0.12f, 262, 258, 800, 700, 2.5f, 0.9f, -0.1f);
+         e.Buzz(0.15f, 0.14f, 247, 240, 750, 620, 2.5f, 0.9f, 0.1f);
+         e.Burst(0, 0.03f, 600, 2, 0.3f, 7);
        }},
       {"mana_deny",
        [](Effect& e) {
-         e.level = -14;
-         e.Tone(0, 0.32f, 760, 240, W::Sine, 0.35f, 0.004f, 0, 1, 23, 0.04f);
-         e.Whoosh(0, 0.3f, 5000, 900, 3, 0.5f, 9, 0.01f);
-         e.Instrument(0, 0.25f, Celesta, 76, 80, -0.3f);
-         e.Instrument(0, 0.25f, Celesta, 77, 80, 0.3f);
+         e.level = -15.5;
+         // A spell that will not catch: a buzz sagging as its filter closes,
+         // sputtering out with no sparkle at the top.
+         e.Buzz(0, 0.45f, 440, 280, 1100, 420, 3, 0.9f, 0, 20);
+         e.Thump(0, 0.2f, 110, 60, 0.12f);  // the dull pop of the spark going out
        }},
       // Menus.
       {"unlock",
@@ -366,6 +422,7 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          e.Drum(0.03f, RideBell, 72, 0.2f, 0.5f);
          Arpeggio(e, 0.09f, Harp, {67, 71, 74, 79, 83}, 0.04f, 94, 0.9f);
          e.Instrument(0.3f, 1.0f, Glockenspiel, 91, 86);
+         e.Whoosh(0.25f, 0.45f, 7000, 10000, 4, 0.03f, 91, 0.05f, 0.4f, -0.4f);
        }},
       {"coin",
        [](Effect& e) {
@@ -392,12 +449,17 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
       {"gacha_open",
        [](Effect& e) {
          e.level = -12;
-         e.Instrument(0, 1.05f, ReverseCymbal, 60, 110);
-         e.Instrument(0.1f, 1.0f, Choir, 50, 70, -0.3f);
-         e.Instrument(0.1f, 1.0f, Choir, 57, 70, 0.3f);
-         e.Tone(0.05f, 0.9f, 90, 140, W::Saw, 0.05f, 0.3f, 0, 0.05f);
-         e.Drum(1.0f, Crash2, 96, 0, 1.0f);
-         e.Instrument(1.0f, 1.2f, TubularBells, 62, 100);
+         // The grave's lid lifts on a swell and bursts open while it stands
+         // open; the cards' own sound comes after.
+         e.Hiss(0, 0.6f, 0.5f, 0.35f, 17, 0.42f);
+         e.Whoosh(0, 0.45f, 500, 5000, 2, 0.35f, 18, 0.3f);
+         e.Instrument(0.05f, 0.4f, Choir, 62, 70, -0.3f);
+         e.Instrument(0.05f, 0.4f, Choir, 69, 70, 0.3f);
+         e.Tone(0.05f, 0.4f, 147, 220, W::Saw, 0.05f, 0.3f, 0, 0.2f);
+         e.Drum(0.42f, Crash2, 100, 0, 0.6f, 20);
+         e.Instrument(0.42f, 0.5f, TubularBells, 74, 110, 0, 0, 0, 20);
+         e.Burst(0.42f, 0.12f, 700, 1.2f, 0.3f, 16);
+         e.Thump(0.42f, 0.25f, 180, 90, 0.25f, 3);
        }},
       {"gacha_card",
        [](Effect& e) {
@@ -418,16 +480,22 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
       {"star",
        [](Effect& e) {
          e.level = -13;
-         e.Instrument(0, 1.2f, TubularBells, 79, 110);
-         e.Instrument(0, 0.8f, Celesta, 91, 96, 0.3f);
+         // D and the A above: the victory jingle's tonic, whichever way its chord turns.
+         e.Instrument(0, 0.6f, TubularBells, 74, 110, 0, 0, 0, 20);
+         e.Instrument(0, 0.5f, Celesta, 86, 96, 0.3f, 0, 0, 20);
+         e.Instrument(0.04f, 0.5f, Glockenspiel, 93, 80, -0.3f, 0, 0, 20);
+         e.Drum(0.02f, OpenTriangle, 76, 0.4f, 0.5f, 20);
        }},
       {"level_up",
        [](Effect& e) {
          e.level = -12;
-         Arpeggio(e, 0, Brass, {60, 64, 67}, 0.08f, 104, 0.12f);
-         for (int key : {72, 76, 79}) e.Instrument(0.24f, 0.7f, Brass, key, 112);
-         e.Drum(0.24f, Crash, 96, 0, 1.0f);
-         e.Instrument(0.24f, 0.5f, Timpani, 48, 110);
+         // The victory jingle's own rising figure, D F A, landing on the D minor chord.
+         Arpeggio(e, 0, Brass, {62, 65, 69}, 0.08f, 104, 0.12f);
+         for (int key : {74, 77, 81}) e.Instrument(0.24f, 0.6f, Brass, key, 112, 0, 0, 0, 20);
+         e.Drum(0.24f, Crash, 100, 0, 0.6f, 20);
+         e.Instrument(0.24f, 0.4f, Timpani, 50, 110, 0, 0, 0, 20);
+         e.Instrument(0.24f, 0.5f, Glockenspiel, 86, 90, 0.3f, 0, 0, 20);
+         e.Whoosh(0.24f, 0.5f, 7000, 11000, 4, 0.04f, 89, 0.02f, -0.4f, 0.4f);
        }},
       {"ad_gem",
        [](Effect& e) {
@@ -440,34 +508,47 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
       {"boss_appear",
        [](Effect& e) {
          e.level = -10;
-         e.Instrument(0, 1.7f, Tuba, 36, 112);
-         e.Instrument(0.05f, 1.6f, Trombone, 42, 104, -0.3f);
-         e.Instrument(0.05f, 1.6f, Trombone, 43, 100, 0.3f);
-         e.Instrument(0.1f, 1.6f, Choir, 48, 90);
-         e.Instrument(0.1f, 1.6f, Choir, 51, 86);
-         for (int i = 0; i < 10; ++i) e.Instrument(0.1f * static_cast<float>(i), 0.2f, Timpani, 38, 60 + 6 * i);
-         e.Drum(1.0f, ChinaCymbal, 110, 0, 1.5f);
-         e.Instrument(1.0f, 0.8f, Timpani, 38, 127);
-         e.Thump(1.0f, 1.3f, 70, 35, 0.5f);
+         // A low brass cluster over a timpani roll that breaks on a crash: the
+         // brass is voiced high enough that a phone still plays the threat.
+         e.Instrument(0, 1.5f, Tuba, 36, 50);
+         e.Instrument(0.05f, 1.45f, Trombone, 54, 108, -0.3f);
+         e.Instrument(0.05f, 1.45f, Trombone, 55, 104, 0.3f);
+         e.Instrument(0.05f, 1.45f, Brass, 61, 96);
+         e.Instrument(0.1f, 1.4f, Choir, 60, 90);
+         e.Instrument(0.1f, 1.4f, Choir, 63, 86);
+         for (int i = 0; i < 10; ++i) e.Instrument(0.1f * static_cast<float>(i), 0.2f, Timpani, 50, 60 + 6 * i);
+         e.Drum(1.0f, ChinaCymbal, 110, 0, 0.8f, 20);
+         e.Instrument(1.0f, 0.6f, Timpani, 50, 127);
+         e.Burst(1.0f, 0.2f, 600, 1.5f, 0.5f, 31);
+         e.Thump(1.0f, 0.6f, 180, 90, 0.3f, 3);
        }},
       // Battle: summons rise out of the grave.
       {"summon",
        [](Effect& e) {
          e.level = -11;
-         e.Instrument(0, 0.62f, ReverseCymbal, 66, 100);
-         e.Instrument(0.05f, 0.8f, Choir, 45, 80, -0.3f);
-         e.Instrument(0.05f, 0.8f, Choir, 52, 76, 0.3f);
-         e.Tone(0, 0.6f, 150, 520, W::Triangle, 0.18f, 0.3f, 0, 0.5f, 7, 0.02f);
-         e.Drum(0.6f, LowFloorTom, 100, 0, 0.5f);
+         // The grave cracks open at the tap, then the soul rises out of it.
+         e.Drum(0, Claves, 110, 0, 0.1f, 10);
+         e.Burst(0, 0.06f, 1400, 1.5f, 0.7f, 43);
+         e.Burst(0, 0.09f, 520, 2, 0.6f, 44);
+         e.Thump(0, 0.09f, 240, 110, 0.5f, 3);
+         e.Thump(0, 0.2f, 90, 50, 0.15f);  // the ground's boom, for those who can hear it
+         e.Whoosh(0.04f, 0.4f, 350, 2600, 3, 0.5f, 45, 0.2f, -0.3f, 0.3f);
+         e.Instrument(0.06f, 0.34f, Choir, 57, 86, -0.3f, -4, 0);
+         e.Instrument(0.06f, 0.34f, Choir, 64, 82, 0.3f, -4, 0);
+         e.Instrument(0.34f, 0.3f, Celesta, 81, 70, 0.3f, 0, 0, 20);
+         e.Whoosh(0.2f, 0.3f, 6000, 10000, 4, 0.04f, 46, 0.05f, 0.3f, -0.3f);
        }},
       // Blows by weapon kind: the undead's clubs and bones thud, the kingdom's blades ring.
       {"hit_melee",
        [](Effect& e) {
          e.level = -11;
-         e.Drum(0, Kick, 96, 0, 0.3f, 10);
-         e.Drum(0, LowFloorTom, 104, 0, 0.3f, 10);
-         e.Hiss(0, 0.07f, 0.3f, 0.5f, 37, 0.001f);
-         e.Thump(0, 0.14f, 200, 70, 0.5f);
+         // A club on a body: the smack and the knock carry it, the thump under them only rounds it.
+         e.Drum(0, Kick, 40, 0, 0.15f, 0);
+         e.Drum(0, LowTom, 50, 0, 0.2f, 10);
+         e.Burst(0, 0.05f, 1400, 1.2f, 1.0f, 37);
+         e.Burst(0, 0.03f, 2400, 1.5f, 0.5f, 39);
+         e.Burst(0, 0.14f, 800, 3, 0.7f, 38);
+         e.Thump(0, 0.16f, 480, 260, 0.35f, 3);
        }},
       {"hit_blade",
        [](Effect& e) {
@@ -489,20 +570,28 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
       {"base_hit",
        [](Effect& e) {
          e.level = -11;
-         e.Instrument(0, 0.6f, Timpani, 38, 112);
-         e.Drum(0, BassDrum, 127, 0, 0.5f, 10);
-         e.Drum(0.01f, LowBlock, 100, 0, 0.3f, 20);
-         e.Hiss(0, 0.45f, 0.05f, 0.7f, 47, 0.002f);
-         e.Thump(0, 0.35f, 95, 40, 0.6f);
+         // A ram on the gate: the timber booms and rings where a phone plays
+         // it, and grit rattles down after; a blow on a body has neither.
+         e.Drum(0, BassDrum, 45, 0, 0.2f, 0);
+         e.Drum(0.005f, LowBlock, 110, 0, 0.2f, 10);
+         e.Burst(0, 0.24f, 560, 2.5f, 0.9f, 47);
+         e.Burst(0, 0.06f, 1300, 1.2f, 0.7f, 48);
+         e.Thump(0, 0.24f, 260, 130, 0.3f, 4);
+         e.Tone(0, 0.3f, 340, 325, W::Triangle, 0.25f, 0.002f, 0, 0.6f);
+         Noise rnd(50);
+         for (int i = 0; i < 5; ++i)
+           e.Burst(0.05f + 0.03f * static_cast<float>(i) + 0.01f * rnd.Next(), 0.015f, 3000 + 600 * rnd.Next(), 3,
+                   0.25f - 0.03f * static_cast<float>(i), 51 + static_cast<std::uint32_t>(i), 0.5f * rnd.Next());
        }},
       // Deaths: a falling cry for the kingdom's soldiers, a clatter of bones for the undead.
       {"enemy_die",
        [](Effect& e) {
          e.level = -11;
-         e.Instrument(0, 0.5f, Oohs, 57, 104, 0, 0, -7, 30);
-         e.Instrument(0, 0.5f, Oohs, 52, 88, 0, 0, -7, 30);
-         e.Drum(0.18f, LowFloorTom, 90, 0, 0.4f, 20);
-         e.Hiss(0.18f, 0.15f, 0.25f, 0.3f, 53);
+         e.Instrument(0, 0.45f, Oohs, 69, 104, 0, 0, -7, 20);
+         e.Instrument(0, 0.45f, Oohs, 64, 88, 0, 0, -7, 20);
+         e.Drum(0.18f, LowTom, 70, 0, 0.3f, 10);
+         e.Burst(0.18f, 0.08f, 600, 2, 0.3f, 52);
+         e.Hiss(0.18f, 0.12f, 0.35f, 0.25f, 53);
        }},
       {"skeleton_die",
        [](Effect& e) {
@@ -565,39 +654,36 @@ const std::map<std::string, std::function<void(Effect&)>>& Recipes() {
          Arpeggio(e, 0, Harp, {60, 64, 67, 72, 76, 79}, 0.05f, 92, 0.8f, -0.2f);
          for (int key : {60, 64, 67}) e.Instrument(0.05f, 0.8f, Choir, key, 70, 0.2f);
          e.Instrument(0.3f, 0.8f, Celesta, 84, 86, 0.3f);
+         // A shimmer of light over the chord: mending sparkles.
+         e.Whoosh(0.05f, 0.6f, 6000, 9000, 4, 0.03f, 87, 0.1f, 0.4f, -0.4f);
+         e.Metal(0.3f, 0.4f, 4186, 0.05f, -0.3f);
        }},
       {"spell_big",
        [](Effect& e) {
          e.level = -10;
-         for (int key : {50, 53, 57, 62}) e.Instrument(0, 0.6f, OrchestraHit, key, 118);
-         e.Instrument(0, 0.8f, Timpani, 38, 127);
-         e.Drum(0, Crash, 110, 0, 1.2f);
-         e.Drum(0, BassDrum, 127, 0, 0.5f, 10);
-         e.Thump(0, 1.2f, 70, 30, 0.6f);
-         e.Hiss(0, 1.0f, 0.06f, 0.6f, 83, 0.01f);
+         // The whole orchestra on D minor, with the blast's crunch in the middle of the range.
+         for (int key : {50, 62, 65, 69}) e.Instrument(0, 0.5f, OrchestraHit, key, 118);
+         e.Instrument(0, 0.5f, Timpani, 50, 85);
+         e.Drum(0, Crash, 110, 0, 0.8f, 20);
+         e.Burst(0, 0.3f, 620, 1.5f, 0.7f, 82);
+         e.Thump(0, 0.5f, 220, 110, 0.2f, 3);
+         e.Hiss(0, 0.5f, 0.3f, 0.3f, 83, 0.01f);
        }},
   };
   return recipes;
 }
 
-// The clip ends where it has fallen 50 dB below its peak, faded over 10 ms;
-// then it is levelled: raised or lowered to its loudness, peaks at most
+// The clip ends once its energy is spent (its last 100 ms still hold a share
+// of what it keeps, with a margin for the encoder), damped over its last
+// 60 ms; then it is levelled: raised or lowered to its loudness, peaks at most
 // 6 dB over the ceiling before the limiter.
 void Finish(Pcm& pcm, double level) {
   float peak = 0;
   for (float s : pcm.samples) peak = std::max(peak, std::fabs(s));
   if (peak <= 0) return;
-  std::size_t last = 0;
-  for (std::size_t i = 0; i < pcm.samples.size(); ++i)
-    if (std::fabs(pcm.samples[i]) > peak * 3.2e-3f) last = i;
-  const std::size_t frames = last / 2 + 1;
-  pcm.samples.resize(frames * 2);
-  const std::size_t fade = std::min<std::size_t>(frames, Rate / 100);
-  for (std::size_t i = 0; i < fade; ++i) {
-    const float g = static_cast<float>(i) / static_cast<float>(fade);
-    pcm.samples[(frames - 1 - i) * 2] *= g;
-    pcm.samples[(frames - 1 - i) * 2 + 1] *= g;
-  }
+  constexpr double Damp = 0.06;
+  pcm.samples.resize(ClipIo::TailCutFrames(pcm, ClipIo::TailShare * 1.3, Damp) * 2);
+  ClipIo::DampEnd(pcm, Damp);
   const float ceiling = static_cast<float>(ClipIo::FromDb(CeilingDb));
   for (int pass = 0; pass < 3; ++pass) {
     const auto l = ClipIo::Measure(pcm);

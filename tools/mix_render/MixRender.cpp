@@ -231,9 +231,8 @@ std::string Table(const std::vector<Result>& results) {
     std::snprintf(row, sizeof row,
                   "| %s | %s | %.1f | %lld | %.1f | %.1f | %.1f | %.1f | %.1f | %.1f | %d | %d (%.1f %%) |\n",
                   r.stage.c_str(), r.outcome.c_str(), static_cast<double>(r.battleSeconds),
-                  static_cast<long long>(r.fullScaleSamples), r.truePeakDb, r.loudest3sLufs,
-                  r.medianEffectsOverMusic, r.menuMedianLufs, r.battleMedianLufs, r.BattleOverMenu(), r.plays,
-                  r.steals, r.StealPercent());
+                  static_cast<long long>(r.fullScaleSamples), r.truePeakDb, r.loudest3sLufs, r.medianEffectsOverMusic,
+                  r.menuMedianLufs, r.battleMedianLufs, r.BattleOverMenu(), r.plays, r.steals, r.StealPercent());
     out += row;
   }
   return out;

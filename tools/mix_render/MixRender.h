@@ -19,25 +19,25 @@ struct Options {
   std::int32_t seed = 1;
   int level = 1;
   Tools::Strategy strategy = Tools::Strategy::Cheapest;
-  std::string content;                  // the content folder
+  std::string content;                    // the content folder
   std::vector<std::string> audioFolders;  // where the clips are, in order
-  std::string wav;                      // empty: none written
-  float menuSeconds = 20;               // of title music and clicks before the battle
+  std::string wav;                        // empty: none written
+  float menuSeconds = 20;                 // of title music and clicks before the battle
   float giveUpSeconds = 900;
 };
 
 struct Result {
-  std::string stage;      // "1-1"
-  std::string outcome;    // "Victory", "Defeat", "Undecided"
+  std::string stage;    // "1-1"
+  std::string outcome;  // "Victory", "Defeat", "Undecided"
   float battleSeconds = 0;
   std::int64_t fullScaleSamples = 0;  // at or over full scale, both channels
   double truePeakDb = -200;
-  double loudest3sLufs = -200;         // the loudest short-term (3 s) loudness, everything
-  double medianEffectsOverMusic = 0;   // LU, over the battle's 3 s windows with effects
-  double menuMedianLufs = -200;        // median short-term loudness of the menus
-  double battleMedianLufs = -200;      // and of the battle
-  int plays = 0;                       // effects started in the battle
-  int steals = 0;                      // of which cut another sound off
+  double loudest3sLufs = -200;        // the loudest short-term (3 s) loudness, everything
+  double medianEffectsOverMusic = 0;  // LU, over the battle's 3 s windows with effects
+  double menuMedianLufs = -200;       // median short-term loudness of the menus
+  double battleMedianLufs = -200;     // and of the battle
+  int plays = 0;                      // effects started in the battle
+  int steals = 0;                     // of which cut another sound off
   double StealPercent() const { return plays > 0 ? 100.0 * steals / plays : 0; }
   double BattleOverMenu() const { return battleMedianLufs - menuMedianLufs; }
 };

@@ -1,6 +1,8 @@
 // The offline mix of real battles through the game's sound rules, mixer and
 // limiter, over the clips the build rendered: the first stage and the
-// crowded destiny stage 2-16, each after a stretch of the menus.
+// crowded destiny stage 2-16, each after a stretch of the menus. The voices
+// last only as long as the clips do, so the steal bounds hold only for
+// effects that end soon after their energy.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +13,12 @@
 namespace Velmora::Ossward::MixRender {
 namespace {
 
-TEST(MixRenderTest, ABattleMixNeverClipsAndSitsNearTheMenusWithTheEffectsOverTheMusic) {
+TEST(MixRenderTest, ABattleMixNeverClipsSitsNearTheMenusAndRarelyRunsOutOfVoices) {
   struct Case {
     int stage;
     const char* label;
-  } cases[] = {{1, "1-1"}, {40, "2-16"}};
+    double mostSteals;  // % of effect plays that may cut another sound off
+  } cases[] = {{1, "1-1", 2}, {40, "2-16", 5}};
   for (const auto& c : cases) {
     Options options;
     options.stage = c.stage;
@@ -35,6 +38,7 @@ TEST(MixRenderTest, ABattleMixNeverClipsAndSitsNearTheMenusWithTheEffectsOverThe
     EXPECT_LE(r.medianEffectsOverMusic, 10.0);
     EXPECT_LE(std::abs(r.BattleOverMenu()), 6.0);
     EXPECT_GT(r.menuMedianLufs, -30.0);  // the menus were heard at all
+    EXPECT_LE(r.StealPercent(), c.mostSteals);
   }
 }
 

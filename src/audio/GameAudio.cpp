@@ -14,7 +14,7 @@ using Engine::AudioSource;
 const std::vector<std::pair<std::string, float>>& GameAudio::Gaps() {
   static const std::vector<std::pair<std::string, float>> gaps = {
       {"hit_melee", 0.08f}, {"hit_blade", 0.08f},    {"arrow_shot", 0.1f}, {"arrow_hit", 0.1f},
-      {"enemy_die", 0.12f}, {"skeleton_die", 0.12f}, {"base_hit", 0.25f},  {"hero_hurt", 0.4f},
+      {"enemy_die", 0.12f}, {"skeleton_die", 0.12f}, {"base_hit", 0.5f},   {"hero_hurt", 0.4f},
       {"wail", 0.5f},       {"splash", 0.15f},       {"mana_deny", 0.3f},  {"ui_error", 0.3f},
   };
   return gaps;
@@ -72,6 +72,15 @@ void GameAudio::Setup() {
   }
   m_SettingsConnection = GameSettings::Changed.Connect([this] { ApplySettings(); });
   ApplySettings();
+  PreloadClips();
+}
+
+void GameAudio::PreloadClips() {
+  if (!m_Catalog || m_PreloadedFor == Engine::AudioDevice::Generation()) return;
+  m_PreloadedFor = Engine::AudioDevice::Generation();
+  auto& device = Engine::AudioDevice::Current();
+  for (const auto& entry : m_Catalog->sounds)
+    if (entry.clip) device.Preload(*entry.clip);
 }
 
 void GameAudio::ApplySettings() {
@@ -130,6 +139,7 @@ void GameAudio::SwitchMusic(std::optional<std::string_view> id) {
 }
 
 void GameAudio::Update() {
+  PreloadClips();
   StepFade(Engine::Time::UnscaledDeltaTime());
   PlayClickSound();
 }

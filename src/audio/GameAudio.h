@@ -6,6 +6,7 @@
 // click sound. Gaps and fades run on unscaled time, so a paused battle does
 // not freeze them.
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -57,7 +58,10 @@ class GameAudio final : public Engine::Behaviour {
   float FadeProgress() const { return m_Fade; }
   const SoundCatalog* Catalog() const { return m_Catalog; }
   // Tests point the player at a catalogue of their own.
-  void SetCatalog(const SoundCatalog* catalog) { m_Catalog = catalog; }
+  void SetCatalog(const SoundCatalog* catalog) {
+    m_Catalog = catalog;
+    m_PreloadedFor = 0;
+  }
 
  protected:
   void Update() override;
@@ -67,6 +71,9 @@ class GameAudio final : public Engine::Behaviour {
   void Setup();
   void StepFade(float unscaledDelta);
   void PlayClickSound();
+  // Hands every catalogued clip to the device to decode ahead, once per
+  // device, so that no first play waits on a decode.
+  void PreloadClips();
 
   static inline Engine::Ref<GameAudio> s_Instance;
 
@@ -77,6 +84,7 @@ class GameAudio final : public Engine::Behaviour {
   Engine::AudioSource* m_Fading = nullptr;
   std::optional<std::string> m_MusicId;
   float m_Fade = 1;
+  std::uint64_t m_PreloadedFor = 0;  // the device generation the clips went to
   ScopedConnection m_SettingsConnection;
 };
 

@@ -73,6 +73,26 @@ class GameAudioTest : public ::testing::Test {
   GameAudio* player = nullptr;
 };
 
+// Every clip goes to the device ahead of its first play, once; a device
+// put in later (the audio output opening after the first screen) gets them
+// all again with the next frame.
+TEST_F(GameAudioTest, EveryCataloguedClipIsHandedToTheDeviceAheadOnceForEachDevice) {
+  // What went before was the content's own catalogue, when the player was made.
+  const auto before = static_cast<std::ptrdiff_t>(device.Preloaded().size());
+  Advance(0.25f);
+  std::vector<std::string> ids;
+  for (const auto& entry : catalog.sounds) ids.push_back(entry.id);
+  EXPECT_EQ(std::vector<std::string>(device.Preloaded().begin() + before, device.Preloaded().end()), ids);
+  Advance(0.25f);
+  EXPECT_EQ(device.Preloaded().size(), before + ids.size());
+  {
+    FakeAudioDevice later;
+    Advance(0.25f);
+    EXPECT_EQ(later.Preloaded(), ids);
+  }
+  EXPECT_EQ(device.Preloaded().size(), before + ids.size());
+}
+
 TEST_F(GameAudioTest, MinimumGapsById) {
   struct Case {
     const char* id;

@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ScriptedPlayer.h"
 #include "battle/BattleSimulation.h"
 #include "data/ContentLoader.h"
 #include "engine/core/Assets.h"
@@ -47,11 +48,11 @@ using Battle::CombatantKind;
 
 constexpr float Frame = 1.0f / 60.0f;
 constexpr float GiveUpSeconds = 900;
-constexpr float HeroBehindFront = 150;
 
 const Data::GameContent* s_Content = nullptr;
 
-enum class Strategy { Cheapest, Dearest, Idle };
+using Tools::ScriptedPlayer;
+using Tools::Strategy;
 
 struct Options {
   std::string stage;
@@ -130,16 +131,7 @@ bool ParseArgs(int argc, char** argv, Options& o) {
     } else if (a == "--levels" && hasValue) {
       if (!ParseLevels(argv[++i], o.levels)) return false;
     } else if (a == "--strategy" && hasValue) {
-      const std::string_view s = argv[++i];
-      if (s == "cheapest") {
-        o.strategy = Strategy::Cheapest;
-      } else if (s == "dearest") {
-        o.strategy = Strategy::Dearest;
-      } else if (s == "idle") {
-        o.strategy = Strategy::Idle;
-      } else {
-        return false;
-      }
+      if (!Tools::ParseStrategy(argv[++i], o.strategy)) return false;
     } else if (o.stage.empty() && !a.starts_with("--")) {
       o.stage = a;
     } else {
@@ -154,52 +146,6 @@ const Data::StageData* FindStage(const Data::GameContent& content, const std::st
   if (ParseInt(name.c_str(), number)) return content.stages->Find(number);
   return Engine::Assets::Load<Data::StageData>(name);
 }
-
-class Player {
- public:
-  Player(const Data::GameContent& content, const Options& options, int level) : m_Options(options), m_Level(level) {
-    m_Units = content.menu->units;
-    std::erase(m_Units, nullptr);
-    // The first N units of the army, as a player who has unlocked only those.
-    if (options.units > 0 && static_cast<std::size_t>(options.units) < m_Units.size())
-      m_Units.resize(static_cast<std::size_t>(options.units));
-    std::stable_sort(m_Units.begin(), m_Units.end(),
-                     [](const Data::UnitData* a, const Data::UnitData* b) { return a->soulCost < b->soulCost; });
-    if (options.strategy == Strategy::Dearest) std::reverse(m_Units.begin(), m_Units.end());
-    m_Staffs = content.items->starterStaffs;
-    std::erase(m_Staffs, nullptr);
-  }
-
-  void Command(BattleSimulation& sim) {
-    if (m_Options.strategy == Strategy::Idle) return;
-    const int level = m_Level;
-    while (!sim.Cards().empty() && sim.PlayCard(0, [level](const Data::UnitData&) { return level; })) {
-    }
-    for (const Data::UnitData* unit : m_Units) {
-      if (sim.TrySummon(*unit, level, m_Lane) == Battle::SummonResult::Summoned) {
-        m_Lane = (m_Lane + 1) % sim.Lanes();
-        break;
-      }
-    }
-    if (!m_Units.empty()) sim.TryRally(*m_Units.front(), level);
-    if (!m_Staffs.empty() && sim.TryCast(*m_Staffs[m_NextStaff], m_Options.enhance))
-      m_NextStaff = (m_NextStaff + 1) % m_Staffs.size();
-
-    float front = -1;
-    for (const Battle::Combatant* body : sim.Combatants()) {
-      if (body->Kind == CombatantKind::Unit && body->IsAlive()) front = std::max(front, body->X);
-    }
-    if (front >= 0) sim.HeroTargetX = front - HeroBehindFront;
-  }
-
- private:
-  const Options& m_Options;
-  int m_Level;
-  std::vector<const Data::UnitData*> m_Units;
-  std::vector<const Data::SpellData*> m_Staffs;
-  std::size_t m_NextStaff = 0;
-  int m_Lane = 0;
-};
 
 const char* ResultName(BattleResult r) {
   switch (r) {
@@ -217,7 +163,7 @@ struct PlayedBattle {
   PlayedBattle(const Data::GameContent& content, const Data::StageData& stage, const Options& options,
                std::int32_t seed, int level)
       : sim(*content.battle, stage, seed, Battle::HeroBonuses{}) {
-    Player player(content, options, level);
+    ScriptedPlayer player(content, options.strategy, level, options.units, options.enhance);
     auto counter = sim.Spawned.Connect([this](const Combatant& b) {
       if (b.Kind == CombatantKind::Unit) ++summons;
     });
@@ -250,10 +196,7 @@ bool PrintTable(const Options& options) {
   std::printf(
       "Outcomes after at most %.0f s: V victories, D defeats, U undecided; seeds %d to %d, strategy %s%s, "
       "staffs +%d\n",
-      GiveUpSeconds, options.seed, options.seed + (options.seeds - 1),
-      options.strategy == Strategy::Idle      ? "idle"
-      : options.strategy == Strategy::Dearest ? "dearest"
-                                              : "cheapest",
+      GiveUpSeconds, options.seed, options.seed + (options.seeds - 1), Tools::StrategyName(options.strategy),
       options.units > 0 ? (", first " + std::to_string(options.units) + " units").c_str() : "", options.enhance);
   std::printf("stage %-5s %-9s", "", "mode");
   for (int level : options.levels) std::printf("  %-14s", ("level " + std::to_string(level)).c_str());

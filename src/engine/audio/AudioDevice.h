@@ -1,6 +1,7 @@
 #pragma once
-// Where sources play: the SDL mixer in the game, a fake on the virtual clock
-// in tests, a silent device when no audio output opens.
+// Where sources play: the engine's mixer on SDL's output in the game (and
+// offline in the mix tool), a fake on the virtual clock in tests, a silent
+// device when no audio output opens.
 
 #include <cstdint>
 
@@ -18,6 +19,9 @@ class IAudioDevice {
   virtual void SetVolume(VoiceId voice, float volume, bool muted) = 0;
   virtual void Stop(VoiceId voice) = 0;
   virtual bool IsPlaying(VoiceId voice) = 0;
+  // Gets the clip ready ahead of its first play, off the caller's thread
+  // where the device decodes at all.
+  virtual void Preload(const AudioClip&) {}
 };
 
 // Plays nothing; every voice reads as stopped.

@@ -27,6 +27,8 @@ VoiceId FakeAudioDevice::Start(const AudioClip& clip, bool loop, float volume, b
   return id;
 }
 
+void FakeAudioDevice::Preload(const AudioClip& clip) { m_Preloaded.push_back(clip.Name()); }
+
 void FakeAudioDevice::SetVolume(VoiceId voice, float volume, bool muted) {
   if (auto it = m_Voices.find(voice); it != m_Voices.end()) {
     it->second.volume = volume;

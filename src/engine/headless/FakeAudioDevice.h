@@ -40,11 +40,14 @@ class FakeAudioDevice final : public IAudioDevice {
   void SetVolume(VoiceId voice, float volume, bool muted) override;
   void Stop(VoiceId voice) override;
   bool IsPlaying(VoiceId voice) override;
+  void Preload(const AudioClip& clip) override;
 
   // Seconds a clip of unknown length plays.
   void SetDefaultLength(double seconds) { m_DefaultLength = seconds; }
   const std::vector<struct Start>& Log() const { return m_Log; }
   void ClearLog() { m_Log.clear(); }
+  // The clips handed over ahead of their first play, in order.
+  const std::vector<std::string>& Preloaded() const { return m_Preloaded; }
   // Drops voices that stopped or ran out, which Find then no longer knows: a
   // long run keeps only what still plays.
   void ForgetFinished();
@@ -57,6 +60,7 @@ class FakeAudioDevice final : public IAudioDevice {
   double Now() const;
 
   std::vector<struct Start> m_Log;
+  std::vector<std::string> m_Preloaded;
   std::map<VoiceId, Voice> m_Voices;
   VoiceId m_Next = 1;
   double m_DefaultLength = 1;

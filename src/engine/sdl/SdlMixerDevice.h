@@ -1,45 +1,35 @@
 #pragma once
-// Playback through SDL2_mixer: one mixer channel per live source. Music is
-// an ordinary looping chunk on its own channel too, because the mixer's
-// single music stream cannot cross-fade. WAV and OGG.
+// Playback through SDL's audio output: the engine's own mixer (voices on a
+// music and an effects bus, then the true-peak limiter) runs on SDL's audio
+// thread, which fills each buffer the output asks for. Effects are decoded
+// ahead on the mixer's worker and music streams from its Ogg, so starting a
+// sound never decodes on the game's thread. WAV and OGG.
 
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
-#include "engine/audio/AudioDevice.h"
-
-struct Mix_Chunk;
+#include "engine/audio/AudioMixer.h"
 
 namespace Velmora::Ossward::Engine {
 
-class SdlMixerDevice final : public IAudioDevice {
+class SdlMixerDevice final : public AudioMixer {
  public:
-  static constexpr int Channels = 16;
+  // Frames per buffer: 23 ms at 44.1 kHz.
+  static constexpr int BufferFrames = 1024;
 
-  // The mixer device, or a silent one (with one log line) when no audio
-  // output opens. Either way the result is installed as the current device;
-  // keep it alive while the game runs.
+  // The mixer on SDL's output, or a silent device (with one log line) when
+  // no audio output opens. Either way the result is installed as the
+  // current device; keep it alive while the game runs.
   static std::unique_ptr<IAudioDevice> OpenOrSilent();
 
   ~SdlMixerDevice() override;
   SdlMixerDevice(const SdlMixerDevice&) = delete;
   SdlMixerDevice& operator=(const SdlMixerDevice&) = delete;
 
-  VoiceId Start(const AudioClip& clip, bool loop, float volume, bool muted) override;
-  void SetVolume(VoiceId voice, float volume, bool muted) override;
-  void Stop(VoiceId voice) override;
-  bool IsPlaying(VoiceId voice) override;
-
  private:
   SdlMixerDevice() = default;
-  Mix_Chunk* ChunkFor(const AudioClip& clip);
-  int ChannelOf(VoiceId voice) const;
+  static void Fill(void* self, unsigned char* stream, int bytes);
 
-  std::map<std::string, Mix_Chunk*> m_Chunks;  // by file; null: failed, not retried
-  std::vector<VoiceId> m_ChannelVoice = std::vector<VoiceId>(Channels, 0);
-  VoiceId m_Next = 1;
+  unsigned m_Output = 0;  // SDL_AudioDeviceID
 };
 
 }  // namespace Velmora::Ossward::Engine

@@ -123,6 +123,18 @@ def hair(b, tri, cx=50, cy=48, r=21):
 
 
 # ---------------------------------------------------------------- headgear for the kingdom
+def brimmed_hat(b, cx, cy, r, tone, band, brim, crown, strip):
+    """A brim, a rounded crown and a band: the straw hat, the hunter's hat and the chief's hat differ only in size
+    and colour. brim: (half width, half height); crown: (half width at the brim, at the top, height); strip: (half
+    width, height above the head's centre, thickness, corner), all in head radii."""
+    b.shaded(b.ellipse(cx, cy - r * 0.5, r * brim[0], r * brim[1]), tone)
+    foot, top, height = crown
+    b.shaded(b.d("M{0} C{1} {2} {3} Z", (cx - r * foot, cy - r * 0.55), (cx - r * top, cy - r * height),
+                 (cx + r * top, cy - r * height), (cx + r * foot, cy - r * 0.55)), tone)
+    half, above, thick, corner = strip
+    b.shaded(b.rrect(cx - r * half, cy - r * above, r * half * 2, r * thick, r * corner), band)
+
+
 def hat(b, kind, cx=50, cy=48, r=21, tri=T_CRIMSON):
     if kind == "cap":
         b.shaded(b.d("M{0} C{1} {2} {3} L{4} Z", (cx - r, cy - r * 0.35), (cx - r, cy - r * 1.3), (cx + r * 1.2,
@@ -224,16 +236,10 @@ def hat(b, kind, cx=50, cy=48, r=21, tri=T_CRIMSON):
         for u in (-0.5, 0, 0.5):
             b.fill(b.circle(cx + u * r, cy - r * 0.85, r * 0.1), CRIMSON)
     elif kind == "straw_hat":
-        b.shaded(b.ellipse(cx, cy - r * 0.5, r * 1.8, r * 0.34), STRAW_TONE)
-        b.shaded(b.d("M{0} C{1} {2} {3} Z", (cx - r * 0.8, cy - r * 0.55), (cx - r * 0.7, cy - r * 1.45),
-                     (cx + r * 0.7, cy - r * 1.45), (cx + r * 0.8, cy - r * 0.55)), STRAW_TONE)
-        b.shaded(b.rrect(cx - r * 0.8, cy - r * 0.9, r * 1.6, r * 0.26, r * 0.06), T_CRIMSON)
+        brimmed_hat(b, cx, cy, r, STRAW_TONE, T_CRIMSON, (1.8, 0.34), (0.8, 0.7, 1.45), (0.8, 0.9, 0.26, 0.06))
     elif kind == "hunter_hat":
         # A hunter's wide leather hat with a crimson band: not the ranger's hood.
-        b.shaded(b.ellipse(cx, cy - r * 0.5, r * 1.75, r * 0.34), T_WOOD)
-        b.shaded(b.d("M{0} C{1} {2} {3} Z", (cx - r * 0.85, cy - r * 0.55), (cx - r * 0.8, cy - r * 1.75),
-                     (cx + r * 0.8, cy - r * 1.75), (cx + r * 0.85, cy - r * 0.55)), T_WOOD)
-        b.shaded(b.rrect(cx - r * 0.86, cy - r * 0.95, r * 1.72, r * 0.3, r * 0.08), T_CRIMSON)
+        brimmed_hat(b, cx, cy, r, T_WOOD, T_CRIMSON, (1.75, 0.34), (0.85, 0.8, 1.75), (0.86, 0.95, 0.3, 0.08))
         b.shaded(b.poly([(cx + r * 0.6, cy - r * 0.9), (cx + r * 1.3, cy - r * 1.9), (cx + r * 0.9, cy - r * 0.85)]),
                  T_GREEN)
     elif kind == "ranger_hood":
@@ -248,10 +254,7 @@ def hat(b, kind, cx=50, cy=48, r=21, tri=T_CRIMSON):
         hair(b, HAIR_FAIR, cx, cy + r * 0.1, r * 0.92)
     elif kind == "chief_hat":
         # The chief's broad crimson hat with its gold band, as on the battlefield.
-        b.shaded(b.ellipse(cx, cy - r * 0.5, r * 1.7, r * 0.32), T_CRIMSON)
-        b.shaded(b.d("M{0} C{1} {2} {3} Z", (cx - r * 0.85, cy - r * 0.55), (cx - r * 0.75, cy - r * 1.6),
-                     (cx + r * 0.75, cy - r * 1.6), (cx + r * 0.85, cy - r * 0.55)), T_CRIMSON)
-        b.shaded(b.rrect(cx - r * 0.86, cy - r * 0.95, r * 1.72, r * 0.32, r * 0.08), T_GOLD)
+        brimmed_hat(b, cx, cy, r, T_CRIMSON, T_GOLD, (1.7, 0.32), (0.85, 0.75, 1.6), (0.86, 0.95, 0.32, 0.08))
     elif kind == "kettle_plume":
         b.shaded(b.d("M{0} C{1} {2} {3} C{4} {5} {0} Z", (cx - r * 0.2, cy - r * 1.3), (cx - r * 0.6, cy - r * 2.5),
                      (cx - r * 1.9, cy - r * 2.2), (cx - r * 1.8, cy - r * 1.0), (cx - r * 1.3, cy - r * 1.7),

@@ -34,11 +34,6 @@ std::uint32_t Le32(const unsigned char* p) {
 }
 std::uint16_t Le16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
 
-std::int16_t ToInt16(float v) {
-  const float scaled = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
-  return static_cast<std::int16_t>(std::lrint(scaled));
-}
-
 // Interleaved float frames of any rate and channel count into the mix
 // format: the first two channels (a mono clip on both), resampled linearly.
 void ToMix(const std::vector<float>& in, int channels, int rate, PcmData& out) {
@@ -156,6 +151,11 @@ bool DecodeOgg(const std::string& path, PcmData& out, std::string& error) {
 }
 
 }  // namespace
+
+std::int16_t ToInt16(float v) {
+  const float scaled = std::clamp(v, -1.0f, 1.0f) * 32767.0f;
+  return static_cast<std::int16_t>(std::lrint(scaled));
+}
 
 bool IsOggFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

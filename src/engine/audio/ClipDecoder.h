@@ -17,6 +17,9 @@ namespace Velmora::Ossward::Engine {
 inline constexpr int MixRate = 44100;
 inline constexpr int MixChannels = 2;
 
+// A float sample (full scale at 1) as a 16-bit one, clamped and rounded.
+std::int16_t ToInt16(float v);
+
 // A clip decoded whole: interleaved stereo at MixRate.
 struct PcmData {
   std::vector<std::int16_t> samples;

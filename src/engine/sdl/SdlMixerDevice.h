@@ -6,6 +6,7 @@
 // sound never decodes on the game's thread. WAV and OGG.
 
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioMixer.h"
 
@@ -29,7 +30,8 @@ class SdlMixerDevice final : public AudioMixer {
   SdlMixerDevice() = default;
   static void Fill(void* self, unsigned char* stream, int bytes);
 
-  unsigned m_Output = 0;  // SDL_AudioDeviceID
+  unsigned m_Output = 0;     // SDL_AudioDeviceID
+  std::vector<float> m_Mix;  // one buffer of the float mix, made 16-bit for SDL
 };
 
 }  // namespace Velmora::Ossward::Engine

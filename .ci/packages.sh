@@ -2,7 +2,7 @@
 # needs are installed. As root it installs what is missing (one apt-get
 # update first); otherwise it prints the exact command and stops.
 
-OSSWARD_PACKAGES=(cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+OSSWARD_PACKAGES=(cmake g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
   nlohmann-json3-dev libfontconfig-dev fonts-nanum fonts-dejavu-core libgtest-dev libgmock-dev
   libbenchmark-dev librsvg2-dev librsvg2-bin libfluidsynth-dev fluid-soundfont-gm libvorbis-dev
   libebur128-dev libpng-dev xvfb xauth libgl1-mesa-dri clang libclang-rt-14-dev python3 clang-format clang-tidy
